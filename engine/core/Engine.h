@@ -1,0 +1,153 @@
+#pragma once
+// Engine: the context that owns one game's world, time, routines, randomness, preferences,
+// assets, scenes, log and the pluggable systems (physics, input, UI, ...). Class-wide
+// accessors resolve through Engine::Current(), so every test builds its own engine and
+// nothing leaks between tests.
+//
+// The frame, Step(realSeconds):
+//   1. time: real time advances by realSeconds; game time by min(realSeconds,
+//      maximumDeltaTime) * timeScale; the frame count goes up
+//   2. systems' OnFrameBegin (input)
+//   3. zero or more physics steps of fixedDeltaTime game seconds (at most
+//      maxPhysicsStepsPerFrame): physics-step handlers, then systems' OnPhysicsStep
+//      (integration, contacts and trigger callbacks)
+//   4. first-frame handlers (OnStart) of components enabled since the last frame
+//   5. per-frame handlers (OnUpdate), then systems' OnUpdate (tweens)
+//   6. routines due on game time, real time, the next frame or a condition
+//   7. systems' OnAnimate (animation and its events)
+//   8. late handlers (OnLateUpdate), then systems' OnLateUpdate (cameras)
+//   9. end-of-frame routines
+//  10. systems' OnFrameEnd; deferred destruction; a pending scene change; preferences written
+//      if they changed
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/routines/RoutineScheduler.h"
+
+namespace oc {
+
+class Assets;
+class SceneManager;
+
+struct EngineConfig {
+    std::uint32_t seed = 1;
+    // Where preferences and game files live; empty keeps preferences in memory only.
+    std::filesystem::path dataDir;
+    // The content folder to mount (templates, data, scenes); empty mounts nothing.
+    std::filesystem::path contentDir;
+    // Echo log lines at or above this level to standard error.
+    LogLevel stderrLevel = LogLevel::Warning;
+};
+
+// A pluggable part of the frame. Hooks run in the order systems were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void OnFrameBegin() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnUpdate() {}
+    virtual void OnAnimate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnFrameEnd() {}
+    // After a scene was replaced (its objects are gone, the new ones created).
+    virtual void OnSceneLoaded() {}
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine made current last (by construction or MakeCurrent).
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+    void MakeCurrent();
+
+    // Runs one frame of realSeconds of real time (see the frame order above).
+    void Step(double realSeconds);
+    // Runs frames of realSeconds each until seconds of real time have passed.
+    void Run(double seconds, double realSeconds);
+    // Tells every live component that the application lost (true) or regained the foreground.
+    void SetApplicationPaused(bool paused);
+
+    const EngineConfig& config() const { return config_; }
+    Logger& log() { return log_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Prefs& prefs() { return *prefs_; }
+    Layers& layers() { return layers_; }
+    RoutineScheduler& routines() { return *routines_; }
+    World& world() { return *world_; }
+    Assets& assets() { return *assets_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    template <class S, class... A>
+    S& AddSystem(A&&... args) {
+        auto s = std::make_unique<S>(std::forward<A>(args)...);
+        S& ref = *s;
+        const std::size_t i = SystemIndex<S>();
+        if (systemsByType_.size() <= i) systemsByType_.resize(i + 1, nullptr);
+        systemsByType_[i] = &ref;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    // The system of this type, or null.
+    template <class S>
+    S* system() const {
+        const std::size_t i = SystemIndex<S>();
+        return i < systemsByType_.size() ? static_cast<S*>(systemsByType_[i]) : nullptr;
+    }
+
+    // Per-engine storage for class-wide singletons, one slot per class.
+    struct SingletonSlot {
+        Ref<Component> instance;
+        bool instantiated = false;
+    };
+    template <class T>
+    SingletonSlot& singletonSlot() {
+        return singletons_[std::type_index(typeid(T))];
+    }
+
+private:
+    static std::size_t NextSystemIndex();
+    template <class S>
+    static std::size_t SystemIndex() {
+        static const std::size_t i = NextSystemIndex();
+        return i;
+    }
+
+    EngineConfig config_;
+    Engine* previous_ = nullptr;
+    Logger log_;
+    Time time_;
+    Random random_;
+    Layers layers_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> systemsByType_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unordered_map<std::type_index, SingletonSlot> singletons_;
+};
+
+// Shorthands through the current engine.
+inline Time& GameTime() { return Engine::Current().time(); }
+
+}  // namespace oc

@@ -1,0 +1,47 @@
+#pragma once
+// The preference store: typed values (int, float, string) by key, kept in a JSON file in the
+// data directory. Changes are written at the end of the frame in which they happen (and on
+// Save), atomically. A file that cannot be read or parsed is kept aside as "<file>.bad" with
+// one log line, and the store starts empty.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace oc {
+
+class Prefs {
+public:
+    // An empty path keeps the store in memory only.
+    explicit Prefs(std::filesystem::path file = {});
+
+    // A key of another type reads as the default, as a missing key does.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes now if anything changed; false (logged) when the file cannot be written.
+    bool Save();
+    bool dirty() const { return dirty_; }
+    const std::filesystem::path& file() const { return file_; }
+    std::size_t size() const { return values_.size(); }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void Load();
+    void Set(std::string_view key, Value v);
+
+    std::filesystem::path file_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace oc

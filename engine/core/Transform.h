@@ -1,0 +1,102 @@
+#pragma once
+// Position, rotation and scale of an object, relative to its parent, and the hierarchy.
+// World values are computed from the parent chain and cached until something above changes.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace oc {
+
+class Object;
+
+enum class Space { World, Self };
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : object_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Object& object() const { return *object_; }
+
+    // --- hierarchy ---
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    const std::vector<Transform*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    // Re-parents; with worldPositionStays the world pose is kept, else the local pose is.
+    // A null parent makes this a root. Refuses cycles.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }
+    bool IsChildOf(const Transform& other) const;  // true for itself too
+    // Descendant by a path of child names separated by '/' ("Body/Arm/Hand"); null if absent.
+    Transform* Find(std::string_view path) const;
+
+    // --- local pose ---
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+
+    // --- world pose ---
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+    void SetForward(const Vec3& f) { SetRotation(LookRotation(f, kUp)); }
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+    Vec3 TransformVector(const Vec3& v) const;
+    Vec3 InverseTransformVector(const Vec3& v) const;
+
+    void Translate(const Vec3& delta, Space space = Space::Self);
+    void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+    void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+    void LookAt(const Vec3& target, const Vec3& worldUp = kUp);
+
+    // Bumped whenever this transform's world pose may have changed (its own change or an
+    // ancestor's); a cheap "did it move" test for caches such as the physics grid.
+    std::uint64_t version() const { return version_; }
+
+private:
+    friend class Object;
+    friend class World;
+    void MarkChanged();
+    void DetachFromParent();
+
+    Object* object_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f};
+    mutable bool worldDirty_ = true;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace oc

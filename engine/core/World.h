@@ -1,0 +1,164 @@
+#pragma once
+// World: owns every object of one engine and runs their handlers in the frame order that
+// Engine::Step documents. Destruction is deferred to the end of the frame; memory of a
+// destroyed object is released only after the frame's destruction phase, so a pointer taken
+// during the frame never dangles within it (but hold Ref<T> across frames).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace oc {
+
+class Engine;
+
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    // A new active object in the active scene (or under parent).
+    Object* CreateObject(std::string name, Transform* parent = nullptr);
+    // A template object: holds data for Instantiate, never runs.
+    Object* CreatePrototype(std::string name, Transform* parent = nullptr);
+
+    // Copies the original's tree: names, tags, layers, active flags, local poses and every
+    // component with its declared fields. References into the copied tree point at the copy;
+    // references outside stay. The copy is created and enabled before this returns.
+    Object* Instantiate(const Object& original, Transform* parent = nullptr);
+    Object* Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent = nullptr);
+    template <class T>
+    T* Instantiate(const T& component, const Vec3& position, const Quat& rotation, Transform* parent = nullptr) {
+        return FindCopy(component, Instantiate(component.object(), position, rotation, parent));
+    }
+    template <class T>
+    T* Instantiate(const T& component, Transform* parent = nullptr) {
+        return FindCopy(component, Instantiate(component.object(), parent));
+    }
+
+    // Marks the object (and its subtree) for destruction at the end of this frame, or after
+    // delay seconds of game time.
+    void Destroy(Object* object, double delay = 0);
+    void Destroy(Component* component);
+    // Runs the destruction handlers now; the memory goes at the end of the frame.
+    void DestroyImmediate(Object* object);
+    // Keeps a root object (and its subtree) across scene loads.
+    void DontDestroyOnLoad(Object* object);
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (!o || o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            o->GetComponents(out);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (!o || o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    // First active object with this name, or a path from a root ("Root/Child").
+    Object* Find(std::string_view nameOrPath) const;
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+    std::vector<Object*> RootObjects(int sceneId) const;
+    std::size_t objectCount() const { return liveObjects_; }
+
+    // --- used by the engine's frame ---
+    void RunPhysicsStep();
+    void RunStart();
+    void RunUpdate();
+    void RunLateUpdate();
+    void ProcessDestruction();
+    void BroadcastApplicationPause(bool paused);
+    // Destroys every root object of the scene now (scene change).
+    void DestroyScene(int sceneId);
+    int activeSceneId = 0;
+    static constexpr int kPersistentScene = -2;
+
+    // --- construction of object trees (asset loader, Instantiate) ---
+    // Objects created between Begin and End get no handlers until End, which activates the
+    // tree under parent.
+    void BeginConstruction();
+    void EndConstruction(Object* root, Transform* parent);
+    // A copy of source under parent, made while constructing (no handlers run yet).
+    Object* CloneUnderConstruction(const Object& source, Transform* parent, bool prototype);
+
+    // --- used by Object and Component ---
+    void RefreshActive(Object& object);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void CreateComponent(Component& c);
+
+private:
+    struct BehaviourList {
+        std::vector<Component*> items;
+        bool dirty = false;
+        int iterating = 0;
+    };
+    Object* NewObject(std::string name, Transform* parent, bool prototype);
+    void TearDown(Object& object);
+    void Free(Object& object);
+    void ListAdd(int k, Component& c);
+    void ListRemove(int k, Component& c);
+    template <class F>
+    void RunList(int k, F&& call);
+    template <class T>
+    static T* FindCopy(const T& original, Object* copy);
+    Object* CloneTree(const Object& src, std::unordered_map<const Handled*, Handled*>& map, bool prototype);
+    void CopyFields(const Object& src, std::unordered_map<const Handled*, Handled*>& map);
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<Object>> objects_;     // creation order; null slots compacted
+    std::vector<std::unique_ptr<Object>> prototypes_;  // templates
+    std::size_t liveObjects_ = 0;
+    bool objectsHaveHoles_ = false;
+    BehaviourList lists_[3];
+    std::vector<Ref<Component>> pendingStart_, startScratch_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    struct Delayed {
+        double due;
+        Ref<Object> object;
+    };
+    std::vector<Delayed> delayedDestroy_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    int constructing_ = 0;
+    bool shuttingDown_ = false;
+};
+
+template <class T>
+T* World::FindCopy(const T& original, Object* copy) {
+    if (!copy) return nullptr;
+    // Same position in the copied object's component list as in the original's.
+    const auto& src = original.object().components();
+    const auto& dst = copy->components();
+    for (std::size_t i = 0; i < src.size() && i < dst.size(); ++i)
+        if (src[i].get() == &original) return dynamic_cast<T*>(dst[i].get());
+    return copy->GetComponent<T>();
+}
+
+// Shorthands for the current engine's world.
+Object* Instantiate(const Object& original, Transform* parent = nullptr);
+Object* Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+void Destroy(Object* object, double delay = 0);
+void Destroy(Component* component);
+void DontDestroyOnLoad(Object* object);
+
+}  // namespace oc
