@@ -14,7 +14,7 @@
 //   };
 //   OC_REGISTER_COMPONENT(Spinner)      // in Spinner.cpp
 //
-// A derived class declares its base's fields with Base::DeclareFields(f.As<Base>()).
+// A derived class declares its base's fields with f.AddBase<Base>().
 // Field kinds: bool, integers, floats, strings, enums (integers), Vec2/3/4, Quat (Euler
 // degrees), Color ("#RRGGBB[AA]" or [r, g, b, a]), Ref<T> (object path, or "@address" of a
 // template), T* to a data asset (its name), records with their own DeclareFields, and
@@ -105,7 +105,16 @@ public:
         return *this;
     }
 
-    // The same list seen as a base class, for Base::DeclareFields(f.As<Base>()).
+    // Declares the fields of a base class too: f.AddBase<Base>().
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    Fields& AddBase() {
+        Fields<B> b = As<B>();
+        B::DeclareFields(b);
+        return *this;
+    }
+
+    // The same list seen as a base class.
     template <class B>
         requires std::is_base_of_v<B, T>
     Fields<B> As() const {

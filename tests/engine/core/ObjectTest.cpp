@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace {
+
+struct Tracker : oc::Component {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    void OnEnable() override {
+        if (log) log->push_back(id + ":enable");
+    }
+    void OnDisable() override {
+        if (log) log->push_back(id + ":disable");
+    }
+};
+
+struct Marker : oc::Component {};
+
+struct ObjectTest : ::testing::Test {
+    oc::Engine engine;
+    oc::World& world = engine.world();
+};
+
+TEST_F(ObjectTest, RefsReadNullOnceTheTargetIsDestroyedAtTheEndOfTheFrame) {
+    oc::Object* o = world.CreateObject("o");
+    auto* m = o->AddComponent<Marker>();
+    oc::Ref<oc::Object> ro(o);
+    oc::Ref<Marker> rm(m);
+    oc::Ref<oc::Component> base(rm);  // converts to a base reference
+    world.Destroy(o);
+    EXPECT_TRUE(ro) << "still there until the end of the frame";
+    EXPECT_TRUE(o->isDestroying());
+    engine.Step(0.01);
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rm);
+    EXPECT_FALSE(base);
+    EXPECT_EQ(ro.get(), nullptr);
+
+    // A new object reusing the slot does not revive the old reference.
+    oc::Object* again = world.CreateObject("again");
+    EXPECT_FALSE(ro);
+    EXPECT_NE(ro.get(), again);
+
+    oc::Object* now = world.CreateObject("now");
+    oc::Ref<oc::Object> rn(now);
+    world.DestroyImmediate(now);
+    EXPECT_FALSE(rn);
+
+    oc::Object* later = world.CreateObject("later");
+    oc::Ref<oc::Object> rl(later);
+    world.Destroy(later, 0.5);
+    for (int i = 0; i < 4; ++i) engine.Step(0.1);
+    EXPECT_TRUE(rl);
+    engine.Step(0.1);
+    EXPECT_FALSE(rl);
+}
+
+TEST_F(ObjectTest, DestroyingAParentDestroysItsChildren) {
+    oc::Object* p = world.CreateObject("p");
+    oc::Object* c = world.CreateObject("c", &p->transform());
+    oc::Ref<oc::Object> rc(c);
+    world.Destroy(p);
+    engine.Step(0.01);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(ObjectTest, ActiveInHierarchyFollowsTheParentsAndDrivesEnableAndDisable) {
+    std::vector<std::string> log;
+    oc::Object* root = world.CreateObject("root");
+    oc::Object* child = world.CreateObject("child", &root->transform());
+    auto* t = child->AddComponent<Tracker>();
+    t->log = &log;
+    t->id = "c";
+    root->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_FALSE(t->isActiveAndEnabled());
+    child->SetActive(false);
+    root->SetActive(true);  // child still off by its own flag
+    child->SetActive(true);
+    t->SetEnabled(false);
+    t->SetEnabled(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:disable", "c:enable", "c:disable", "c:enable"}));
+
+    // Re-parenting under an inactive object deactivates.
+    oc::Object* off = world.CreateObject("off");
+    off->SetActive(false);
+    child->transform().SetParent(&off->transform());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(log.back(), "c:disable");
+}
+
+TEST_F(ObjectTest, ComponentsOfAnInactiveObjectAreCreatedOnFirstActivation) {
+    struct Created : oc::Component {
+        int created = 0, started = 0;
+        void OnCreate() override { ++created; }
+        void OnStart() override { ++started; }
+    };
+    oc::Object* o = world.CreateObject("o");
+    o->SetActive(false);
+    auto* c = o->AddComponent<Created>();
+    engine.Step(0.01);
+    EXPECT_EQ(c->created, 0);
+    o->SetActive(true);
+    EXPECT_EQ(c->created, 1);
+    EXPECT_EQ(c->started, 0);
+    engine.Step(0.01);
+    o->SetActive(false);
+    o->SetActive(true);
+    engine.Step(0.01);
+    EXPECT_EQ(c->created, 1);
+    EXPECT_EQ(c->started, 1);
+}
+
+TEST_F(ObjectTest, LookupsOnTheObjectInChildrenAndInParents) {
+    oc::Object* root = world.CreateObject("root");
+    oc::Object* a = world.CreateObject("a", &root->transform());
+    oc::Object* b = world.CreateObject("b", &a->transform());
+    auto* mb = b->AddComponent<Marker>();
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), mb);
+    EXPECT_EQ(b->GetComponentInParent<Marker>(), mb);
+    auto* ma = a->AddComponent<Marker>();
+    EXPECT_EQ(b->GetComponentInParent<oc::Component>(), mb);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), ma) << "depth first, nearest first";
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), ma);
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 0u);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>(true).size(), 2u);
+    EXPECT_EQ(root->transform().Find("a/b"), &b->transform());
+    EXPECT_EQ(root->transform().Find("a/x"), nullptr);
+    EXPECT_EQ(world.Find("root"), root);
+}
+
+TEST_F(ObjectTest, SiblingOrderAndCycleRefusal) {
+    oc::Object* p = world.CreateObject("p");
+    oc::Object* a = world.CreateObject("a", &p->transform());
+    oc::Object* b = world.CreateObject("b", &p->transform());
+    oc::Object* c = world.CreateObject("c", &p->transform());
+    c->transform().SetAsFirstSibling();
+    EXPECT_EQ(p->transform().GetChild(0), &c->transform());
+    EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
+    b->transform().SetSiblingIndex(0);
+    EXPECT_EQ(p->transform().GetChild(0), &b->transform());
+    p->transform().SetParent(&a->transform());
+    EXPECT_EQ(p->transform().parent(), nullptr);
+    EXPECT_TRUE(engine.log().Contains("cannot become a child of its own descendant"));
+}
+
+TEST(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalPose) {
+    oc::Engine engine;
+    oc::World& world = engine.world();
+    oc::Object* p = world.CreateObject("p");
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetEulerAngles({0, 90, 0});
+    p->transform().SetLocalScale({2, 2, 2});
+    oc::Object* c = world.CreateObject("c");
+    c->transform().SetPosition({10, 0, 5});
+
+    c->transform().SetParent(&p->transform(), true);
+    EXPECT_NEAR(glm::distance(c->transform().position(), oc::Vec3(10, 0, 5)), 0, 1e-4);
+    // +90 yaw turns +Z toward +X, so the child (5 m ahead on world +Z) is at local -X / 2.
+    EXPECT_NEAR(glm::distance(c->transform().localPosition(), oc::Vec3(-2.5f, 0, 0)), 0, 1e-4);
+
+    c->transform().SetParent(nullptr, false);
+    EXPECT_NEAR(glm::distance(c->transform().position(), oc::Vec3(-2.5f, 0, 0)), 0, 1e-4);
+
+    c->transform().SetParent(&p->transform(), false);
+    EXPECT_NEAR(glm::distance(c->transform().position(), oc::Vec3(10, 0, 5)), 0, 1e-4);
+    const auto v = c->transform().version();
+    p->transform().SetPosition({0, 0, 0});
+    EXPECT_GT(c->transform().version(), v) << "a parent's move changes the child's world pose";
+}
+
+TEST(TransformTest, EulerAnglesFollowTheYawPitchRollConvention) {
+    struct Case {
+        oc::Vec3 euler, forward;
+    };
+    const Case cases[] = {
+        {{0, 90, 0}, {1, 0, 0}},    // yaw right
+        {{0, -90, 0}, {-1, 0, 0}},  // yaw left
+        {{90, 0, 0}, {0, -1, 0}},   // pitch down
+        {{0, 180, 0}, {0, 0, -1}},
+    };
+    for (const auto& c : cases) {
+        const oc::Vec3 f = oc::EulerToQuat(c.euler) * oc::kForward;
+        EXPECT_NEAR(glm::distance(f, c.forward), 0, 1e-5) << c.euler.x << "," << c.euler.y;
+    }
+    const oc::Vec3 e = oc::QuatToEuler(oc::EulerToQuat({30, 200, 10}));
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 200, 1e-3);
+    EXPECT_NEAR(e.z, 10, 1e-3);
+    EXPECT_NEAR(oc::QuatToEuler(oc::EulerToQuat({0, -30, 0})).y, 330, 1e-3);
+    EXPECT_NEAR(glm::distance(oc::LookRotation({1, 0, 0}) * oc::kForward, oc::Vec3(1, 0, 0)), 0, 1e-5);
+}
+
+}  // namespace
