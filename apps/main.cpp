@@ -1,27 +1,24 @@
-// overcity: for now a headless demo that loads the first scene of the content folder, runs a
-// few hundred frames and prints one summary line.
+// overcity: opens the game in a window when a display is there, or runs a headless session.
 
 #include <cstdio>
-#include <string>
+#include <cstdlib>
 
-#include "engine/assets/Assets.h"
-#include "engine/core/Engine.h"
-#include "engine/scenes/SceneManager.h"
+#include "apps/runner/HeadlessRunner.h"
+#include "apps/runner/RunnerOptions.h"
 
 int main(int argc, char** argv) {
-    oc::EngineConfig config;
-    config.contentDir = OVERCITY_CONTENT_DIR;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--content") config.contentDir = argv[i + 1];
-    oc::Engine engine(config);
-    if (!engine.assets().errors().empty()) {
-        std::fprintf(stderr, "overcity: the content in %s has errors (see above)\n", config.contentDir.c_str());
-        return 2;
+    auto parsed = overcity::ParseRunnerOptions(argc, argv);
+    if (!parsed.options) {
+        std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        std::fputs("\n", parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
     }
-    if (!engine.scenes().LoadScene(0)) return 2;
-    const int frames = 300;
-    for (int i = 0; i < frames; ++i) engine.Step(1.0 / 60.0);
-    std::printf("overcity: scene \"%s\", %zu objects, %d frames, %.2f s of game time (headless demo)\n",
-                engine.scenes().activeSceneName().c_str(), engine.world().objectCount(), frames, engine.time().time());
-    return 0;
+    overcity::RunnerOptions options = *parsed.options;
+    if (!options.headless) {
+        // The window client is not there yet: play a short headless session instead.
+        std::printf("overcity: no window client yet; running a headless session of %.0f game seconds\n",
+                    options.secondsGiven ? options.seconds : 60.0);
+        options.headless = true;
+    }
+    return overcity::RunHeadless(options, {});
 }

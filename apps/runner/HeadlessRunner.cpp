@@ -1,0 +1,115 @@
+#include "apps/runner/HeadlessRunner.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/scenes/SceneManager.h"
+
+namespace overcity {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Progress {
+public:
+    Progress(std::FILE* out, double total) : out_(out), total_(total), tty_(isatty(fileno(out)) != 0) {}
+    void Update(double done, bool force = false) {
+        const double fraction = total_ > 0 ? std::min(done / total_, 1.0) : 1.0;
+        if (tty_) {
+            const auto now = Clock::now();
+            if (!force && now - lastDraw_ < std::chrono::milliseconds(100)) return;
+            lastDraw_ = now;
+            const int width = 30, filled = static_cast<int>(fraction * width);
+            std::fprintf(out_, "\r[%s%s] %3d%%  %.1f / %.0f game s", std::string(filled, '#').c_str(),
+                         std::string(width - filled, ' ').c_str(), static_cast<int>(fraction * 100), done, total_);
+            std::fflush(out_);
+        } else {
+            const int tenth = static_cast<int>(fraction * 10);
+            if (tenth > lastTenth_) {
+                lastTenth_ = tenth;
+                std::fprintf(out_, "progress: %d%% (%.1f of %.0f game seconds)\n", tenth * 10, done, total_);
+            }
+        }
+    }
+    void Finish() {
+        Update(total_, true);
+        if (tty_) std::fprintf(out_, "\n");
+    }
+
+private:
+    std::FILE* out_;
+    double total_;
+    bool tty_;
+    Clock::time_point lastDraw_{};
+    int lastTenth_ = 0;
+};
+
+}  // namespace
+
+int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out, std::FILE* err,
+                SessionReport* reportOut) {
+    std::string error;
+    if (!PrepareDataDir(options.dataDir, error)) {
+        std::fprintf(err, "overcity: %s\n", error.c_str());
+        return 2;
+    }
+    oc::EngineConfig config;
+    config.seed = options.seed;
+    config.dataDir = options.dataDir;
+    config.contentDir = options.contentDir;
+    config.stderrLevel = oc::LogLevel::Warning;
+    oc::Engine engine(config);
+    if (!engine.assets().errors().empty()) {
+        std::fprintf(err, "overcity: the content in %s has %zu error(s); the first: %s\n",
+                     options.contentDir.string().c_str(), engine.assets().errors().size(),
+                     engine.assets().errors().front().c_str());
+        return 2;
+    }
+    if (hooks.boot) hooks.boot(engine);
+    else engine.scenes().LoadScene(0);
+
+    const double dt = 1.0 / options.fps;
+    // Pop-ups slow game time to a crawl; never let a stuck pause run for ever.
+    const auto maxFrames = static_cast<long long>(options.seconds * options.fps * 50) + 100;
+    std::vector<double> costs;
+    costs.reserve(static_cast<std::size_t>(options.seconds * options.fps) + 16);
+    Progress progress(out, options.seconds);
+    const auto start = Clock::now();
+    long long frames = 0;
+    while (engine.time().time() < options.seconds - 1e-9 && frames < maxFrames) {
+        const auto t0 = Clock::now();
+        if (hooks.beforeFrame) hooks.beforeFrame(engine);
+        engine.Step(dt);
+        costs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        ++frames;
+        progress.Update(engine.time().time());
+    }
+    progress.Finish();
+
+    SessionReport report;
+    report.seed = options.seed;
+    report.scene = engine.scenes().activeSceneName();
+    report.gameSeconds = engine.time().time();
+    report.frames = frames;
+    report.simulatedSeconds = engine.time().realTime();
+    report.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    report.SetFrameCosts(costs);
+    if (hooks.fillReport) hooks.fillReport(engine, report);
+    std::fputs(report.ToText().c_str(), out);
+    if (!options.report.empty() &&
+        !oc::WriteFileAtomically(options.report, report.ToJson().dump(2) + "\n", &error)) {
+        std::fprintf(err, "overcity: report not written: %s\n", error.c_str());
+        return 2;
+    }
+    if (reportOut) *reportOut = report;
+    return 0;
+}
+
+}  // namespace overcity

@@ -1,0 +1,32 @@
+#pragma once
+// Runs a session without a window: from start-up for the given game seconds at a fixed
+// frame time, as fast as the machine allows, with a progress bar and a report at the end.
+
+#include <cstdio>
+#include <functional>
+
+#include "apps/runner/RunnerOptions.h"
+#include "apps/runner/SessionReport.h"
+
+namespace oc {
+class Engine;
+}
+
+namespace overcity {
+
+// What the game adds to a session.
+struct SessionHooks {
+    // Starts the game in a fresh engine (default: load the first build scene).
+    std::function<void(oc::Engine&)> boot;
+    // Before each frame: the autopilot feeds the input layer here.
+    std::function<void(oc::Engine&)> beforeFrame;
+    // At the end: money, gems, saves, analytics.
+    std::function<void(oc::Engine&, SessionReport&)> fillReport;
+};
+
+// Returns the process exit status: 0, or 2 when the session cannot run (the reason printed
+// on err).
+int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out = stdout,
+                std::FILE* err = stderr, SessionReport* reportOut = nullptr);
+
+}  // namespace overcity

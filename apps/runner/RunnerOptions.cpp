@@ -1,0 +1,140 @@
+#include "apps/runner/RunnerOptions.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#ifndef OVERCITY_CONTENT_DIR
+#define OVERCITY_CONTENT_DIR "content"
+#endif
+
+namespace overcity {
+
+namespace fs = std::filesystem;
+
+bool ParseAdOptions(const std::string& text, AdOptions& out, std::string& error) {
+    std::stringstream ss(text);
+    std::string item;
+    AdOptions ads = out;
+    auto onOff = [&](const std::string& key, const std::string& v, bool& flag) {
+        if (v == "on") flag = true;
+        else if (v == "off") flag = false;
+        else {
+            error = "--ads " + key + " must be on or off, not \"" + v + "\"";
+            return false;
+        }
+        return true;
+    };
+    while (std::getline(ss, item, ',')) {
+        const auto eq = item.find('=');
+        if (eq == std::string::npos) {
+            error = "--ads expects key=value pairs (fill=F,watch=on|off,network=on|off), got \"" + item + "\"";
+            return false;
+        }
+        const std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+        if (key == "fill") {
+            char* end = nullptr;
+            const double f = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || f < 0 || f > 1) {
+                error = "--ads fill must be a number from 0 to 1, not \"" + value + "\"";
+                return false;
+            }
+            ads.fill = static_cast<float>(f);
+        } else if (key == "watch") {
+            if (!onOff(key, value, ads.watch)) return false;
+        } else if (key == "network") {
+            if (!onOff(key, value, ads.network)) return false;
+        } else {
+            error = "--ads knows fill, watch and network, not \"" + key + "\"";
+            return false;
+        }
+    }
+    out = ads;
+    return true;
+}
+
+ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
+    RunnerOptions o;
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    std::string dataDir, contentDir, remote, ads, report, screenshot;
+    CLI::App app{"Overcity: an open-world action game. Without --headless it opens a window when a display is there."};
+    app.add_flag("--headless", o.headless, "Run without a window: the autopilot plays a session");
+    auto* secondsOpt = app.add_option("--seconds", o.seconds, "Game seconds to play (default 60)")
+                           ->check(CLI::PositiveNumber);
+    app.add_option("--seed", o.seed, "Seed of the game's random draws (default 1)");
+    app.add_option("--fps", o.fps, "Frames per second of simulated time (default 30)")->check(CLI::Range(1.0, 1000.0));
+    app.add_option("--data-dir", dataDir, "Where the save file, preferences and analytics live");
+    app.add_option("--content", contentDir, "The content folder (default: the one built in)");
+    app.add_option("--remote-config", remote, "A JSON file of remote settings served to the game");
+    app.add_option("--ads", ads, "Ad network behaviour: fill=F,watch=on|off,network=on|off");
+    app.add_option("--autopilot", o.autopilot, "walk (roam and pick up gems) or idle")
+        ->check(CLI::IsMember({"walk", "idle"}));
+    app.add_option("--report", report, "Also write the session report to this JSON file");
+    app.add_option("--screenshot", screenshot, "Render the session to this PNG after --seconds");
+    ParseResult r;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        r.message = app.help();
+        r.exitCode = 0;
+        return r;
+    } catch (const CLI::ParseError& e) {
+        r.message = std::string("overcity: ") + e.what() + "\nRun with --help for the options.";
+        r.exitCode = 2;
+        return r;
+    }
+    o.secondsGiven = secondsOpt->count() > 0;
+    if (!ads.empty()) {
+        std::string error;
+        if (!ParseAdOptions(ads, o.ads, error)) {
+            r.message = "overcity: " + error;
+            r.exitCode = 2;
+            return r;
+        }
+    }
+    if (!remote.empty()) {
+        std::error_code ec;
+        if (!fs::is_regular_file(remote, ec)) {
+            r.message = "overcity: --remote-config " + remote + " is not a readable file";
+            r.exitCode = 2;
+            return r;
+        }
+        o.remoteConfig = remote;
+    }
+    o.dataDir = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
+    if (!contentDir.empty()) o.contentDir = contentDir;
+    o.report = report;
+    o.screenshot = screenshot;
+    r.options = o;
+    return r;
+}
+
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "overcity";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/overcity";
+    return fs::current_path() / "overcity-data";
+}
+
+bool PrepareDataDir(const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+        error = "the data directory " + dir.string() + " cannot be created" + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    const fs::path probe = dir / ".overcity-write-test";
+    {
+        std::ofstream out(probe);
+        out << "ok";
+        if (!out) {
+            error = "the data directory " + dir.string() + " is not writable";
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+}  // namespace overcity

@@ -1,0 +1,50 @@
+#pragma once
+// The command line of the overcity binary.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace overcity {
+
+struct AdOptions {
+    float fill = 1.0f;     // share of ad loads that succeed, [0, 1]
+    bool watch = true;     // shown videos are watched to the end
+    bool network = true;   // the device is online
+};
+
+struct RunnerOptions {
+    bool headless = false;
+    double seconds = 60;          // game seconds to play
+    std::uint32_t seed = 1;
+    double fps = 30;              // frames per second of simulated real time
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::filesystem::path remoteConfig;
+    AdOptions ads;
+    std::string autopilot = "walk";  // walk | idle
+    std::filesystem::path report;
+    std::filesystem::path screenshot;
+    bool secondsGiven = false;
+};
+
+struct ParseResult {
+    std::optional<RunnerOptions> options;  // empty: exit with exitCode
+    int exitCode = 0;                      // 0 after --help, 2 after a bad argument
+    std::string message;                   // what to print (help text or the error)
+};
+
+ParseResult ParseRunnerOptions(int argc, const char* const* argv);
+
+// "fill=0.5,watch=off,network=on"; false with a message for anything else.
+bool ParseAdOptions(const std::string& text, AdOptions& out, std::string& error);
+
+// The user's data directory: $XDG_DATA_HOME/overcity, else ~/.local/share/overcity.
+std::filesystem::path DefaultDataDir();
+
+// Creates the folder if needed and checks that files can be written in it; false with a
+// message otherwise.
+bool PrepareDataDir(const std::filesystem::path& dir, std::string& error);
+
+}  // namespace overcity

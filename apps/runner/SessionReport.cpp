@@ -1,0 +1,63 @@
+#include "apps/runner/SessionReport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace overcity {
+
+namespace {
+// Nearest-rank percentile of sorted values.
+double Percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+}  // namespace
+
+void SessionReport::SetFrameCosts(std::vector<double>& costs) {
+    std::sort(costs.begin(), costs.end());
+    frameP50 = Percentile(costs, 50) * 1000;
+    frameP90 = Percentile(costs, 90) * 1000;
+    frameP99 = Percentile(costs, 99) * 1000;
+    frameMax = costs.empty() ? 0 : costs.back() * 1000;
+}
+
+std::string SessionReport::ToText() const {
+    std::string s;
+    s += fmt::format("session: seed {}, scene \"{}\"\n", seed, scene);
+    s += fmt::format("  game time   {:.1f} s in {} frames\n", gameSeconds, frames);
+    s += fmt::format("  wall time   {:.2f} s for {:.1f} s of simulated time: {:.1f}x real time\n", wallSeconds,
+                     simulatedSeconds, speedup());
+    s += fmt::format("  frame cost  p50 {:.3f} ms, p90 {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms\n", frameP50, frameP90,
+                     frameP99, frameMax);
+    s += fmt::format("  profile     money {}, gems {}, saves written {}\n", money, gems, savesWritten);
+    if (analyticsEvents.empty()) {
+        s += "  analytics   no events\n";
+    } else {
+        s += "  analytics  ";
+        for (const auto& [name, n] : analyticsEvents) s += fmt::format(" {} x{}", name, n);
+        s += "\n";
+    }
+    return s;
+}
+
+nlohmann::ordered_json SessionReport::ToJson() const {
+    nlohmann::ordered_json j;
+    j["seed"] = seed;
+    j["scene"] = scene;
+    j["gameSeconds"] = gameSeconds;
+    j["frames"] = frames;
+    j["simulatedSeconds"] = simulatedSeconds;
+    j["wallSeconds"] = wallSeconds;
+    j["speedup"] = speedup();
+    j["frameCostMs"] = {{"p50", frameP50}, {"p90", frameP90}, {"p99", frameP99}, {"max", frameMax}};
+    j["money"] = money;
+    j["gems"] = gems;
+    j["savesWritten"] = savesWritten;
+    j["analyticsEvents"] = analyticsEvents;
+    return j;
+}
+
+}  // namespace overcity

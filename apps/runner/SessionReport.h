@@ -1,0 +1,32 @@
+#pragma once
+// What a headless session reports at its end, as text and as JSON.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace overcity {
+
+struct SessionReport {
+    std::uint32_t seed = 0;
+    std::string scene;
+    double gameSeconds = 0;
+    long long frames = 0;
+    double simulatedSeconds = 0;  // real time the game saw (frames x frame time)
+    double wallSeconds = 0;       // what the machine took
+    // Cost of one frame in milliseconds of wall time.
+    double frameP50 = 0, frameP90 = 0, frameP99 = 0, frameMax = 0;
+    long long money = 0, gems = 0;
+    int savesWritten = 0;
+    std::map<std::string, int> analyticsEvents;
+
+    double speedup() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
+    // Fills the percentiles from per-frame costs in seconds (the vector is reordered).
+    void SetFrameCosts(std::vector<double>& costs);
+    std::string ToText() const;
+    nlohmann::ordered_json ToJson() const;
+};
+
+}  // namespace overcity

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/runner/HeadlessRunner.h"
+#include "apps/runner/RunnerOptions.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using overcity::ParseRunnerOptions;
+
+overcity::ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "overcity");
+    return ParseRunnerOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(RunnerOptionsTest, ReadsEveryOption) {
+    auto r = Parse({"--headless", "--seconds", "12", "--seed", "9", "--fps", "50", "--data-dir", "/tmp/x",
+                    "--ads", "fill=0.25,watch=off,network=off", "--autopilot", "idle", "--report", "r.json"});
+    ASSERT_TRUE(r.options) << r.message;
+    const auto& o = *r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.seconds, 12);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_DOUBLE_EQ(o.fps, 50);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_FLOAT_EQ(o.ads.fill, 0.25f);
+    EXPECT_FALSE(o.ads.watch);
+    EXPECT_FALSE(o.ads.network);
+    EXPECT_EQ(o.autopilot, "idle");
+    EXPECT_EQ(o.report, "r.json");
+}
+
+TEST(RunnerOptionsTest, BadArgumentsAreAClearMessageAndStatusTwo) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--seconds", "-3"},         {"--seconds", "abc"},           {"--autopilot", "fly"},
+        {"--ads", "fill=2"},         {"--ads", "watch=maybe"},       {"--ads", "colour=red"},
+        {"--no-such-option"},        {"--remote-config", "/nonexistent/remote.json"},
+        {"--fps", "0"},
+    };
+    for (const auto& args : bad) {
+        auto r = Parse(args);
+        EXPECT_FALSE(r.options) << args[0];
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_NE(r.message.find("overcity:"), std::string::npos) << r.message;
+    }
+    auto help = Parse({"--help"});
+    EXPECT_FALSE(help.options);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.message.find("--headless"), std::string::npos);
+}
+
+TEST(HeadlessRunnerTest, RunsForTheGameSecondsAndWritesTheReport) {
+    oc::test::TempDir dir;
+    overcity::RunnerOptions o;
+    o.headless = true;
+    o.seconds = 2;
+    o.fps = 20;
+    o.dataDir = dir / "data";
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    o.report = dir / "report.json";
+    int frames = 0;
+    overcity::SessionHooks hooks;
+    hooks.beforeFrame = [&](oc::Engine&) { ++frames; };
+    hooks.fillReport = [](oc::Engine&, overcity::SessionReport& r) { r.money = 42; };
+    std::FILE* out = std::tmpfile();
+    overcity::SessionReport report;
+    ASSERT_EQ(overcity::RunHeadless(o, hooks, out, stderr, &report), 0);
+    std::fclose(out);
+    EXPECT_EQ(report.frames, 40);
+    EXPECT_EQ(frames, 40);
+    EXPECT_NEAR(report.gameSeconds, 2.0, 1e-6);
+    EXPECT_LE(report.frameP50, report.frameP99);
+    std::ifstream in(o.report);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["frames"], 40);
+    EXPECT_EQ(j["money"], 42);
+}
+
+TEST(HeadlessRunnerTest, AnUnusableDataDirectoryIsStatusTwo) {
+    oc::test::TempDir dir;
+    oc::test::WriteText(dir / "file", "x");
+    overcity::RunnerOptions o;
+    o.dataDir = dir / "file" / "below-a-file";
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(overcity::RunHeadless(o, {}, stdout, err), 2);
+    std::rewind(err);
+    char buf[512] = {};
+    std::fread(buf, 1, sizeof buf - 1, err);
+    std::fclose(err);
+    EXPECT_NE(std::string(buf).find("cannot be created"), std::string::npos) << buf;
+}
+
+TEST(SessionReportTest, PercentilesByNearestRank) {
+    overcity::SessionReport r;
+    std::vector<double> costs;
+    for (int i = 100; i >= 1; --i) costs.push_back(i / 1000.0);
+    r.SetFrameCosts(costs);
+    EXPECT_DOUBLE_EQ(r.frameP50, 50);
+    EXPECT_DOUBLE_EQ(r.frameP90, 90);
+    EXPECT_DOUBLE_EQ(r.frameP99, 99);
+    EXPECT_DOUBLE_EQ(r.frameMax, 100);
+}
+
+}  // namespace
