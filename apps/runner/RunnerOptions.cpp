@@ -55,6 +55,20 @@ bool ParseAdOptions(const std::string& text, AdOptions& out, std::string& error)
     return true;
 }
 
+namespace {
+// A readable message instead of the library's range text.
+CLI::Validator Positive(const char* what) {
+    return CLI::Validator(
+        [what](std::string& s) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(s.c_str(), &end);
+            if (s.empty() || *end != '\0' || !(v > 0)) return std::string(what) + " must be a positive number, not \"" + s + "\"";
+            return {};
+        },
+        "POSITIVE");
+}
+}  // namespace
+
 ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     RunnerOptions o;
     o.contentDir = OVERCITY_CONTENT_DIR;
@@ -62,9 +76,9 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     CLI::App app{"Overcity: an open-world action game. Without --headless it opens a window when a display is there."};
     app.add_flag("--headless", o.headless, "Run without a window: the autopilot plays a session");
     auto* secondsOpt = app.add_option("--seconds", o.seconds, "Game seconds to play (default 60)")
-                           ->check(CLI::PositiveNumber);
+                           ->check(Positive("--seconds"));
     app.add_option("--seed", o.seed, "Seed of the game's random draws (default 1)");
-    app.add_option("--fps", o.fps, "Frames per second of simulated time (default 30)")->check(CLI::Range(1.0, 1000.0));
+    app.add_option("--fps", o.fps, "Frames per second of simulated time (default 30)")->check(Positive("--fps"));
     app.add_option("--data-dir", dataDir, "Where the save file, preferences and analytics live");
     app.add_option("--content", contentDir, "The content folder (default: the one built in)");
     app.add_option("--remote-config", remote, "A JSON file of remote settings served to the game");
