@@ -1,0 +1,114 @@
+#pragma once
+// LocalAdNetwork: the ad mediation SDK with a local network behind it.
+//
+// It serves the ad units configured in the settings, each for its own format; any other unit
+// fails to load with InvalidAdUnit. A load asks the network for an ad: whether it fills is
+// drawn from the engine's Random (only when the fill rate is strictly between 0 and 1) when
+// the load is requested, and the answer arrives loadLatencySeconds of real time later. A load
+// while the network is unreachable fails with NoNetwork.
+//
+// A full-screen ad "plays" for showSeconds of real time; while it plays the application is
+// in the background (OnApplicationPause), as on a phone, when showPausesApplication is set.
+// It then closes: watched to the end (a rewarded format pays RewardReceived first) or skipped.
+// Real time is the engine's clock, so runs repeat exactly.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/IAdMediationSdk.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace oc {
+
+class Services;
+
+class LocalAdNetwork : public IAdMediationSdk {
+public:
+    LocalAdNetwork(Services& services, const ServiceSettings::Ads& settings);
+
+    void SetUserId(std::string_view userId) override { userId_ = userId; }
+    void SetSdkKey(std::string_view sdkKey) override { sdkKey_ = sdkKey; }
+    void SetHasUserConsent(bool consent) override { consent_ = consent; }
+    bool HasUserConsent() const override { return consent_; }
+    void Initialize() override;
+    bool IsInitialized() const override { return initialized_; }
+    SdkConfiguration Configuration() const override { return {countryCode_}; }
+
+    void Load(AdFormat format, std::string_view adUnitId) override;
+    bool IsReady(AdFormat format, std::string_view adUnitId) const override;
+    void Show(AdFormat format, std::string_view adUnitId, std::string_view placement) override;
+
+    void CreateAdView(AdFormat format, std::string_view adUnitId, AdViewPosition position) override;
+    void SetAdViewBackgroundColor(std::string_view adUnitId, Color color) override;
+    void ShowAdView(std::string_view adUnitId) override;
+    void HideAdView(std::string_view adUnitId) override;
+
+    // --- the network's knobs and what it saw, for tests and the session runner ---
+    void SetFillRate(double rate) { fillRate_ = rate; }
+    void SetLoadLatencySeconds(double s) { loadLatency_ = s < 0 ? 0 : s; }
+    void SetShowSeconds(double s) { showSeconds_ = s < 0 ? 0 : s; }
+    void SetWatchToEnd(bool watch) { watchToEnd_ = watch; }
+    void SetShowPausesApplication(bool pauses) { pausesApplication_ = pauses; }
+    // Adds (or re-assigns) a unit the network serves.
+    void AddAdUnit(AdFormat format, std::string adUnitId);
+    // The player closes the playing full-screen ad now, before its end: no reward.
+    void SkipCurrentAd();
+    // The player taps the playing full-screen ad or a visible banner.
+    void Click(std::string_view adUnitId);
+
+    struct ShowRecord {
+        AdFormat format;
+        std::string adUnitId, placement;
+    };
+    const std::vector<ShowRecord>& shows() const { return shows_; }
+    int LoadRequests(std::string_view adUnitId) const;
+    bool IsShowingFullscreenAd() const { return !playing_.empty(); }
+    bool IsAdViewVisible(std::string_view adUnitId) const;
+    Color AdViewBackgroundColor(std::string_view adUnitId) const;
+    const std::string& userId() const { return userId_; }
+    const std::string& sdkKey() const { return sdkKey_; }
+
+private:
+    enum class State { Idle, Loading, Ready, Showing };
+    struct Unit {
+        AdFormat format = AdFormat::Interstitial;
+        State state = State::Idle;
+        int loadRequests = 0;
+        // ad views
+        bool created = false, visible = false, impressionPaid = false, refreshing = false;
+        AdViewPosition position = AdViewPosition::BottomCenter;
+        Color background{0, 0, 0, 1};
+    };
+
+    Unit* Find(std::string_view adUnitId);
+    const Unit* Find(std::string_view adUnitId) const;
+    AdInfo Info(const std::string& adUnitId, AdFormat format, std::string_view placement) const;
+    double Revenue(AdFormat format) const;
+    bool DrawFill();
+    void StartLoad(const std::string& adUnitId, Unit& unit);
+    void Answer(const std::string& adUnitId, bool filled, bool noNetwork);
+    void ScheduleRefresh(const std::string& adUnitId);
+    void PayImpression(const std::string& adUnitId, Unit& unit);
+    void Close(std::uint64_t showSerial, bool watched);
+    // Runs action at the start of the next frame, or after `seconds` of real time.
+    void Later(std::function<void()> action, double seconds = -1);
+
+    Services& services_;
+    std::map<std::string, Unit, std::less<>> units_;
+    std::string userId_, sdkKey_, countryCode_, networkName_;
+    const ServiceSettings::Ads settings_;
+    bool consent_ = false, initializing_ = false, initialized_ = false;
+    double fillRate_, loadLatency_, initLatency_, showSeconds_, refreshSeconds_;
+    bool watchToEnd_, pausesApplication_;
+    // The playing full-screen ad.
+    std::string playing_;
+    AdInfo playingInfo_;
+    std::uint64_t showSerial_ = 0;
+    std::vector<ShowRecord> shows_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
+};
+
+}  // namespace oc

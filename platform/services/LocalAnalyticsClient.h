@@ -1,0 +1,56 @@
+#pragma once
+// LocalAnalyticsClient: appends every event as one JSON line
+//   {"name": "...", "parameters": {"p": "v", ...}, "gameTime": 12.5}
+// to the analytics file in the data directory (memory only when there is none) and keeps
+// the events and user properties in memory for tests and session reports.
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/services/IAnalyticsClient.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace oc {
+
+class Time;
+
+class LocalAnalyticsClient : public IAnalyticsClient {
+public:
+    // file empty: keep events in memory only. time gives the game time of each event.
+    LocalAnalyticsClient(const Time& time, std::filesystem::path file, const ServiceSettings::Analytics& settings);
+
+    void SetAnalyticsCollectionEnabled(bool enabled) override { collectionEnabled_ = enabled; }
+    void LogEvent(std::string_view name) override { LogEvent(name, {}); }
+    void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
+    void SetUserProperty(std::string_view name, std::string_view value) override;
+    void SetSessionTimeoutDuration(double seconds) override { sessionTimeoutSeconds_ = seconds; }
+
+    // What was logged, oldest first (at most the settings' memory limit).
+    const std::deque<AnalyticsEvent>& events() const { return events_; }
+    // How many events with this name are in memory.
+    int Count(std::string_view name) const;
+    // The most recent event with this name, or null.
+    const AnalyticsEvent* Last(std::string_view name) const;
+    const std::map<std::string, std::string, std::less<>>& userProperties() const { return userProperties_; }
+    bool collectionEnabled() const { return collectionEnabled_; }
+    double sessionTimeoutSeconds() const { return sessionTimeoutSeconds_; }
+    const std::filesystem::path& file() const { return file_; }
+    void ClearEvents() { events_.clear(); }
+
+private:
+    void Append(const AnalyticsEvent& e);
+
+    const Time& time_;
+    std::filesystem::path file_;
+    std::ofstream out_;
+    bool fileFailed_ = false;
+    std::size_t memoryLimit_;
+    bool collectionEnabled_;
+    double sessionTimeoutSeconds_ = 1800;
+    std::deque<AnalyticsEvent> events_;
+    std::map<std::string, std::string, std::less<>> userProperties_;
+};
+
+}  // namespace oc

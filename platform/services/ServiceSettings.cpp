@@ -1,0 +1,105 @@
+#include "platform/services/ServiceSettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+
+namespace oc {
+
+void ServiceSettings::Analytics::DeclareFields(Fields<Analytics>& f) {
+    f.Add("fileName", &Analytics::fileName);
+    f.Add("collectionEnabled", &Analytics::collectionEnabled);
+    f.Add("memoryLimit", &Analytics::memoryLimit);
+}
+
+void ServiceSettings::RemoteConfig::DeclareFields(Fields<RemoteConfig>& f) {
+    f.Add("serverFile", &RemoteConfig::serverFile);
+    f.Add("latencyFrames", &RemoteConfig::latencyFrames);
+    f.Add("defaultCacheLifetimeSeconds", &RemoteConfig::defaultCacheLifetimeSeconds);
+    f.Add("throttleEndTime", &RemoteConfig::throttleEndTime);
+    f.Add("clockStart", &RemoteConfig::clockStart);
+    f.Add("cacheFileName", &RemoteConfig::cacheFileName);
+}
+
+void ServiceSettings::Dependencies::DeclareFields(Fields<Dependencies>& f) {
+    f.Add("result", &Dependencies::result);
+    f.Add("latencyFrames", &Dependencies::latencyFrames);
+}
+
+void ServiceSettings::Ads::DeclareFields(Fields<Ads>& f) {
+    f.Add("sdkKey", &Ads::sdkKey);
+    f.Add("mediationPlatform", &Ads::mediationPlatform);
+    f.Add("appOpenAdUnitId", &Ads::appOpenAdUnitId);
+    f.Add("interstitialAdUnitId", &Ads::interstitialAdUnitId);
+    f.Add("rewardedAdUnitId", &Ads::rewardedAdUnitId);
+    f.Add("bannerAdUnitId", &Ads::bannerAdUnitId);
+    f.Add("rewardedInterstitialAdUnitId", &Ads::rewardedInterstitialAdUnitId);
+    f.Add("mrecAdUnitId", &Ads::mrecAdUnitId);
+    f.Add("fillRate", &Ads::fillRate);
+    f.Add("loadLatencySeconds", &Ads::loadLatencySeconds);
+    f.Add("initLatencySeconds", &Ads::initLatencySeconds);
+    f.Add("showSeconds", &Ads::showSeconds);
+    f.Add("watchToEnd", &Ads::watchToEnd);
+    f.Add("showPausesApplication", &Ads::showPausesApplication);
+    f.Add("bannerRefreshSeconds", &Ads::bannerRefreshSeconds);
+    f.Add("networkName", &Ads::networkName);
+    f.Add("countryCode", &Ads::countryCode);
+    f.Add("interstitialRevenue", &Ads::interstitialRevenue);
+    f.Add("rewardedRevenue", &Ads::rewardedRevenue);
+    f.Add("appOpenRevenue", &Ads::appOpenRevenue);
+    f.Add("bannerRevenue", &Ads::bannerRevenue);
+}
+
+void ServiceSettings::Attribution::DeclareFields(Fields<Attribution>& f) { f.Add("deviceId", &Attribution::deviceId); }
+
+void ServiceSettings::StoreReview::DeclareFields(Fields<StoreReview>& f) {
+    f.Add("requestDelaySeconds", &StoreReview::requestDelaySeconds);
+    f.Add("launchDelaySeconds", &StoreReview::launchDelaySeconds);
+    f.Add("requestError", &StoreReview::requestError);
+    f.Add("launchError", &StoreReview::launchError);
+}
+
+void ServiceSettings::Network::DeclareFields(Fields<Network>& f) { f.Add("reachable", &Network::reachable); }
+
+void ServiceSettings::DeclareFields(Fields<ServiceSettings>& f) {
+    f.Add("analytics", &ServiceSettings::analytics);
+    f.Add("remoteConfig", &ServiceSettings::remoteConfig);
+    f.Add("dependencies", &ServiceSettings::dependencies);
+    f.Add("ads", &ServiceSettings::ads);
+    f.Add("attribution", &ServiceSettings::attribution);
+    f.Add("storeReview", &ServiceSettings::storeReview);
+    f.Add("network", &ServiceSettings::network);
+}
+
+ServiceSettings ServiceSettings::FromJson(const Json& j) {
+    ServiceSettings s;
+    if (!j.is_object()) {
+        Log::Error("service settings: expected a JSON object, got {}; using the defaults", JsonTypeName(j));
+        return s;
+    }
+    LoadContext ctx;
+    try {
+        TypeRegistry::ReadFields(TypeRegistry::FieldsOf<ServiceSettings>(), &s, j, ctx, {"type", "name", "labels"});
+    } catch (const FieldError& e) {
+        Log::Error("service settings, field \"{}\": {}; the fields after it keep their defaults", ctx.where, e.what());
+    }
+    return s;
+}
+
+ServiceSettings ServiceSettings::FromFile(const std::string& path) {
+    std::string error;
+    auto text = ReadWholeFile(path, &error);
+    if (!text) {
+        Log::Error("service settings {} cannot be read ({}); using the defaults", path, error);
+        return {};
+    }
+    Json j = Json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        Log::Error("service settings {} is not valid JSON; using the defaults", path);
+        return {};
+    }
+    return FromJson(j);
+}
+
+}  // namespace oc
+
+OC_REGISTER_ASSET(oc::ServiceSettings)
