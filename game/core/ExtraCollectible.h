@@ -15,6 +15,6 @@ public:
 
     static void DeclareFields(oc::Fields<ExtraCollectible>& f) {
         f.Add("stayAlive", &ExtraCollectible::stayAlive);
-        f.Add("type", &ExtraCollectible::type);
+        f.Add("dropType", &ExtraCollectible::type);  // "type" names the component in content
     }
 };

@@ -3,6 +3,7 @@
 // instance at creation; HaveInstance reads false once its scene is gone (in the menu), which
 // is how the profile tells whether it is inside a stage.
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/IStagePlayer.h"

@@ -16,7 +16,7 @@ public:
     std::string texture;    // texture applied to the weapon's material
 
     static void DeclareFields(oc::Fields<WeaponSkinItem>& f) {
-        f.Add("type", &WeaponSkinItem::type);
+        f.Add("weaponType", &WeaponSkinItem::type);  // "type" names the asset class in content
         f.Add("itemInfo", &WeaponSkinItem::itemInfo);
         f.Add("UIDisplay", &WeaponSkinItem::UIDisplay);
         f.Add("texture", &WeaponSkinItem::texture);
