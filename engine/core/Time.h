@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/core/WallClock.h"
+
 namespace oc {
 
 class Time {
@@ -30,6 +32,9 @@ public:
     int maxPhysicsStepsPerFrame = 8;
     std::int64_t frameCount() const { return frameCount_; }
     bool inPhysicsStep() const { return inPhysicsStep_; }
+    // The device's calendar date (settable for tests); see WallClock.h.
+    WallClock& wallClock() { return wallClock_; }
+    const WallClock& wallClock() const { return wallClock_; }
 
 private:
     friend class Engine;
@@ -38,6 +43,7 @@ private:
     double timeScale_ = 1, maximumDeltaTime_ = 1.0 / 3.0;
     std::int64_t frameCount_ = 0;
     bool inPhysicsStep_ = false;
+    WallClock wallClock_;
 };
 
 }  // namespace oc

@@ -87,6 +87,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     return std::move(ss).str();
 }
 
+bool FileExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 std::filesystem::path KeepAside(const std::filesystem::path& path, std::string_view suffix) {
     const std::filesystem::path aside = path.string() + std::string(suffix);
     std::error_code ec;

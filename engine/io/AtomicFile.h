@@ -17,6 +17,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 // The whole file, or nothing (with the reason in *error) when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error = nullptr);
 
+// Whether a regular file (or a link to one) exists at path.
+bool FileExists(const std::filesystem::path& path);
+
 // Renames a bad file to "<path><suffix>" (replacing an older one) so that good data can be
 // written in its place without losing the bad file. Returns the new path, or empty on failure.
 std::filesystem::path KeepAside(const std::filesystem::path& path, std::string_view suffix = ".bad");

@@ -1,0 +1,3 @@
+#include "game/core/CharacterModelInfo.h"
+
+OC_REGISTER_COMPONENT(CharacterModelInfo)

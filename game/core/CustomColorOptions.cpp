@@ -1,0 +1,3 @@
+#include "game/core/CustomColorOptions.h"
+
+OC_REGISTER_ASSET(CustomColorOptions)

@@ -1,0 +1,3 @@
+#include "game/core/ExtraCollectible.h"
+
+OC_REGISTER_COMPONENT(ExtraCollectible)

@@ -1,0 +1,256 @@
+#include "game/core/ExtraDataManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/core/World.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/scenes/SceneManager.h"
+#include "game/core/CharacterModelInfo.h"
+#include "game/core/ExtraResourceManager.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/WeaponSkinItem.h"
+
+OC_REGISTER_COMPONENT(ExtraDataManager)
+
+namespace {
+constexpr const char* kGemDateKey = "GemDate";
+constexpr int kDeathPenaltyCap = 10000;
+}  // namespace
+
+void ExtraDataManager::OnCreate() {
+    // Anything touched while the profile builds itself finds this instance, not a second copy.
+    SetInstance(this);
+    const auto& dataDir = engine().config().dataDir;
+    saveDirectory = dataDir.empty() ? std::string{} : dataDir.string() + "/Save/";
+    if (saveDirectory.empty())
+        oc::Log::Info("the engine has no data directory: the profile is kept in memory and never saved");
+    ExtraResourceManager::Instance();
+    LoadGame(false);
+    engine().world().DontDestroyOnLoad(&object());
+    StartRoutine(Autosave());
+}
+
+// --- money, gems, model, skins ---
+
+void ExtraDataManager::SetMoney(int value) {
+    _money = value;
+    MoneyChanged.Raise(value);
+}
+
+void ExtraDataManager::SetGem(int value) {
+    _gem = value;
+    GemChanged.Raise(value);
+}
+
+void ExtraDataManager::SetCurrentModelID(std::string_view id) {
+    auto* registry = ExtraResourceManager::Instance();
+    if (!registry || !registry->FindCharacterModel(id)) return;
+    _currentModelID = id;
+}
+
+CharacterModelInfo* ExtraDataManager::CurrentModel() const {
+    auto* registry = ExtraResourceManager::Instance();
+    return registry ? registry->FindCharacterModel(_currentModelID) : nullptr;
+}
+
+void ExtraDataManager::SetWeaponSkin(WeaponSkinType type, std::string_view id) {
+    auto& entry = currentWeaponSkin[type];
+    auto* registry = ExtraResourceManager::Instance();
+    if (registry && registry->FindWeaponSkin(type, id)) entry = std::string(id);
+}
+
+WeaponSkinItem* ExtraDataManager::GetWeaponSkin(WeaponSkinType type) {
+    auto& entry = currentWeaponSkin[type];
+    auto* registry = ExtraResourceManager::Instance();
+    if (!registry) return nullptr;
+    if (entry)
+        if (WeaponSkinItem* skin = registry->FindWeaponSkin(type, *entry)) return skin;
+    // Nothing chosen, or a chosen skin the catalogue no longer has: the smallest ID.
+    auto t = registry->weaponSkins.find(type);
+    if (t == registry->weaponSkins.end() || t->second.empty()) return nullptr;
+    entry = t->second.begin()->first;
+    return t->second.begin()->second;
+}
+
+// --- unlock progress, travel points, gems ---
+
+int ExtraDataManager::GetUnlockStatus(const std::string& id) { return unlockProgressDict.try_emplace(id, 0).first->second; }
+
+void ExtraDataManager::SetUnlockStatus(const std::string& id, int value) { unlockProgressDict[id] = value; }
+
+std::map<ExtraDataManager::MapPair, int>::iterator ExtraDataManager::FindAdjoin(const MapPair& mapName) {
+    auto it = adjoinPointCurrency.find(mapName);
+    if (it != adjoinPointCurrency.end()) return it;
+    return adjoinPointCurrency.find(MapPair{mapName.second, mapName.first});
+}
+
+int ExtraDataManager::GetAdjoinPointCurrency(const MapPair& mapName) {
+    auto it = FindAdjoin(mapName);
+    if (it == adjoinPointCurrency.end()) it = adjoinPointCurrency.emplace(mapName, 0).first;
+    return it->second;
+}
+
+void ExtraDataManager::SetAdjoinPointCurrency(const MapPair& mapName, int amount) {
+    auto it = FindAdjoin(mapName);
+    if (it == adjoinPointCurrency.end()) adjoinPointCurrency.emplace(mapName, amount);
+    else it->second = amount;
+}
+
+const std::string& ExtraDataManager::ActiveSceneName() const { return engine().scenes().activeSceneName(); }
+
+const std::vector<int>* ExtraDataManager::GetGemData() const {
+    auto it = gemInMap.find(ActiveSceneName());
+    return it == gemInMap.end() ? nullptr : &it->second;
+}
+
+void ExtraDataManager::UpdateGemData(std::vector<int> activeList) { gemInMap[ActiveSceneName()] = std::move(activeList); }
+
+void ExtraDataManager::RemoveGem(int index) {
+    auto& list = gemInMap[ActiveSceneName()];
+    if (auto it = std::find(list.begin(), list.end(), index); it != list.end()) list.erase(it);
+}
+
+void ExtraDataManager::UpdatePrefValue(const std::string& name, int value) {
+    engine().prefs().SetInt(name, value);
+    NewPrefValue.Raise(name, value);
+}
+
+// --- the save file ---
+
+std::filesystem::path ExtraDataManager::SaveFilePath() const {
+    return saveDirectory.empty() ? std::filesystem::path{} : std::filesystem::path(saveDirectory) / "save";
+}
+
+bool ExtraDataManager::DataExist() const {
+    const auto path = SaveFilePath();
+    return !path.empty() && oc::FileExists(path);
+}
+
+bool ExtraDataManager::SaveGame() {
+    float health = 100;
+    std::optional<std::vector<ItemData>> items = defaultInventory;
+    IStagePlayer* player = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance()->player.get() : nullptr;
+    if (ExtraStageManager::HaveInstance()) lastMap = ActiveSceneName();
+    if (player) {
+        // Inside a stage: what the player has now.
+        health = player->CurrentHealth();
+        items.emplace();
+        player->GetInventoryItems(*items);
+    } else if (lastSave) {
+        // In the menu (or before the player registered): what the last stage save said.
+        health = lastSave->health;
+        items = lastSave->itemList;
+        if (!ExtraStageManager::HaveInstance()) lastMap = lastSave->lastMap;
+    }
+
+    auto record = std::make_shared<SaveData>();
+    record->health = health;
+    record->money = Money();
+    record->gem = Gem();
+    record->lastMap = lastMap;
+    record->itemList = std::move(items);
+    record->gemInMap = gemInMap;
+    record->modelID = CurrentModelID();
+    record->unlockProgressDict = unlockProgressDict;
+    record->currentWeaponSkin = currentWeaponSkin;
+    record->currentDailyQuests = currentDailyQuests;
+    lastSave = record;
+    record->adjoinPointCurrency.reserve(adjoinPointCurrency.size());
+    for (const auto& [pair, value] : adjoinPointCurrency) record->adjoinPointCurrency.emplace_back(pair.first, pair.second, value);
+
+    const auto path = SaveFilePath();
+    if (path.empty()) return false;
+    std::string error;
+    if (!oc::WriteFileAtomically(path, SaveDataToText(*record), &error)) {
+        oc::Log::Warning("profile not saved: {}; the previous save file is kept", error);
+        return false;
+    }
+    return true;
+}
+
+void ExtraDataManager::LoadGame(bool constructPlayerData) {
+    const auto path = SaveFilePath();
+    if (path.empty() || !oc::FileExists(path)) {
+        oc::Log::Info("No save data");
+        return;
+    }
+    std::string error;
+    std::optional<SaveData> parsed;
+    if (auto text = oc::ReadWholeFile(path, &error)) {
+        parsed = SaveDataFromText(*text);
+        if (!parsed) error = "not a JSON object";
+    }
+    if (!parsed) {
+        const auto aside = oc::KeepAside(path);
+        oc::Log::Warning("save file {} cannot be read ({}); kept aside as {} and the profile keeps its current values",
+                         path.string(), error, aside.empty() ? std::string("(rename failed)") : aside.string());
+        return;
+    }
+    auto record = std::make_shared<SaveData>(std::move(*parsed));
+
+    SetMoney(record->money);
+    SetGem(record->gem);
+    lastMap = record->lastMap;
+    if (record->modelID) SetCurrentModelID(*record->modelID);
+    currentWeaponSkin = record->currentWeaponSkin;
+    unlockProgressDict = record->unlockProgressDict;
+    currentDailyQuests = record->currentDailyQuests;
+
+    // Gem placements hold for the day they were rolled; a date that does not parse is expired.
+    auto& prefs = engine().prefs();
+    const oc::CivilDate today = engine().time().wallClock().Today();
+    bool sameDay = false;
+    if (prefs.HasKey(kGemDateKey))
+        if (auto rolled = oc::CivilDate::ParseShortDate(prefs.GetString(kGemDateKey)))
+            sameDay = today.DayNumber() - rolled->DayNumber() < 1;
+    if (sameDay) {
+        gemInMap = record->gemInMap;
+    } else {
+        prefs.SetString(kGemDateKey, today.ShortDateText());
+        gemInMap.clear();
+    }
+
+    adjoinPointCurrency.clear();
+    for (const auto& p : record->adjoinPointCurrency) adjoinPointCurrency[MapPair{p.point1, p.point2}] = p.value;
+
+    // Saved at the moment of death: half the money (at most 10000) is lost, the items too.
+    if (record->health <= 0) {
+        record->health = 100;
+        record->itemList.emplace();
+        const int penalty = std::clamp(Money() / 2, 0, kDeathPenaltyCap);
+        SetMoney(Money() - penalty);
+    }
+
+    if (constructPlayerData) StartRoutine(PlayerSetup(record));
+    lastSave = record;
+}
+
+// --- routines ---
+
+oc::Routine ExtraDataManager::PlayerSetup(std::shared_ptr<SaveData> record) {
+    co_await oc::EndOfFrame();
+    oc::Ref<IStagePlayer> player;
+    if (ExtraStageManager::HaveInstance()) player = ExtraStageManager::Instance()->player;
+    if (IStagePlayer* p = player.get()) p->ClearInventory();
+    co_await oc::EndOfFrame();
+    record->itemList = defaultInventory;
+    if (IStagePlayer* p = player.get()) {
+        for (const ItemData& item : defaultInventory) p->AddInventoryItem(item.id, item.count);
+        p->AddHealth(p->MaxHealth());
+    }
+}
+
+oc::Routine ExtraDataManager::Autosave() {
+    co_await oc::WaitRealSeconds(autosaveSeconds);
+    for (;;) {
+        if (ExtraStageManager::HaveInstance()) {
+            SaveGame();
+            co_await oc::WaitRealSeconds(autosaveSeconds);
+        } else {
+            co_await oc::WaitRealSeconds(autosaveRetrySeconds);
+        }
+    }
+}

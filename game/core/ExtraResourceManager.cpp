@@ -1,0 +1,73 @@
+#include "game/core/ExtraResourceManager.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+OC_REGISTER_COMPONENT(ExtraResourceManager)
+
+void ExtraResourceManager::OnCreate() {
+    SetInstance(this);
+    engine().world().DontDestroyOnLoad(&object());
+
+    for (oc::Object* t : LoadPrefabs("Collectible")) {
+        auto* c = t->GetComponent<ExtraCollectible>();
+        if (!c) {
+            oc::Log::Error("collectible template '{}' has no ExtraCollectible; not registered", t->name());
+            continue;
+        }
+        collectibleDict[c->type].push_back(t);
+    }
+    for (oc::Object* t : LoadPrefabs("CharacterModel")) {
+        auto* m = t->GetComponent<CharacterModelInfo>();
+        if (!m) {
+            oc::Log::Error("character template '{}' has no CharacterModelInfo; not registered", t->name());
+            continue;
+        }
+        if (!characterModels.emplace(m->itemInfo.ID, m).second)
+            oc::Log::Error("character ID \"{}\" is used twice (template '{}'); the first one is kept", m->itemInfo.ID,
+                           t->name());
+    }
+    for (oc::DataAsset* a : LoadScriptable("WeaponSkin")) {
+        auto* skin = dynamic_cast<WeaponSkinItem*>(a);
+        if (!skin) continue;
+        if (!weaponSkins[skin->type].emplace(skin->itemInfo.ID, skin).second)
+            oc::Log::Error("weapon skin ID \"{}\" is used twice for {} (asset '{}'); the first one is kept",
+                           skin->itemInfo.ID, WeaponSkinTypeName(skin->type), skin->name);
+    }
+}
+
+const std::vector<oc::Object*>& ExtraResourceManager::LoadPrefabs(std::string_view tag) {
+    auto it = cache.find(tag);
+    if (it == cache.end()) it = cache.emplace(std::string(tag), LoadedResource{}).first;
+    LoadedResource& r = it->second;
+    if (!r.templatesLoaded) {
+        r.templatesLoaded = true;
+        r.templates = engine().assets().LoadTemplatesWithLabel(tag);
+    }
+    return r.templates;
+}
+
+const std::vector<oc::DataAsset*>& ExtraResourceManager::LoadScriptable(std::string_view tag) {
+    auto it = cache.find(tag);
+    if (it == cache.end()) it = cache.emplace(std::string(tag), LoadedResource{}).first;
+    LoadedResource& r = it->second;
+    if (!r.assetsLoaded) {
+        r.assetsLoaded = true;
+        r.assets = engine().assets().LoadAssetsWithLabel(tag);
+    }
+    return r.assets;
+}
+
+CharacterModelInfo* ExtraResourceManager::FindCharacterModel(std::string_view id) const {
+    auto it = characterModels.find(std::string(id));
+    return it == characterModels.end() ? nullptr : it->second;
+}
+
+WeaponSkinItem* ExtraResourceManager::FindWeaponSkin(WeaponSkinType type, std::string_view id) const {
+    auto t = weaponSkins.find(type);
+    if (t == weaponSkins.end()) return nullptr;
+    auto it = t->second.find(std::string(id));
+    return it == t->second.end() ? nullptr : it->second;
+}

@@ -1,0 +1,3 @@
+#include "game/core/WeaponSkinItem.h"
+
+OC_REGISTER_ASSET(WeaponSkinItem)
