@@ -35,6 +35,7 @@ Engine::~Engine() {
     assets_.reset();
     while (!systems_.empty()) systems_.pop_back();
     routines_.reset();
+    statics_.clear();
     if (prefs_) prefs_->Save();
     gCurrent = previous_;
 }

@@ -123,6 +123,15 @@ public:
         return singletons_[std::type_index(typeid(T))];
     }
 
+    // Per-engine storage for a class's static state: one default-constructed T per engine,
+    // so that class-wide fields never leak from one test's engine into the next.
+    template <class T>
+    T& statics() {
+        auto& slot = statics_[std::type_index(typeid(T))];
+        if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     static std::size_t NextSystemIndex();
     template <class S>
@@ -145,6 +154,7 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, SingletonSlot> singletons_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
 };
 
 // Shorthands through the current engine.

@@ -1,0 +1,20 @@
+#pragma once
+// The remote settings the game reads, with their defaults, and the user properties it sets.
+
+namespace RemoteKeys {
+
+// Seconds between interstitial opportunities in a stage.
+inline constexpr const char* kTimeShowAdsInterInGame = "time_show_ads_inter_in_game";
+inline constexpr float kTimeShowAdsInterInGameDefault = 55;
+// Seconds to the first opportunity before the tutorial was ever shown.
+inline constexpr const char* kTimeFirstShowInter = "time_first_show_inter";
+inline constexpr float kTimeFirstShowInterDefault = 75;
+// Read by the pacing but not used.
+inline constexpr const char* kTimeShowInterButton = "time_show_inter_button";
+inline constexpr float kTimeShowInterButtonDefault = 15;
+
+inline constexpr const char* kUserPropertyLastLogin = "last_login";
+inline constexpr const char* kUserPropertyAppVersion = "app_version";
+inline constexpr const char* kAppVersion = "20007";
+
+}  // namespace RemoteKeys
