@@ -8,7 +8,7 @@ void Image::DeclareFields(Fields<Image>& f) {
     auto base = f.As<Graphic>();
     Graphic::DeclareFields(base);
     f.Add("sprite", &Image::sprite);
-    f.Add("type", &Image::type);
+    f.Add("imageType", &Image::type);
     f.Add("fillMethod", &Image::fillMethod);
     f.Add("fillOrigin", &Image::fillOrigin);
     f.Add("fillClockwise", &Image::fillClockwise);

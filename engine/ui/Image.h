@@ -2,7 +2,7 @@
 // Image: a sprite (or a plain colour without one) filling its rectangle. A filled image
 // shows the fraction fillAmount of itself, along fillMethod from fillOrigin.
 //
-// Content fields: "sprite" (a Sprite asset's name), "color", "raycastTarget", "type"
+// Content fields: "sprite" (a Sprite asset's name), "color", "raycastTarget", "imageType"
 // (0 simple, 1 sliced, 2 tiled, 3 filled), "fillMethod" (0 horizontal, 1 vertical,
 // 2 radial 90, 3 radial 180, 4 radial 360), "fillOrigin" (int), "fillClockwise" (true),
 // "fillAmount" (0..1, 1), "preserveAspect" (false).
