@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "engine/assets/Assets.h"
+#include "engine/input/InputSystem.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/UISystem.h"
 #include "engine/scenes/SceneManager.h"
 
 namespace oc {
@@ -24,6 +27,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     assets_ = std::make_unique<Assets>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
     if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
+    // Input first: its frame-begin hook feeds the UI's pointer clicks.
+    AddSystem<InputSystem>(*this);
+    AddSystem<UISystem>(*this);
+    AddSystem<TweenRunner>(*this);
 }
 
 Engine::~Engine() {

@@ -1,0 +1,88 @@
+#include "engine/input/ControlPath.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace oc {
+
+namespace {
+
+struct Table {
+    std::vector<std::string> paths;   // canonical
+    std::vector<std::string> lower;   // for matching
+    int keyboardCount = 0;
+    Table() {
+        std::vector<std::string> keys;
+        for (char c = 'a'; c <= 'z'; ++c) keys.emplace_back(1, c);
+        for (char c = '0'; c <= '9'; ++c) keys.emplace_back(1, c);
+        for (const char* k : {"space", "enter", "escape", "tab", "backspace", "leftShift", "rightShift", "shift",
+                              "leftCtrl", "rightCtrl", "ctrl", "leftAlt", "rightAlt", "alt", "upArrow",
+                              "downArrow", "leftArrow", "rightArrow"})
+            keys.emplace_back(k);
+        for (int i = 1; i <= 12; ++i) keys.push_back("f" + std::to_string(i));
+        for (const auto& k : keys) paths.push_back("<Keyboard>/" + k);
+        keyboardCount = static_cast<int>(paths.size());
+        for (const char* g : {"buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "leftShoulder",
+                              "rightShoulder", "leftTrigger", "rightTrigger", "start", "select", "leftStickPress",
+                              "rightStickPress", "dpad/up", "dpad/down", "dpad/left", "dpad/right", "leftStick/up",
+                              "leftStick/down", "leftStick/left", "leftStick/right", "rightStick/up",
+                              "rightStick/down", "rightStick/left", "rightStick/right"})
+            paths.push_back(std::string("<Gamepad>/") + g);
+        for (const auto& p : paths) lower.push_back(Lower(p));
+    }
+    static std::string Lower(std::string_view s) {
+        std::string out(s);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
+};
+
+const Table& T() {
+    static const Table t;
+    return t;
+}
+
+int Find(const std::string& lowerPath) {
+    const auto& l = T().lower;
+    const auto it = std::find(l.begin(), l.end(), lowerPath);
+    return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+}
+
+}  // namespace
+
+int ControlPath::Resolve(std::string_view path) { return Find(Table::Lower(path)); }
+
+const std::string& ControlPath::Name(int control) {
+    static const std::string empty;
+    return control >= 0 && control < Count() ? T().paths[static_cast<std::size_t>(control)] : empty;
+}
+
+int ControlPath::Count() { return static_cast<int>(T().paths.size()); }
+
+bool ControlPath::IsKeyboard(int control) { return control >= 0 && control < T().keyboardCount; }
+
+int ControlPath::Key(std::string_view name) { return Find(Table::Lower("<keyboard>/" + std::string(name))); }
+
+int ControlPath::GamepadControl(std::string_view name) { return Find(Table::Lower("<gamepad>/" + std::string(name))); }
+
+void ControlPath::Parts(int control, int& a, int& b) {
+    static const int ctrl = Key("ctrl"), shift = Key("shift"), alt = Key("alt");
+    a = b = -1;
+    if (control == ctrl) a = Key("leftCtrl"), b = Key("rightCtrl");
+    else if (control == shift) a = Key("leftShift"), b = Key("rightShift");
+    else if (control == alt) a = Key("leftAlt"), b = Key("rightAlt");
+}
+
+int ControlPath::StickOf(int control, int& axis, float& sign) {
+    static const int first = GamepadControl("leftStick/up");
+    const int i = control - first;
+    if (control < 0 || i < 0 || i >= 8) return -1;
+    static constexpr int kAxis[4] = {1, 1, 0, 0};
+    static constexpr float kSign[4] = {1, -1, -1, 1};
+    axis = kAxis[i % 4];
+    sign = kSign[i % 4];
+    return i / 4;
+}
+
+}  // namespace oc
