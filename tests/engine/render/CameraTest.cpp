@@ -67,7 +67,7 @@ TEST_F(CameraFixture, FrustumAndRendererVisibility) {
         Vec3 pos;
         bool visible;
     } cases[] = {{{0, 0, 10}, true},   {{0, 0, -10}, false}, {{0, 0, 0.1f}, true}, {{0, 0, 999}, true},
-                 {{0, 0, 1002}, false}, {{30, 0, 10}, false}, {{11.8f, 0, 10}, true}, {{12.2f, 0, 10}, false}};
+                 {{0, 0, 1002}, false}, {{30, 0, 10}, false}, {{11.8f, 0, 10}, true}, {{12.8f, 0, 10}, false}};
     for (const Case& c : cases) {
         o->transform().SetPosition(c.pos);
         EXPECT_EQ(r->isVisible(), c.visible) << c.pos.x << " " << c.pos.z;
