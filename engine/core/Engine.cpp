@@ -6,6 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UISystem.h"
 #include "engine/scenes/SceneManager.h"
@@ -26,11 +27,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     world_ = std::make_unique<World>(*this);
     assets_ = std::make_unique<Assets>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
-    if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
     // Input first: its frame-begin hook feeds the UI's pointer clicks.
     AddSystem<InputSystem>(*this);
+    AddSystem<Physics>(*this);
     AddSystem<UISystem>(*this);
     AddSystem<TweenRunner>(*this);
+    if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
 }
 
 Engine::~Engine() {

@@ -8,7 +8,7 @@
 // "fillAmount" (0..1, 1), "preserveAspect" (false).
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace oc {
 
