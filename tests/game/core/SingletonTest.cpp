@@ -68,4 +68,21 @@ TEST(Singleton, ANamedTemplateIsInstantiatedAndNamedAfterTheType) {
     EXPECT_TRUE(again->isActiveAndEnabled());
 }
 
+TEST(Singleton, AHiddenObjectDoesNotDestroyTheCopyInstanceMakes) {
+    oc::Engine engine;
+    oc::Object* proto = engine.world().CreatePrototype("PfNamedService");
+    proto->AddComponent<NamedService>();
+    engine.assets().AddTemplate("Test/PfNamedService", proto);
+    oc::Object* hidden = engine.world().CreateObject("Hidden");
+    hidden->AddComponent<NamedService>();
+    hidden->SetActive(false);
+
+    NamedService* s = NamedService::Instance();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->isDestroy);
+    EXPECT_NE(&s->object(), hidden);
+    engine.Step(1.0 / 60);
+    EXPECT_TRUE(s->isActiveAndEnabled());
+}
+
 }  // namespace
