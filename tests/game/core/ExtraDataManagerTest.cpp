@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
@@ -219,6 +221,29 @@ TEST_F(ProfileTest, GemListsBelongToTheActiveScene) {
 
     EnterMenu();
     EXPECT_EQ(p.GetGemData(), nullptr);
+}
+
+TEST_F(ProfileTest, ADailyGemRollKeepsAtMostMaxGemDistinctIndicesInOrder) {
+    ExtraDataManager& p = Profile();
+    EnterStage();
+    const struct {
+        int gems, maxGem;
+        std::size_t expected;
+    } cases[] = {{15, 10, 10}, {6, 10, 6}, {10, 10, 10}, {0, 10, 0}, {5, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gems) + " gems, at most " + std::to_string(c.maxGem));
+        const std::vector<int> rolled = p.RollGemPlacement(c.gems, c.maxGem);
+        EXPECT_EQ(rolled.size(), c.expected);
+        EXPECT_TRUE(std::is_sorted(rolled.begin(), rolled.end()));
+        EXPECT_EQ(std::adjacent_find(rolled.begin(), rolled.end()), rolled.end());
+        for (int i : rolled) EXPECT_TRUE(i >= 0 && i < c.gems);
+        EXPECT_EQ(*p.GetGemData(), rolled);
+    }
+    // Over many rolls every gem gets its turn.
+    std::vector<int> seen(15, 0);
+    for (int r = 0; r < 200; ++r)
+        for (int i : p.RollGemPlacement(15, 10)) ++seen[i];
+    for (int n : seen) EXPECT_GT(n, 80);
 }
 
 TEST_F(ProfileTest, UpdatePrefValueWritesThenTells) {
