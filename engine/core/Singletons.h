@@ -103,7 +103,9 @@ public:
     void OnCreate() override {
         isDestroy = false;
         std::size_t count = 0;
-        for (T* t : engine().world().template FindObjectsOfType<T>(true))
+        // Live objects as Instance() sees them: an inactive T does not count, so a copy made
+        // while one sits hidden is not destroyed under the caller.
+        for (T* t : engine().world().template FindObjectsOfType<T>())
             if (!t->isDestroy) ++count;
         if (count > 1) {
             isDestroy = true;

@@ -113,6 +113,16 @@ void ExtraDataManager::RemoveGem(int index) {
     if (auto it = std::find(list.begin(), list.end(), index); it != list.end()) list.erase(it);
 }
 
+const std::vector<int>& ExtraDataManager::RollGemPlacement(int gemCount, int maxGem) {
+    std::vector<int> list;
+    list.reserve(gemCount > 0 ? static_cast<std::size_t>(gemCount) : 0);
+    for (int i = 0; i < gemCount; ++i) list.push_back(i);
+    const std::size_t keep = maxGem > 0 ? static_cast<std::size_t>(maxGem) : 0;
+    while (list.size() > keep) list.erase(list.begin() + engine().random().Range(0, static_cast<int>(list.size())));
+    UpdateGemData(std::move(list));
+    return *GetGemData();
+}
+
 void ExtraDataManager::UpdatePrefValue(const std::string& name, int value) {
     engine().prefs().SetInt(name, value);
     NewPrefValue.Raise(name, value);

@@ -117,6 +117,10 @@ public:
     void UpdateGemData(std::vector<int> activeList);
     // Removes the first occurrence of index from the active scene's list.
     void RemoveGem(int index);
+    // Today's new placement for the active scene's gemCount gem collectibles: the indices
+    // 0 .. gemCount-1, thinned at uniformly random positions to at most maxGem, stored with
+    // UpdateGemData and returned. The stage calls it when GetGemData gives null.
+    const std::vector<int>& RollGemPlacement(int gemCount, int maxGem);
 
     // Writes the integer preference, then raises NewPrefValue(name, value).
     void UpdatePrefValue(const std::string& name, int value);

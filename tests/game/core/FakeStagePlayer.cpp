@@ -1,0 +1,3 @@
+#include "ProfileFixture.h"
+
+OC_REGISTER_COMPONENT(FakeStagePlayer)
