@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/assets/Assets.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/TweenRunner.h"
@@ -32,6 +33,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     AddSystem<Physics>(*this);
     AddSystem<UISystem>(*this);
     AddSystem<TweenRunner>(*this);
+    AddSystem<AnimationSystem>(*this);
     if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
 }
 
