@@ -10,6 +10,9 @@ namespace oc {
 
 namespace {
 
+// Frame times add up with rounding: 80 frames of 0.1 s count as 8 s.
+constexpr double kEpsilon = 1e-9;
+
 bool TargetAlive(const Tween::State& s) { return !s.hasTarget || HandleTable::Alive(s.target); }
 
 void Capture(Tween::State& s) {
@@ -79,13 +82,13 @@ void Tween::Advance(State& s, double dt) {
     if (!s.backwards) {
         if (s.delayElapsed < s.delay) {
             s.delayElapsed += dt;
-            if (s.delayElapsed < s.delay) return;
-            dt = s.delayElapsed - s.delay;
+            if (s.delayElapsed + kEpsilon < s.delay) return;
+            dt = std::max(0.0, s.delayElapsed - s.delay);
             s.delayElapsed = s.delay;
         }
         Capture(s);
         s.position += dt;
-        while (s.position >= s.duration) {
+        while (s.position + kEpsilon >= s.duration) {
             if (s.loops >= 0 && s.completedLoops + 1 >= s.loops) {
                 CompleteState(s);
                 return;
@@ -95,13 +98,13 @@ void Tween::Advance(State& s, double dt) {
                 break;
             }
             ++s.completedLoops;
-            s.position -= s.duration;
+            s.position = std::max(0.0, s.position - s.duration);
             Call(s.onStepComplete);
             if (s.killed || !s.playing) return;
         }
     } else {
         s.position -= dt;
-        while (s.position <= 0) {
+        while (s.position <= kEpsilon) {
             if (s.completedLoops == 0) {
                 LandOnStart(s, false);
                 Call(s.onUpdate);
