@@ -31,12 +31,9 @@ void ApplyNow(Tween::State& s) {
     if (s.apply) s.apply(EvaluateEase(s.ease, Fraction(s)));
 }
 
-// Runs a callback that may kill the tween or drop the last handle to it.
+// Callers hold the state, so a callback may kill the tween or drop every handle to it.
 void Call(const std::function<void()>& fn) {
-    if (fn) {
-        const std::function<void()> copy = fn;
-        copy();
-    }
+    if (fn) fn();
 }
 
 void KillState(Tween::State& s, bool callback) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/assets/Assets.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/input/ControlPath.h"
@@ -161,6 +167,30 @@ TEST(InputDefinition, BrokenDefinitionsAreReportedClearly) {
     InputActions actions(*asset);
     EXPECT_TRUE(e.log().Contains("unknown control path \"<Keyboard>/nope\""));
     EXPECT_EQ(actions.actionMap("M").action("X").bindings(), std::vector<std::string>{"<Keyboard>/x"});
+}
+
+TEST(InputDefinition, LoadsAsADataAssetFromContent) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("oc_input_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "project.json") << "{}";
+    std::ofstream(dir / "data" / "input.json")
+        << R"({"assets": [{"type": "InputActionAsset", "name": "CombatControl", "maps": [{"name": "PlayerControl",
+              "actions": [{"name": "Attack", "type": "Button", "bindings": ["<Gamepad>/buttonEast", "<Keyboard>/x"]}]}]}]})";
+    {
+        Engine e(EngineConfig{.seed = 1, .dataDir = {}, .contentDir = dir});
+        ASSERT_TRUE(e.assets().errors().empty()) << e.assets().errors().front();
+        auto* asset = e.assets().Find<InputActionAsset>("CombatControl");
+        ASSERT_NE(asset, nullptr);
+        InputActions actions(*asset);
+        actions.actionMap("PlayerControl").Enable();
+        int attacks = 0;
+        actions.actionMap("PlayerControl").action("Attack").performed.Subscribe([&] { ++attacks; });
+        e.system<InputSystem>()->SetKey("x", true);
+        e.Step(kFrame);
+        EXPECT_EQ(attacks, 1);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Touches, PhasesOverFrames) {
