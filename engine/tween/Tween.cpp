@@ -70,6 +70,13 @@ void LandOnStart(Tween::State& s, bool callback) {
 
 }  // namespace
 
+bool Tween::Live() const {
+    if (!IsActive()) return false;
+    if (TargetAlive(*s_)) return true;
+    KillState(*s_, false);  // its target is gone: nothing left to move
+    return false;
+}
+
 void Tween::Advance(State& s, double dt) {
     if (s.killed || !s.playing) return;
     if (!TargetAlive(s)) {
@@ -168,24 +175,24 @@ Tween& Tween::OnStepComplete(std::function<void()> fn) {
 }
 
 void Tween::Pause() {
-    if (IsActive()) s_->playing = false;
+    if (Live()) s_->playing = false;
 }
 
 void Tween::Play() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     if (!s_->backwards && s_->complete) return;
     if (s_->backwards && s_->position <= 0 && s_->completedLoops == 0) return;
     s_->playing = true;
 }
 
 void Tween::PlayForward() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     s_->backwards = false;
     if (!s_->complete) s_->playing = true;
 }
 
 void Tween::PlayBackwards() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     auto keep = s_;
     s_->backwards = true;
     if (!s_->started || (s_->position <= 0 && s_->completedLoops == 0)) {
@@ -197,7 +204,7 @@ void Tween::PlayBackwards() {
 }
 
 void Tween::Rewind() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     auto keep = s_;
     s_->delayElapsed = 0;
     s_->backwards = false;
@@ -210,7 +217,7 @@ void Tween::Rewind() {
 }
 
 void Tween::Restart() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     s_->delayElapsed = 0;
     s_->backwards = false;
     s_->position = 0;
@@ -222,7 +229,7 @@ void Tween::Restart() {
 }
 
 void Tween::Complete() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     auto keep = s_;
     CompleteState(*s_);
 }
@@ -230,12 +237,12 @@ void Tween::Complete() {
 void Tween::Kill(bool complete) {
     if (!IsActive()) return;
     auto keep = s_;
-    if (complete) CompleteState(*s_);
+    if (complete && TargetAlive(*s_)) CompleteState(*s_);
     KillState(*s_, true);
 }
 
 void Tween::Goto(double seconds, bool andPlay) {
-    if (!IsActive()) return;
+    if (!Live()) return;
     State& s = *s_;
     Capture(s);
     s.delayElapsed = s.delay;

@@ -106,10 +106,15 @@ TEST(Tween, DiesWithItsTargetAndReplacesBySameProperty) {
     Object* o = e.world().CreateObject("Plane");
     bool completed = false;
     Tween t = Tweens::LocalMove(o->transform(), Vec3(0, 0, 100), 1).OnComplete([&] { completed = true; });
+    Tween held = Tweens::Fill(*o->AddComponent<Image>(), 0, 1).OnComplete([&] { completed = true; });
     e.Run(0.5, kFrame);
     e.world().Destroy(o);
+    e.Step(kFrame);
+    held.Complete();  // its image is gone: killed, nothing touched
+    held.Restart();
     e.Run(1, kFrame);
     EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(held.IsActive());
     EXPECT_FALSE(completed);
 
     Object* p = e.world().CreateObject("Bar");
