@@ -7,7 +7,7 @@
 // The frame, Step(realSeconds):
 //   1. time: real time advances by realSeconds; game time by min(realSeconds,
 //      maximumDeltaTime) * timeScale; the frame count goes up
-//   2. systems' OnFrameBegin (input)
+//   2. systems' OnFrameBegin (input: touches, on-screen controls, actions; then UI taps)
 //   3. zero or more physics steps of fixedDeltaTime game seconds (at most
 //      maxPhysicsStepsPerFrame): physics-step handlers, then systems' OnPhysicsStep
 //      (integration, contacts and trigger callbacks)

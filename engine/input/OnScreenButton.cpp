@@ -7,14 +7,15 @@ namespace oc {
 
 void OnScreenButton::DeclareFields(Fields<OnScreenButton>& f) { f.Add("controlPath", &OnScreenButton::controlPath); }
 
-void OnScreenButton::OnEnable() {
+void OnScreenButton::Resolve() {
+    resolvedPath_ = controlPath;
     control_ = ControlPath::Resolve(controlPath);
     if (control_ < 0)
         Log::Error("on-screen button \"{}\": unknown control path \"{}\"; it does nothing", object().name(), controlPath);
-    OnScreenControl::OnEnable();
 }
 
 void OnScreenButton::ProcessTouches(const std::vector<Touch>& touches) {
+    if (resolvedPath_ != controlPath) Resolve();
     if (fingerId_ >= 0) {
         const Touch* mine = nullptr;
         for (const Touch& t : touches)

@@ -17,7 +17,6 @@ public:
     std::string controlPath;
 
     static void DeclareFields(Fields<OnScreenButton>& f);
-    void OnEnable() override;
 
     // Held by code until Release (the autopilot's finger); takes effect at the next frame.
     void Press() { heldByCode_ = true; }
@@ -33,6 +32,8 @@ protected:
     }
 
 private:
+    void Resolve();
+    std::string resolvedPath_ = "\n";  // never a path: resolved on the first frame
     int fingerId_ = -1;
     bool heldByCode_ = false;
 };

@@ -10,6 +10,9 @@ namespace oc {
 
 namespace {
 
+// Frame times add up with rounding: 80 frames of 0.1 s count as 8 s.
+constexpr double kEpsilon = 1e-9;
+
 bool TargetAlive(const Tween::State& s) { return !s.hasTarget || HandleTable::Alive(s.target); }
 
 void Capture(Tween::State& s) {
@@ -28,12 +31,9 @@ void ApplyNow(Tween::State& s) {
     if (s.apply) s.apply(EvaluateEase(s.ease, Fraction(s)));
 }
 
-// Runs a callback that may kill the tween or drop the last handle to it.
+// Callers hold the state, so a callback may kill the tween or drop every handle to it.
 void Call(const std::function<void()>& fn) {
-    if (fn) {
-        const std::function<void()> copy = fn;
-        copy();
-    }
+    if (fn) fn();
 }
 
 void KillState(Tween::State& s, bool callback) {
@@ -70,6 +70,13 @@ void LandOnStart(Tween::State& s, bool callback) {
 
 }  // namespace
 
+bool Tween::Live() const {
+    if (!IsActive()) return false;
+    if (TargetAlive(*s_)) return true;
+    KillState(*s_, false);  // its target is gone: nothing left to move
+    return false;
+}
+
 void Tween::Advance(State& s, double dt) {
     if (s.killed || !s.playing) return;
     if (!TargetAlive(s)) {
@@ -79,13 +86,13 @@ void Tween::Advance(State& s, double dt) {
     if (!s.backwards) {
         if (s.delayElapsed < s.delay) {
             s.delayElapsed += dt;
-            if (s.delayElapsed < s.delay) return;
-            dt = s.delayElapsed - s.delay;
+            if (s.delayElapsed + kEpsilon < s.delay) return;
+            dt = std::max(0.0, s.delayElapsed - s.delay);
             s.delayElapsed = s.delay;
         }
         Capture(s);
         s.position += dt;
-        while (s.position >= s.duration) {
+        while (s.position + kEpsilon >= s.duration) {
             if (s.loops >= 0 && s.completedLoops + 1 >= s.loops) {
                 CompleteState(s);
                 return;
@@ -95,13 +102,13 @@ void Tween::Advance(State& s, double dt) {
                 break;
             }
             ++s.completedLoops;
-            s.position -= s.duration;
+            s.position = std::max(0.0, s.position - s.duration);
             Call(s.onStepComplete);
             if (s.killed || !s.playing) return;
         }
     } else {
         s.position -= dt;
-        while (s.position <= 0) {
+        while (s.position <= kEpsilon) {
             if (s.completedLoops == 0) {
                 LandOnStart(s, false);
                 Call(s.onUpdate);
@@ -168,24 +175,24 @@ Tween& Tween::OnStepComplete(std::function<void()> fn) {
 }
 
 void Tween::Pause() {
-    if (IsActive()) s_->playing = false;
+    if (Live()) s_->playing = false;
 }
 
 void Tween::Play() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     if (!s_->backwards && s_->complete) return;
     if (s_->backwards && s_->position <= 0 && s_->completedLoops == 0) return;
     s_->playing = true;
 }
 
 void Tween::PlayForward() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     s_->backwards = false;
     if (!s_->complete) s_->playing = true;
 }
 
 void Tween::PlayBackwards() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     auto keep = s_;
     s_->backwards = true;
     if (!s_->started || (s_->position <= 0 && s_->completedLoops == 0)) {
@@ -197,7 +204,7 @@ void Tween::PlayBackwards() {
 }
 
 void Tween::Rewind() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     auto keep = s_;
     s_->delayElapsed = 0;
     s_->backwards = false;
@@ -210,7 +217,7 @@ void Tween::Rewind() {
 }
 
 void Tween::Restart() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     s_->delayElapsed = 0;
     s_->backwards = false;
     s_->position = 0;
@@ -222,7 +229,7 @@ void Tween::Restart() {
 }
 
 void Tween::Complete() {
-    if (!IsActive()) return;
+    if (!Live()) return;
     auto keep = s_;
     CompleteState(*s_);
 }
@@ -230,12 +237,12 @@ void Tween::Complete() {
 void Tween::Kill(bool complete) {
     if (!IsActive()) return;
     auto keep = s_;
-    if (complete) CompleteState(*s_);
+    if (complete && TargetAlive(*s_)) CompleteState(*s_);
     KillState(*s_, true);
 }
 
 void Tween::Goto(double seconds, bool andPlay) {
-    if (!IsActive()) return;
+    if (!Live()) return;
     State& s = *s_;
     Capture(s);
     s.delayElapsed = s.delay;

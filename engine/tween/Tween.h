@@ -96,6 +96,8 @@ public:
     static void Advance(State& s, double dt);
 
 private:
+    // Active with its target alive; a tween whose target died is killed here.
+    bool Live() const;
     std::shared_ptr<State> s_;
 };
 

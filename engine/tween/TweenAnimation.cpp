@@ -129,7 +129,7 @@ Tween& TweenAnimation::Ensure() {
 
 Tween& TweenAnimation::tween() { return Ensure(); }
 
-void TweenAnimation::OnCreate() {
+void TweenAnimation::OnStart() {
     if (touched_) return;
     Ensure();
     if (autoPlay) tween_.Play();

@@ -51,7 +51,7 @@ public:
     Event<> onRewind;
 
     static void DeclareFields(Fields<TweenAnimation>& f);
-    void OnCreate() override;
+    void OnStart() override;
     void OnEnable() override;
     void OnDestroy() override;
 
@@ -74,7 +74,7 @@ private:
     Tween Build();
     Tween& Ensure();
     Tween tween_;
-    bool touched_ = false;   // controlled before its own creation: no auto-play then
+    bool touched_ = false;   // controlled before its first frame: no auto-play then
     bool wasComplete_ = false;
 };
 

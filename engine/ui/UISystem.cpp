@@ -28,8 +28,7 @@ void UISystem::Register(Canvas* canvas) {
 void UISystem::Unregister(Canvas* canvas) { std::erase(canvases_, canvas); }
 
 void UISystem::ApplyScreenLayout() {
-    sorted_ = canvases_;
-    for (Canvas* c : sorted_)
+    for (Canvas* c : canvases_)
         if (c->isRootCanvas()) c->ApplyScreenLayout();
 }
 
@@ -49,8 +48,9 @@ bool UISystem::Walk(Transform& node, const Vec2& p, std::vector<Graphic*>* all, 
     Object& o = node.object();
     if (!o.activeInHierarchy()) return false;
     if (!isRoot) {
+        // A disabled nested canvas hides its subtree; one that overrides sorting is its own layer.
         const Canvas* c = o.GetComponent<Canvas>();
-        if (c && c->enabled() && c->overrideSorting) return false;  // drawn as its own layer
+        if (c && (!c->enabled() || c->overrideSorting)) return false;
     }
     if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return false;
     const auto& children = node.children();

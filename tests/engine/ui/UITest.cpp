@@ -162,6 +162,11 @@ TEST_F(HitFixture, NestedCanvasOverridingSortingDrawsAsItsOwnLayer) {
     auto* fc = focus->AddComponent<Canvas>();
     Object* lifted = MakeElement(e, focus, "Lifted", Vec2(100, 0), Vec2(50, 50));
     EXPECT_EQ(TopAt(overlap), highPanel);  // draws with its parent canvas
+    Object* inFocus = MakeElement(e, focus, "InFocus", Vec2(-150, 0), Vec2(50, 50));
+    EXPECT_EQ(TopAt(lowOnly), inFocus);
+    fc->SetEnabled(false);  // a disabled nested canvas hides what it holds
+    EXPECT_EQ(TopAt(lowOnly), lowPanel);
+    fc->SetEnabled(true);
     fc->overrideSorting = true;
     fc->sortingOrder = 9;
     EXPECT_EQ(TopAt(overlap), lifted);
