@@ -39,7 +39,6 @@ LocalAdNetwork::LocalAdNetwork(Services& services, const ServiceSettings::Ads& s
     : services_(services),
       countryCode_(settings.countryCode),
       networkName_(settings.networkName),
-      settings_(settings),
       fillRate_(settings.fillRate),
       loadLatency_(settings.loadLatencySeconds < 0 ? 0 : settings.loadLatencySeconds),
       initLatency_(settings.initLatencySeconds < 0 ? 0 : settings.initLatencySeconds),
@@ -47,6 +46,12 @@ LocalAdNetwork::LocalAdNetwork(Services& services, const ServiceSettings::Ads& s
       refreshSeconds_(settings.bannerRefreshSeconds),
       watchToEnd_(settings.watchToEnd),
       pausesApplication_(settings.showPausesApplication) {
+    SetRevenue(AdFormat::Interstitial, settings.interstitialRevenue);
+    SetRevenue(AdFormat::Rewarded, settings.rewardedRevenue);
+    SetRevenue(AdFormat::RewardedInterstitial, settings.rewardedRevenue);
+    SetRevenue(AdFormat::AppOpen, settings.appOpenRevenue);
+    SetRevenue(AdFormat::Banner, settings.bannerRevenue);
+    SetRevenue(AdFormat::MRec, settings.bannerRevenue);
     const std::pair<AdFormat, const std::string*> configured[] = {
         {AdFormat::AppOpen, &settings.appOpenAdUnitId},
         {AdFormat::Interstitial, &settings.interstitialAdUnitId},
@@ -97,17 +102,7 @@ AdInfo LocalAdNetwork::Info(const std::string& adUnitId, AdFormat format, std::s
     return AdInfo{adUnitId, format, networkName_, std::string(placement), Revenue(format)};
 }
 
-double LocalAdNetwork::Revenue(AdFormat format) const {
-    switch (format) {
-        case AdFormat::Interstitial: return settings_.interstitialRevenue;
-        case AdFormat::Rewarded:
-        case AdFormat::RewardedInterstitial: return settings_.rewardedRevenue;
-        case AdFormat::AppOpen: return settings_.appOpenRevenue;
-        case AdFormat::Banner:
-        case AdFormat::MRec: return settings_.bannerRevenue;
-    }
-    return 0;
-}
+double LocalAdNetwork::Revenue(AdFormat format) const { return revenue_[static_cast<int>(format)]; }
 
 void LocalAdNetwork::Initialize() {
     if (initializing_ || initialized_) return;

@@ -31,8 +31,8 @@ public:
 
     void SetUserId(std::string_view userId) override { userId_ = userId; }
     void SetSdkKey(std::string_view sdkKey) override { sdkKey_ = sdkKey; }
-    void SetHasUserConsent(bool consent) override { consent_ = consent; }
-    bool HasUserConsent() const override { return consent_; }
+    void SetUserConsent(bool consent) override { consent_ = consent; }
+    bool UserConsent() const override { return consent_; }
     void Initialize() override;
     bool IsInitialized() const override { return initialized_; }
     SdkConfiguration Configuration() const override { return {countryCode_}; }
@@ -52,6 +52,8 @@ public:
     void SetShowSeconds(double s) { showSeconds_ = s < 0 ? 0 : s; }
     void SetWatchToEnd(bool watch) { watchToEnd_ = watch; }
     void SetShowPausesApplication(bool pauses) { pausesApplication_ = pauses; }
+    // US dollars each impression of the format pays.
+    void SetRevenue(AdFormat format, double usd) { revenue_[static_cast<int>(format)] = usd; }
     // Adds (or re-assigns) a unit the network serves.
     void AddAdUnit(AdFormat format, std::string adUnitId);
     // The player closes the playing full-screen ad now, before its end: no reward.
@@ -99,7 +101,7 @@ private:
     Services& services_;
     std::map<std::string, Unit, std::less<>> units_;
     std::string userId_, sdkKey_, countryCode_, networkName_;
-    const ServiceSettings::Ads settings_;
+    double revenue_[kAdFormatCount] = {};
     bool consent_ = false, initializing_ = false, initialized_ = false;
     double fillRate_, loadLatency_, initLatency_, showSeconds_, refreshSeconds_;
     bool watchToEnd_, pausesApplication_;

@@ -143,6 +143,7 @@ TEST_F(LocalAdNetworkTest, ARewardedAdWatchedToTheEndPaysThenCloses) {
     auto* probe = engine->world().CreateObject("probe")->AddComponent<PauseProbe>();
     LoadNow(AdFormat::Rewarded, kReward);
     Take();
+    net().SetRevenue(AdFormat::Rewarded, 0.75);
     ads().Show(AdFormat::Rewarded, kReward, "video_revive");
     EXPECT_TRUE(log.empty()) << "events never come from inside the call";
     EXPECT_FALSE(ads().IsReady(AdFormat::Rewarded, kReward));
@@ -154,7 +155,7 @@ TEST_F(LocalAdNetworkTest, ARewardedAdWatchedToTheEndPaysThenCloses) {
     EXPECT_EQ(revenue[0].adUnitIdentifier, kReward);
     EXPECT_EQ(revenue[0].networkName, "LocalNetwork");
     EXPECT_EQ(revenue[0].placement, "video_revive");
-    EXPECT_DOUBLE_EQ(revenue[0].revenue, 0.02);
+    EXPECT_DOUBLE_EQ(revenue[0].revenue, 0.75);
     Frames(18);
     EXPECT_TRUE(log.empty()) << "still playing";
     Frames(2);  // 2 s of real time after the show

@@ -61,13 +61,13 @@ TEST_F(LocalAnalyticsClientTest, LaterRunsAppendToTheSameFile) {
 
 TEST_F(LocalAnalyticsClientTest, CollectionOffDropsEventsAndUserProperties) {
     auto& a = services->analytics();
-    a.SetAnalyticsCollectionEnabled(false);
+    a.SetCollectionEnabled(false);
     a.LogEvent("dropped");
     a.SetUserProperty("last_login", "12");
-    a.SetAnalyticsCollectionEnabled(true);
+    a.SetCollectionEnabled(true);
     a.LogEvent("kept");
     a.SetUserProperty("app_version", "20007");
-    a.SetSessionTimeoutDuration(1800);
+    a.SetInactivityTimeout(1800);
     auto* local = services->localAnalytics();
     EXPECT_EQ(local->Count("dropped"), 0);
     EXPECT_EQ(local->Count("kept"), 1);

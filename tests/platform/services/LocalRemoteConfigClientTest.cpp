@@ -134,9 +134,9 @@ TEST_F(LocalRemoteConfigClientTest, AThrottledFetchFailsWithTheThrottleEndAndCha
     const auto info = rc().Info();
     EXPECT_EQ(info.lastFetchStatus, LastFetchStatus::Failure);
     EXPECT_EQ(info.lastFetchFailureReason, FetchFailureReason::Throttled);
-    EXPECT_DOUBLE_EQ(info.throttledEndTime, 1800000000 + 3600);
+    EXPECT_DOUBLE_EQ(info.throttleEndTime, 1800000000 + 3600);
     EXPECT_EQ(*rc().ActiveKeys(), RemoteKeySet{"a"});
-    EXPECT_EQ(FormatUtcTime(info.throttledEndTime), "2027-01-15 09:00:00 UTC");
+    EXPECT_EQ(FormatUtcTime(info.throttleEndTime), "2027-01-15 09:00:00 UTC");
 }
 
 TEST_F(LocalRemoteConfigClientTest, AFetchYoungerThanTheCacheLifetimeDoesNotAskTheServer) {
