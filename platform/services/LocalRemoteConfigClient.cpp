@@ -141,7 +141,7 @@ LocalRemoteConfigClient::Outcome LocalRemoteConfigClient::ReadServer(const std::
     if (!text || j.is_discarded() || !j.is_object()) {
         o.status = RemoteTaskStatus::Faulted;
         o.reason = FetchFailureReason::Error;
-        o.error = !text ? "server file " + file.string() + " cannot be read (" + error + ")"
+        o.error = !text ? error
                         : "server file " + file.string() + " is not a JSON object of string values";
         return o;
     }
