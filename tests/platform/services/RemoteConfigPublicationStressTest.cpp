@@ -1,7 +1,7 @@
 // A reader on another thread hammers the active configuration while the main loop runs
 // fetch-and-activate after fetch-and-activate against two alternating servers. Every snapshot
 // it sees must be one whole configuration: all keys of one server, each with that server's
-// value. Run under ThreadSanitizer too (see the services README in the report).
+// value. Run it under ThreadSanitizer too (platform/services/README.md shows how).
 
 #include <gtest/gtest.h>
 
