@@ -5,7 +5,8 @@
 // fails to load with InvalidAdUnit. A load asks the network for an ad: whether it fills is
 // drawn from the engine's Random (only when the fill rate is strictly between 0 and 1) when
 // the load is requested, and the answer arrives loadLatencySeconds of real time later. A load
-// while the network is unreachable fails with NoNetwork.
+// while the network is unreachable fails with NoNetwork. Loads do not wait for initialisation;
+// a load while the unit is loading, loaded or playing asks nothing new.
 //
 // A full-screen ad "plays" for showSeconds of real time; while it plays the application is
 // in the background (OnApplicationPause), as on a phone, when showPausesApplication is set.
