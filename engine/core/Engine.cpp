@@ -78,7 +78,9 @@ void Engine::Step(double realSeconds) {
     t.deltaTime_ = std::min(realSeconds, t.maximumDeltaTime_) * t.timeScale_;
     t.time_ += t.deltaTime_;
 
-    for (auto& s : systems_) s->OnFrameBegin();
+    // Systems are walked by index: one added during a hook (installed on first use) joins
+    // the walk instead of invalidating it.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
 
     // Physics catches up with game time in fixed steps.
     t.accumulator_ += t.deltaTime_;
@@ -92,7 +94,7 @@ void Engine::Step(double realSeconds) {
         t.fixedTime_ += t.fixedDeltaTime_;
         t.inPhysicsStep_ = true;
         world_->RunPhysicsStep();
-        for (auto& s : systems_) s->OnPhysicsStep();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep();
         t.inPhysicsStep_ = false;
         ++steps;
     }
@@ -100,17 +102,17 @@ void Engine::Step(double realSeconds) {
 
     world_->RunStart();
     world_->RunUpdate();
-    for (auto& s : systems_) s->OnUpdate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate();
     routines_->ResumeDue();
-    for (auto& s : systems_) s->OnAnimate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate();
     world_->RunLateUpdate();
-    for (auto& s : systems_) s->OnLateUpdate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate();
     routines_->ResumeEndOfFrame();
-    for (auto& s : systems_) s->OnFrameEnd();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
     world_->ProcessDestruction();
     if (scenes_->ProcessPending()) {
         world_->ProcessDestruction();
-        for (auto& s : systems_) s->OnSceneLoaded();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded();
     }
     if (prefs_->dirty()) prefs_->Save();
 }

@@ -32,11 +32,11 @@ struct AdInfo {
 
 enum class AdErrorCode {
     None = 0,
-    NoFill = 204,
-    NoNetwork = -1009,
-    InvalidAdUnit = -5603,       // the unit is not configured for this format
-    AdNotReady = -24,            // Show without a loaded ad
-    FullscreenAdAlreadyShowing = -23,
+    NoFill = 1,                      // the network had no ad to give
+    NoNetwork = 2,                   // the device is offline
+    InvalidAdUnit = 3,               // the unit is not configured for this format
+    AdNotReady = 4,                  // Show without a loaded ad
+    FullscreenAdAlreadyShowing = 5,  // Show while another full-screen ad plays
 };
 const char* AdErrorCodeName(AdErrorCode code);
 
@@ -78,8 +78,8 @@ public:
 
     virtual void SetUserId(std::string_view userId) = 0;
     virtual void SetSdkKey(std::string_view sdkKey) = 0;
-    virtual void SetHasUserConsent(bool consent) = 0;
-    virtual bool HasUserConsent() const = 0;
+    virtual void SetUserConsent(bool consent) = 0;
+    virtual bool UserConsent() const = 0;
     virtual void Initialize() = 0;
     virtual bool IsInitialized() const = 0;
     virtual SdkConfiguration Configuration() const = 0;

@@ -32,13 +32,13 @@ class IAnalyticsClient {
 public:
     virtual ~IAnalyticsClient() = default;
     // While collection is off, events and user properties are dropped.
-    virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
+    virtual void SetCollectionEnabled(bool enabled) = 0;
     virtual void LogEvent(std::string_view name) = 0;
     // Parameters keep their order.
     virtual void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) = 0;
     virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
     // Inactivity after which a new session starts, seconds.
-    virtual void SetSessionTimeoutDuration(double seconds) = 0;
+    virtual void SetInactivityTimeout(double seconds) = 0;
 };
 
 }  // namespace oc

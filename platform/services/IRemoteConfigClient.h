@@ -25,7 +25,7 @@ struct RemoteConfigInfo {
     double fetchTime = 0;  // the last successful fetch; 0 = never
     LastFetchStatus lastFetchStatus = LastFetchStatus::Success;
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::Unspecified;
-    double throttledEndTime = 0;  // fetches fail as throttled until then
+    double throttleEndTime = 0;  // fetches fail as throttled until then
 };
 
 enum class RemoteTaskStatus { Completed, Faulted, Canceled };

@@ -6,30 +6,6 @@
 
 namespace oc {
 
-const char* AdFormatName(AdFormat format) {
-    switch (format) {
-        case AdFormat::Interstitial: return "Interstitial";
-        case AdFormat::Rewarded: return "Rewarded";
-        case AdFormat::RewardedInterstitial: return "RewardedInterstitial";
-        case AdFormat::AppOpen: return "AppOpen";
-        case AdFormat::Banner: return "Banner";
-        case AdFormat::MRec: return "MRec";
-    }
-    return "Unknown";
-}
-
-const char* AdErrorCodeName(AdErrorCode code) {
-    switch (code) {
-        case AdErrorCode::None: return "None";
-        case AdErrorCode::NoFill: return "NoFill";
-        case AdErrorCode::NoNetwork: return "NoNetwork";
-        case AdErrorCode::InvalidAdUnit: return "InvalidAdUnit";
-        case AdErrorCode::AdNotReady: return "AdNotReady";
-        case AdErrorCode::FullscreenAdAlreadyShowing: return "FullscreenAdAlreadyShowing";
-    }
-    return "Unknown";
-}
-
 namespace {
 bool IsAdView(AdFormat f) { return f == AdFormat::Banner || f == AdFormat::MRec; }
 bool IsRewarded(AdFormat f) { return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial; }
@@ -39,7 +15,6 @@ LocalAdNetwork::LocalAdNetwork(Services& services, const ServiceSettings::Ads& s
     : services_(services),
       countryCode_(settings.countryCode),
       networkName_(settings.networkName),
-      settings_(settings),
       fillRate_(settings.fillRate),
       loadLatency_(settings.loadLatencySeconds < 0 ? 0 : settings.loadLatencySeconds),
       initLatency_(settings.initLatencySeconds < 0 ? 0 : settings.initLatencySeconds),
@@ -47,6 +22,12 @@ LocalAdNetwork::LocalAdNetwork(Services& services, const ServiceSettings::Ads& s
       refreshSeconds_(settings.bannerRefreshSeconds),
       watchToEnd_(settings.watchToEnd),
       pausesApplication_(settings.showPausesApplication) {
+    SetRevenue(AdFormat::Interstitial, settings.interstitialRevenue);
+    SetRevenue(AdFormat::Rewarded, settings.rewardedRevenue);
+    SetRevenue(AdFormat::RewardedInterstitial, settings.rewardedRevenue);
+    SetRevenue(AdFormat::AppOpen, settings.appOpenRevenue);
+    SetRevenue(AdFormat::Banner, settings.bannerRevenue);
+    SetRevenue(AdFormat::MRec, settings.bannerRevenue);
     const std::pair<AdFormat, const std::string*> configured[] = {
         {AdFormat::AppOpen, &settings.appOpenAdUnitId},
         {AdFormat::Interstitial, &settings.interstitialAdUnitId},
@@ -97,17 +78,7 @@ AdInfo LocalAdNetwork::Info(const std::string& adUnitId, AdFormat format, std::s
     return AdInfo{adUnitId, format, networkName_, std::string(placement), Revenue(format)};
 }
 
-double LocalAdNetwork::Revenue(AdFormat format) const {
-    switch (format) {
-        case AdFormat::Interstitial: return settings_.interstitialRevenue;
-        case AdFormat::Rewarded:
-        case AdFormat::RewardedInterstitial: return settings_.rewardedRevenue;
-        case AdFormat::AppOpen: return settings_.appOpenRevenue;
-        case AdFormat::Banner:
-        case AdFormat::MRec: return settings_.bannerRevenue;
-    }
-    return 0;
-}
+double LocalAdNetwork::Revenue(AdFormat format) const { return revenue_[static_cast<int>(format)]; }
 
 void LocalAdNetwork::Initialize() {
     if (initializing_ || initialized_) return;

@@ -5,7 +5,8 @@
 // fails to load with InvalidAdUnit. A load asks the network for an ad: whether it fills is
 // drawn from the engine's Random (only when the fill rate is strictly between 0 and 1) when
 // the load is requested, and the answer arrives loadLatencySeconds of real time later. A load
-// while the network is unreachable fails with NoNetwork.
+// while the network is unreachable fails with NoNetwork. Loads do not wait for initialisation;
+// a load while the unit is loading, loaded or playing asks nothing new.
 //
 // A full-screen ad "plays" for showSeconds of real time; while it plays the application is
 // in the background (OnApplicationPause), as on a phone, when showPausesApplication is set.
@@ -31,8 +32,8 @@ public:
 
     void SetUserId(std::string_view userId) override { userId_ = userId; }
     void SetSdkKey(std::string_view sdkKey) override { sdkKey_ = sdkKey; }
-    void SetHasUserConsent(bool consent) override { consent_ = consent; }
-    bool HasUserConsent() const override { return consent_; }
+    void SetUserConsent(bool consent) override { consent_ = consent; }
+    bool UserConsent() const override { return consent_; }
     void Initialize() override;
     bool IsInitialized() const override { return initialized_; }
     SdkConfiguration Configuration() const override { return {countryCode_}; }
@@ -52,6 +53,8 @@ public:
     void SetShowSeconds(double s) { showSeconds_ = s < 0 ? 0 : s; }
     void SetWatchToEnd(bool watch) { watchToEnd_ = watch; }
     void SetShowPausesApplication(bool pauses) { pausesApplication_ = pauses; }
+    // US dollars each impression of the format pays.
+    void SetRevenue(AdFormat format, double usd) { revenue_[static_cast<int>(format)] = usd; }
     // Adds (or re-assigns) a unit the network serves.
     void AddAdUnit(AdFormat format, std::string adUnitId);
     // The player closes the playing full-screen ad now, before its end: no reward.
@@ -99,7 +102,7 @@ private:
     Services& services_;
     std::map<std::string, Unit, std::less<>> units_;
     std::string userId_, sdkKey_, countryCode_, networkName_;
-    const ServiceSettings::Ads settings_;
+    double revenue_[kAdFormatCount] = {};
     bool consent_ = false, initializing_ = false, initialized_ = false;
     double fillRate_, loadLatency_, initLatency_, showSeconds_, refreshSeconds_;
     bool watchToEnd_, pausesApplication_;

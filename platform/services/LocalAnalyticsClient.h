@@ -21,11 +21,11 @@ public:
     // file empty: keep events in memory only. time gives the game time of each event.
     LocalAnalyticsClient(const Time& time, std::filesystem::path file, const ServiceSettings::Analytics& settings);
 
-    void SetAnalyticsCollectionEnabled(bool enabled) override { collectionEnabled_ = enabled; }
+    void SetCollectionEnabled(bool enabled) override { collectionEnabled_ = enabled; }
     void LogEvent(std::string_view name) override { LogEvent(name, {}); }
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;
-    void SetSessionTimeoutDuration(double seconds) override { sessionTimeoutSeconds_ = seconds; }
+    void SetInactivityTimeout(double seconds) override { inactivityTimeoutSeconds_ = seconds; }
 
     // What was logged, oldest first (at most the settings' memory limit).
     const std::deque<AnalyticsEvent>& events() const { return events_; }
@@ -35,7 +35,7 @@ public:
     const AnalyticsEvent* Last(std::string_view name) const;
     const std::map<std::string, std::string, std::less<>>& userProperties() const { return userProperties_; }
     bool collectionEnabled() const { return collectionEnabled_; }
-    double sessionTimeoutSeconds() const { return sessionTimeoutSeconds_; }
+    double inactivityTimeoutSeconds() const { return inactivityTimeoutSeconds_; }
     const std::filesystem::path& file() const { return file_; }
     void ClearEvents() { events_.clear(); }
 
@@ -48,7 +48,7 @@ private:
     bool fileFailed_ = false;
     std::size_t memoryLimit_;
     bool collectionEnabled_;
-    double sessionTimeoutSeconds_ = 1800;
+    double inactivityTimeoutSeconds_ = 1800;
     std::deque<AnalyticsEvent> events_;
     std::map<std::string, std::string, std::less<>> userProperties_;
 };

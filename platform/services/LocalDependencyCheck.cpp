@@ -8,15 +8,6 @@
 
 namespace oc {
 
-const char* DependencyStatusName(DependencyStatus status) {
-    switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
-    }
-    return "Unknown";
-}
-
 LocalDependencyCheck::LocalDependencyCheck(Services& services, const ServiceSettings::Dependencies& settings)
     : services_(services), latencyFrames_(settings.latencyFrames < 1 ? 1 : settings.latencyFrames) {
     if (settings.result == "available") mode_ = Mode::Available;

@@ -120,7 +120,7 @@ void LocalRemoteConfigClient::Finish(std::uint64_t id, const std::function<void(
     } else if (o.status == RemoteTaskStatus::Faulted) {
         info_.lastFetchStatus = LastFetchStatus::Failure;
         info_.lastFetchFailureReason = o.reason;
-        if (o.reason == FetchFailureReason::Throttled) info_.throttledEndTime = throttleEndTime_;
+        if (o.reason == FetchFailureReason::Throttled) info_.throttleEndTime = throttleEndTime_;
         if (o.reason == FetchFailureReason::Error) Log::Warning("remote configuration fetch failed: {}", o.error);
     }
     // Another request still on its way makes the latest fetch pending.
@@ -141,7 +141,7 @@ LocalRemoteConfigClient::Outcome LocalRemoteConfigClient::ReadServer(const std::
     if (!text || j.is_discarded() || !j.is_object()) {
         o.status = RemoteTaskStatus::Faulted;
         o.reason = FetchFailureReason::Error;
-        o.error = !text ? "server file " + file.string() + " cannot be read (" + error + ")"
+        o.error = !text ? error
                         : "server file " + file.string() + " is not a JSON object of string values";
         return o;
     }

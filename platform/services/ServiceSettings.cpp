@@ -70,17 +70,44 @@ void ServiceSettings::DeclareFields(Fields<ServiceSettings>& f) {
     f.Add("network", &ServiceSettings::network);
 }
 
+namespace {
+// Reads one field at a time, so that one bad value costs only itself.
+template <class T>
+void ReadEach(T& out, const Json& j, const std::string& path) {
+    if (!j.is_object()) {
+        Log::Error("service settings, field \"{}\": expected an object, got {}; using its defaults", path,
+                   JsonTypeName(j));
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string where = path.empty() ? it.key() : path + "." + it.key();
+        LoadContext ctx;
+        try {
+            TypeRegistry::ReadFields(TypeRegistry::FieldsOf<T>(), &out, Json{{it.key(), it.value()}}, ctx);
+        } catch (const FieldError& e) {
+            Log::Error("service settings, field \"{}\": {}; keeping its default", where, e.what());
+        }
+    }
+}
+}  // namespace
+
 ServiceSettings ServiceSettings::FromJson(const Json& j) {
     ServiceSettings s;
     if (!j.is_object()) {
         Log::Error("service settings: expected a JSON object, got {}; using the defaults", JsonTypeName(j));
         return s;
     }
-    LoadContext ctx;
-    try {
-        TypeRegistry::ReadFields(TypeRegistry::FieldsOf<ServiceSettings>(), &s, j, ctx, {"type", "name", "labels"});
-    } catch (const FieldError& e) {
-        Log::Error("service settings, field \"{}\": {}; the fields after it keep their defaults", ctx.where, e.what());
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "type" || k == "name" || k == "labels") continue;
+        if (k == "analytics") ReadEach(s.analytics, it.value(), k);
+        else if (k == "remoteConfig") ReadEach(s.remoteConfig, it.value(), k);
+        else if (k == "dependencies") ReadEach(s.dependencies, it.value(), k);
+        else if (k == "ads") ReadEach(s.ads, it.value(), k);
+        else if (k == "attribution") ReadEach(s.attribution, it.value(), k);
+        else if (k == "storeReview") ReadEach(s.storeReview, it.value(), k);
+        else if (k == "network") ReadEach(s.network, it.value(), k);
+        else Log::Error("service settings, field \"{}\": unknown field; ignored", k);
     }
     return s;
 }

@@ -101,7 +101,7 @@ public:
     static void DeclareFields(Fields<ServiceSettings>& f);
 
     // Settings from a JSON object of the fields above. A bad or unknown field is logged with
-    // its path; the fields read before it keep their values and the rest their defaults.
+    // its path and keeps its default; every other field is still read.
     static ServiceSettings FromJson(const Json& j);
     // Settings from a JSON file; a missing or broken file is logged and gives the defaults.
     static ServiceSettings FromFile(const std::string& path);

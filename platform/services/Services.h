@@ -10,9 +10,8 @@
 //   oc::Services::Install(engine, settings);   // at boot or in a test fixture
 //   oc::Services::Instance().analytics().LogEvent("open_quest");
 //
-// Instance() installs the services on first use, with the content's "ServiceSettings" data
-// asset or, without one, the defaults. Install before the first frame when a system hook
-// (rather than a component, a routine or a test) may be the first user.
+// Instance() installs the services on first use (from anywhere, system hooks included), with
+// the content's "ServiceSettings" data asset or, without one, the defaults.
 
 #include <filesystem>
 #include <memory>

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/services/LocalAnalyticsClient.h"
+#include "ServicesFixture.h"
+
+namespace oc::testing {
+namespace {
+
+std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::ordered_json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+    return lines;
+}
+
+using LocalAnalyticsClientTest = ServicesTest;
+
+TEST_F(LocalAnalyticsClientTest, AppendsOneJsonLinePerEventWithOrderedParametersAndGameTime) {
+    auto& a = services->analytics();
+    Frames(5, 0.2);  // one second of game time
+    a.LogEvent("open_quest");
+    a.LogEvent("ad_impression_kestrel", {{"ad_platform", "LocalMediation"},
+                                         {"ad_source", "LocalNetwork"},
+                                         {"ad_unit_name", "00000000000000a1"},
+                                         {"currency", "USD"},
+                                         {"value", 0.25},
+                                         {"placement", "inter_ingame"},
+                                         {"country_code", "US"},
+                                         {"ad_format", ""}});
+
+    const auto lines = ReadLines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "open_quest");
+    EXPECT_TRUE(lines[0]["parameters"].empty());
+    EXPECT_DOUBLE_EQ(lines[0]["gameTime"].get<double>(), 1.0);
+    std::vector<std::string> order;
+    for (auto it = lines[1]["parameters"].begin(); it != lines[1]["parameters"].end(); ++it) order.push_back(it.key());
+    EXPECT_EQ(order, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "currency", "value",
+                                               "placement", "country_code", "ad_format"}));
+    EXPECT_TRUE(lines[1]["parameters"]["value"].is_number_float());
+
+    // The same events are in memory for tests.
+    auto* local = services->localAnalytics();
+    ASSERT_EQ(local->events().size(), 2u);
+    EXPECT_EQ(local->Count("open_quest"), 1);
+    ASSERT_NE(local->Last("ad_impression_kestrel"), nullptr);
+    EXPECT_EQ(std::get<double>(local->Last("ad_impression_kestrel")->parameters[4].value), 0.25);
+}
+
+TEST_F(LocalAnalyticsClientTest, LaterRunsAppendToTheSameFile) {
+    services->analytics().LogEvent("first_run");
+    Start(BaseSettings(dir));
+    services->analytics().LogEvent("second_run");
+    const auto lines = ReadLines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["name"], "second_run");
+}
+
+TEST_F(LocalAnalyticsClientTest, CollectionOffDropsEventsAndUserProperties) {
+    auto& a = services->analytics();
+    a.SetCollectionEnabled(false);
+    a.LogEvent("dropped");
+    a.SetUserProperty("last_login", "12");
+    a.SetCollectionEnabled(true);
+    a.LogEvent("kept");
+    a.SetUserProperty("app_version", "20007");
+    a.SetInactivityTimeout(1800);
+    auto* local = services->localAnalytics();
+    EXPECT_EQ(local->Count("dropped"), 0);
+    EXPECT_EQ(local->Count("kept"), 1);
+    EXPECT_EQ(local->userProperties().count("last_login"), 0u);
+    EXPECT_EQ(local->userProperties().at("app_version"), "20007");
+    EXPECT_EQ(ReadLines(dir / "analytics.jsonl").size(), 1u);
+}
+
+TEST_F(LocalAnalyticsClientTest, KeepsOnlyTheNewestEventsInMemoryButWritesAll) {
+    ServiceSettings s = BaseSettings(dir);
+    s.analytics.memoryLimit = 3;
+    Start(s);
+    for (int i = 0; i < 5; ++i) services->analytics().LogEvent("e" + std::to_string(i));
+    const auto& events = services->localAnalytics()->events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events.front().name, "e2");
+    EXPECT_EQ(ReadLines(dir / "analytics.jsonl").size(), 5u);
+}
+
+TEST_F(LocalAnalyticsClientTest, AnUnwritableFileKeepsEventsInMemoryWithOneWarning) {
+    std::filesystem::create_directories(dir / "analytics.jsonl");  // a folder where the file should be
+    Start(BaseSettings(dir));
+    services->analytics().LogEvent("a");
+    services->analytics().LogEvent("b");
+    EXPECT_EQ(services->localAnalytics()->events().size(), 2u);
+    EXPECT_EQ(engine->log().Count("analytics file"), 1);
+}
+
+TEST(LocalAnalyticsClientMemoryOnly, WithoutADataDirectoryNothingIsWritten) {
+    Engine engine;
+    Services::Instance().analytics().LogEvent("x");
+    EXPECT_TRUE(Services::Instance().localAnalytics()->file().empty());
+    EXPECT_EQ(Services::Instance().localAnalytics()->Count("x"), 1);
+}
+
+}  // namespace
+}  // namespace oc::testing
