@@ -2,8 +2,23 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scenes/SceneManager.h"
+#include "game/core/ExtraDataManager.h"
+#include "game/core/GemCollectible.h"
+#include "game/core/UIControl.h"
 
 OC_REGISTER_COMPONENT(ExtraStageManager)
+
+void ExtraStageManager::DeclareFields(oc::Fields<ExtraStageManager>& f) {
+    f.Add("spawnPoint", &ExtraStageManager::spawnPoint);
+    f.Add("UIControl", &ExtraStageManager::UIControl);
+    f.Add("skyboxMat", &ExtraStageManager::skyboxMat);
+    f.Add("simpleCam", &ExtraStageManager::simpleCam);
+    f.Add("maxGem", &ExtraStageManager::maxGem);
+    f.Add("gemCollectibles", &ExtraStageManager::gemCollectibles);
+}
 
 ExtraStageManager* ExtraStageManager::Instance() {
     auto& slot = oc::Engine::Current().singletonSlot<ExtraStageManager>();
@@ -17,4 +32,99 @@ bool ExtraStageManager::HaveInstance() {
     return oc::Engine::Current().singletonSlot<ExtraStageManager>().instance.get() != nullptr;
 }
 
-void ExtraStageManager::OnCreate() { engine().singletonSlot<ExtraStageManager>().instance = this; }
+void ExtraStageManager::OnCreate() {
+    engine().time().SetTimeScale(1);
+    engine().singletonSlot<ExtraStageManager>().instance = this;
+    StartRoutine(HideLoadingCover());
+}
+
+oc::Routine ExtraStageManager::HideLoadingCover() {
+    // Real time: the cover goes even while a pop-up has paused the stage.
+    co_await oc::WaitRealSeconds(kLoadingCoverSeconds);
+    if (UIControl) UIControl->LoadingVisual(false);
+}
+
+void ExtraStageManager::OnStart() {
+    ExtraDataManager::Instance()->LoadGame(true);
+    PlaceDailyGems();
+    if (engine().prefs().HasKey("TutorialShown") && !skyboxMat.empty())
+        SetSky(skyboxMat[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(skyboxMat.size())))]);
+}
+
+void ExtraStageManager::PlaceDailyGems() {
+    for (auto& gem : gemCollectibles)
+        if (gem) gem->object().SetActive(false);
+    ExtraDataManager* profile = ExtraDataManager::Instance();
+    const std::vector<int>* today = profile->GetGemData();
+    if (!today) {
+        today = &profile->RollGemPlacement(static_cast<int>(gemCollectibles.size()), maxGem);
+        StartRoutine(SaveAtEndOfFrame());
+    }
+    for (int index : *today)
+        if (index >= 0 && index < static_cast<int>(gemCollectibles.size()) && gemCollectibles[index])
+            gemCollectibles[index]->object().SetActive(true);
+}
+
+oc::Routine ExtraStageManager::SaveAtEndOfFrame() {
+    co_await oc::EndOfFrame();
+    ExtraDataManager::Instance()->SaveGame();
+}
+
+void ExtraStageManager::PauseStage() { engine().time().SetTimeScale(kPausedTimeScale); }
+
+void ExtraStageManager::ResumeStage() { engine().time().SetTimeScale(1); }
+
+void ExtraStageManager::LoadStage(const std::string& stageName) {
+    ExtraDataManager::Instance()->SaveGame();
+    if (UIControl) UIControl->LoadingVisual(true);
+    StartRoutine(LeaveFor(stageName));
+}
+
+oc::Routine ExtraStageManager::LeaveFor(std::string stageName) {
+    co_await oc::EndOfFrame();
+    engine().scenes().LoadScene(stageName);
+}
+
+oc::Material* ExtraStageManager::currentSky() const { return oc::RenderSystem::Of(engine()).skybox; }
+
+void ExtraStageManager::SetSky(oc::Material* sky) { oc::RenderSystem::Of(engine()).skybox = sky; }
+
+void ExtraStageManager::RevivePlayer(bool reward) {
+    StopRoutine(invulnerable_);
+    invulnerable_ = StartRoutine(Invulnerable());
+    IStagePlayer* p = player.get();
+    if (reward) {
+        if (p) p->AddHealth(p->MaxHealth());
+        ExtraDataManager::Instance()->SaveGame();
+        return;
+    }
+    // A different sky marks the new start; with fewer than two there is nothing to change to.
+    if (skyboxMat.size() >= 2) {
+        oc::Material* now = currentSky();
+        oc::Material* next = now;
+        while (next == now)
+            next = skyboxMat[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(skyboxMat.size())))];
+        SetSky(next);
+    }
+    ExtraDataManager::Instance()->LoadGame(true);
+    if (stopQuestLine) stopQuestLine();
+    if (p && spawnPoint) p->PlaceAt(spawnPoint->transform().position(), spawnPoint->transform().rotation());
+    StartRoutine(TrialDisplay());
+}
+
+oc::Routine ExtraStageManager::Invulnerable() {
+    if (IStagePlayer* p = player.get()) p->SetImmortal(true);
+    co_await oc::WaitSeconds(kReviveInvulnerableSeconds);
+    if (IStagePlayer* p = player.get()) p->SetImmortal(false);
+}
+
+oc::Routine ExtraStageManager::TrialDisplay() {
+    co_await oc::EndOfFrame();
+    while (player && player->IsMovementLockedByAnimation()) co_await waitPointOneSecond;
+    if (IStagePlayer* p = player.get()) p->SwitchToCurrentModel();
+    if (engine().prefs().HasKey("WeaponSwitchShow")) {
+        if (showCharacterTrial) showCharacterTrial(false);
+    } else if (showWeaponSwitchTutorial) {
+        showWeaponSwitchTutorial();
+    }
+}

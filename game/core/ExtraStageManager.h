@@ -1,18 +1,58 @@
 #pragma once
-// The owner of a game stage's lifecycle, one per stage scene. It takes the class-wide
-// instance at creation; HaveInstance reads false once its scene is gone (in the menu), which
-// is how the profile tells whether it is inside a stage.
+// The owner of a game stage's lifecycle, one per stage scene: it reloads the profile when the
+// stage starts, places the day's gems, picks a sky, pauses and resumes play through the
+// global time scale, revives the player both ways and leaves for another scene.
+// HaveInstance reads false once its scene is gone (in the menu), which is how the profile
+// tells whether it is inside a stage.
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/routines/Routine.h"
 #include "game/core/IStagePlayer.h"
+
+namespace oc {
+class Material;
+}
+class UIControl;
+class GemCollectible;
 
 class ExtraStageManager : public oc::Component {
     OC_COMPONENT(ExtraStageManager)
 public:
+    static constexpr float kPausedTimeScale = 0.001f;
+    // Seconds of real time after creation before the HUD's loading cover goes.
+    static constexpr double kLoadingCoverSeconds = 0.75;
+    // Seconds of game time a revived player cannot be hurt.
+    static constexpr double kReviveInvulnerableSeconds = 10;
+
+    oc::Ref<oc::Object> spawnPoint;
     // Set by the player at its creation.
     oc::Ref<IStagePlayer> player;
+    // Set by the HUD root at its creation.
+    oc::Ref<::UIControl> UIControl;
+    std::vector<oc::Material*> skyboxMat;
+    // The stage camera that world events borrow (its controller class comes with the cameras).
+    oc::Ref<oc::Object> simpleCam;
+    int maxGem = 10;
+    std::vector<oc::Ref<GemCollectible>> gemCollectibles;
+    // Shared waits for frequent timed routines elsewhere.
+    const oc::WaitSeconds waitPointOneSecond{0.1};
+    const oc::WaitSeconds waitHalfSecond{0.5};
+    const oc::WaitSeconds waitOneSecond{1.0};
+
+    // What a revive without a video asks of features built on the stage: stop the quest line,
+    // offer the character trial (without an interstitial when declined), show the
+    // weapon-switch tutorial. Unset hooks are skipped.
+    std::function<void()> stopQuestLine;
+    std::function<void(bool)> showCharacterTrial;
+    std::function<void()> showWeaponSwitchTutorial;
+
+    static void DeclareFields(oc::Fields<ExtraStageManager>& f);
 
     // The current stage manager; when none was set, the first one in the loaded scene
     // (remembered), or null.
@@ -21,4 +61,29 @@ public:
     static bool HaveInstance();
 
     void OnCreate() override;
+    void OnStart() override;
+
+    // Play nearly stops (time scale 0.001, never 0). No counting: the last call wins.
+    void PauseStage();
+    void ResumeStage();
+    // Saves, shows the loading cover, and replaces the stage with the named scene at the end
+    // of the frame.
+    void LoadStage(const std::string& stageName);
+    // true: after a watched video, heal to full where the player fell; false: back to the
+    // spawn point with the profile reloaded (and the death penalty).
+    void RevivePlayer(bool reward);
+
+    // The sky now in use.
+    oc::Material* currentSky() const;
+
+private:
+    void PlaceDailyGems();
+    void SetSky(oc::Material* sky);
+    oc::Routine HideLoadingCover();
+    oc::Routine LeaveFor(std::string stageName);
+    oc::Routine Invulnerable();
+    oc::Routine TrialDisplay();
+    oc::Routine SaveAtEndOfFrame();
+
+    oc::RoutineHandle invulnerable_;
 };

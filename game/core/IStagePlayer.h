@@ -1,9 +1,11 @@
 #pragma once
-// What the profile needs of the stage's player: its health and its inventory. The player
-// control layer implements it and registers itself as the stage manager's player.
+// What the core needs of the stage's player: health and inventory for the profile, and what
+// a revive does to it. The player control layer implements it and registers itself as the
+// stage manager's player.
 
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "game/core/SaveData.h"
 
 class IStagePlayer {
@@ -20,4 +22,13 @@ public:
     virtual void ClearInventory() = 0;
     // Adds an item at once, count of it, placed into the equip area.
     virtual void AddInventoryItem(int id, int count) = 0;
+
+    // The health component's immortal flag.
+    virtual void SetImmortal(bool immortal) = 0;
+    // Moves the player's character to a pose.
+    virtual void PlaceAt(const oc::Vec3& position, const oc::Quat& rotation) = 0;
+    // The character controller reports an animation that locks movement.
+    virtual bool IsMovementLockedByAnimation() const = 0;
+    // Puts on the profile's current character model again and resets the item slot.
+    virtual void SwitchToCurrentModel() = 0;
 };

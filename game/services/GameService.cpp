@@ -61,11 +61,11 @@ void GameService::StartClients() {
         KestrelRemoteConfig::RemoteConfigInit();
         KestrelRemoteConfig::FetchData();
         auto& analytics = oc::Services::Instance().analytics();
-        analytics.SetAnalyticsCollectionEnabled(true);
+        analytics.SetCollectionEnabled(true);
         analytics.SetUserProperty(RemoteKeys::kUserPropertyLastLogin,
                                   std::to_string(DayOfYear(engine().time().wallClock().Today())));
         analytics.SetUserProperty(RemoteKeys::kUserPropertyAppVersion, RemoteKeys::kAppVersion);
-        analytics.SetSessionTimeoutDuration(30 * 60);
+        analytics.SetInactivityTimeout(30 * 60);
         oc::Log::Info("Analytics and remote configuration clients started");
     } catch (const std::exception& e) {
         oc::Log::Error("Starting the analytics and remote configuration clients failed: {}", e.what());

@@ -84,7 +84,7 @@ void KestrelRemoteConfig::FetchComplete(const oc::RemoteTask& task) {
             break;
         case oc::LastFetchStatus::Failure:
             if (info.lastFetchFailureReason == oc::FetchFailureReason::Throttled)
-                DebugLog("Fetch throttled until " + oc::FormatUtcTime(info.throttledEndTime));
+                DebugLog("Fetch throttled until " + oc::FormatUtcTime(info.throttleEndTime));
             else if (info.lastFetchFailureReason == oc::FetchFailureReason::Error)
                 DebugLog("Fetch failed for unknown reason");
             break;

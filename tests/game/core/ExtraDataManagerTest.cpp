@@ -206,7 +206,7 @@ TEST_F(ProfileTest, UnlockProgressReadsZeroForAnUntouchedItem) {
 
 TEST_F(ProfileTest, GemListsBelongToTheActiveScene) {
     ExtraDataManager& p = Profile();
-    EnterStage();
+    EnterStage(1);  // before the stage start rolls today's gems
     EXPECT_EQ(p.GetGemData(), nullptr);
     p.RemoveGem(3);  // no list yet: an empty one is made
     ASSERT_NE(p.GetGemData(), nullptr);
@@ -261,28 +261,28 @@ TEST_F(ProfileTest, UpdatePrefValueWritesThenTells) {
 TEST_F(ProfileTest, StageLoadReequipsTheDefaultInventoryAndHealsOverTheNextFrames) {
     WriteSave(R"({"health": 30.0, "money": 100, "itemList": [{"id": 99, "count": 1}]})");
     Profile();
-    EnterStage();
+    EnterStage(1);
     player->health = 30;
     player->items = {{99, 1}};
-    Profile().LoadGame(true);
     EXPECT_EQ(player->clears, 0);
-    Step();
+    Step();  // the stage start reloads the profile with player set-up
     EXPECT_EQ(player->clears, 1);
     EXPECT_TRUE(player->items.empty());
     Step();
     EXPECT_EQ(player->items, Profile().defaultInventory);
     EXPECT_EQ(player->health, 100);
+    // The stage start also saved the day's gem roll in between; a save now holds the defaults.
+    ASSERT_TRUE(Profile().SaveGame());
     EXPECT_EQ(Profile().lastSave->itemList, Profile().defaultInventory);
     EXPECT_EQ(Profile().Money(), 100);
 }
 
 TEST_F(ProfileTest, AStageWithoutASaveKeepsThePlayerAsBuilt) {
     Profile();
-    EnterStage();
+    EnterStage(1);
     player->health = 55;
     player->items = {{99, 1}};
-    Profile().LoadGame(true);
-    Step(3);
+    Step(3);  // the stage start reloads the profile
     EXPECT_EQ(player->clears, 0);
     EXPECT_EQ(player->health, 55);
     EXPECT_EQ(player->items, (std::vector<ItemData>{{99, 1}}));

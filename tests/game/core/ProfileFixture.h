@@ -37,6 +37,16 @@ public:
         ++clears;
     }
     void AddInventoryItem(int id, int count) override { items.push_back({id, count}); }
+
+    bool immortal = false;
+    bool animationLocked = false;
+    int modelSwitches = 0;
+    void SetImmortal(bool on) override { immortal = on; }
+    void PlaceAt(const oc::Vec3& position, const oc::Quat& rotation) override {
+        transform().SetPositionAndRotation(position, rotation);
+    }
+    bool IsMovementLockedByAnimation() const override { return animationLocked; }
+    void SwitchToCurrentModel() override { ++modelSwitches; }
 };
 
 class ProfileTest : public ::testing::Test {
@@ -87,9 +97,10 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine_.Step(1.0 / 60);
     }
-    void EnterStage() {
+    // Loads the stage; by default also runs its start (profile reload and player set-up).
+    void EnterStage(int frames = 3) {
         engine_.scenes().LoadScene(kStage);
-        Step();
+        Step(frames);
     }
     void EnterMenu() {
         engine_.scenes().LoadScene("MainMenu");

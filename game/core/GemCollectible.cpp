@@ -1,0 +1,3 @@
+#include "game/core/GemCollectible.h"
+
+OC_REGISTER_COMPONENT(GemCollectible)

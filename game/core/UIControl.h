@@ -1,0 +1,47 @@
+#pragma once
+// The in-game HUD root: one per stage, it holds every HUD panel and button so that the rest of
+// the stage reaches them through ExtraStageManager::Instance()->UIControl. Panels of features
+// that are not built yet are held as plain objects until their classes exist.
+
+#include <vector>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Component.h"
+
+class ActivatibleButton;
+
+class UIControl : public oc::Component {
+    OC_COMPONENT(UIControl)
+public:
+    oc::Ref<oc::Object> controlUI;           // the on-screen controls
+    oc::Ref<oc::Object> worldEventAnnouncer;
+    oc::Ref<oc::Object> weaponDisplayUI;     // the fading weapon display
+    oc::Ref<oc::Object> loadingDisplay;      // the loading cover
+    oc::Ref<oc::Object> arrestGauge;
+    oc::Ref<oc::Object> questUIControl;
+    oc::Ref<oc::Object> shopUIControl;
+    oc::Ref<oc::Object> jumpBtn;
+    oc::Ref<oc::Object> interactBtn;
+    oc::Ref<oc::Object> characterTrialUI;
+    oc::Ref<oc::Object> crosshair;
+    oc::Ref<oc::Object> ammoRefillUI;
+    oc::Ref<oc::Object> weaponSelectionUI;
+    oc::Ref<oc::Object> minimap;
+    oc::Ref<oc::Object> uIFocusUtility;
+    oc::Ref<oc::Object> worldOverlayManager;
+    oc::Ref<ActivatibleButton> hookBtn, aimBtn, glideBtn;
+    // Pop-ups that count as exclusive: while one shows, ad timing and reminders wait.
+    std::vector<oc::Ref<oc::Object>> exclusiveElement;
+    oc::Ref<oc::Object> ability1Button, ability2Button, ability3Button, ability4Button;
+
+    static void DeclareFields(oc::Fields<UIControl>& f);
+
+    // Registers itself as the stage manager's HUD.
+    void OnCreate() override;
+
+    // Shows or hides the on-screen controls, the weapon display and the quest UI together.
+    void ShowIngameUI(bool show);
+    void LoadingVisual(bool show);
+    // Any exclusive pop-up is active in the scene.
+    bool IsExclusiveUIShowing() const;
+};
