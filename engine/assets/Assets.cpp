@@ -21,7 +21,7 @@ Json ParseFile(const fs::path& file, std::string& error) {
 }
 
 const std::vector<std::string> kNodeKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                            "scale", "components", "children", "template"};
+                                            "scale", "components", "children", "template", "overrides"};
 }  // namespace
 
 Object* ResolveTemplateRef(LoadContext& ctx, std::string_view address) {
@@ -351,6 +351,39 @@ Object* Assets::BuildNode(const Json& node, Transform* parent, bool prototype, L
                 }
                 ctx.where.clear();
             }
+    }
+    // Fields laid over components the node already has (from its template):
+    // "overrides": {"ComponentType": {"field": value}}.
+    if (auto it = node.find("overrides"); it != node.end()) {
+        if (!it->is_object()) {
+            Error(file, where + ".overrides", "expected {\"ComponentType\": {fields}}");
+        } else {
+            for (auto ov = it->begin(); ov != it->end(); ++ov) {
+                const std::string ow = where + ".overrides." + ov.key();
+                Component* target = nullptr;
+                for (const auto& c : o->components())
+                    if (ov.key() == c->typeName()) {
+                        target = c.get();
+                        break;
+                    }
+                const TypeInfo* t = TypeRegistry::Find(ov.key());
+                if (!target || !t) {
+                    Error(file, ow, "the node has no " + ov.key() + " component to override");
+                    continue;
+                }
+                if (!ov.value().is_object()) {
+                    Error(file, ow, "expected an object of fields");
+                    continue;
+                }
+                ctx.where = ow;
+                try {
+                    TypeRegistry::ReadFields(t->fields, target, ov.value(), ctx);
+                } catch (const FieldError& e) {
+                    Error(file, ctx.where, e.what());
+                }
+                ctx.where.clear();
+            }
+        }
     }
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) Error(file, where + ".children", "expected an array");

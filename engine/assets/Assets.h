@@ -12,9 +12,11 @@
 //   {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
 //    "components": [{"type": "Class", "enabled": true, ...fields}],
 //    "children": [node, ...],
-//    "template": "Other/Address"}   (optional: the node is a copy of that template, with
+//    "template": "Other/Address",   (optional: the node is a copy of that template, with
 //                                    the node's name, pose and flags laid over it and its
 //                                    components and children added)
+//    "overrides": {"Type": {...}}}  (fields laid over the node's first component of a type,
+//                                    typically one its template brought)
 // Reference fields name an object by its path: inside a template relative to the root
 // ("Body/Arm", "." for the root), inside a scene from a root object ("Player/Body").
 //

@@ -119,6 +119,10 @@ const std::vector<int>& ExtraDataManager::RollGemPlacement(int gemCount, int max
     for (int i = 0; i < gemCount; ++i) list.push_back(i);
     const std::size_t keep = maxGem > 0 ? static_cast<std::size_t>(maxGem) : 0;
     while (list.size() > keep) list.erase(list.begin() + engine().random().Range(0, static_cast<int>(list.size())));
+    // A first roll without a save file (a fresh install) dates the placement too; otherwise
+    // the next load would find no "GemDate" and roll a second set on the same day.
+    if (!engine().prefs().HasKey(kGemDateKey))
+        engine().prefs().SetString(kGemDateKey, engine().time().wallClock().Today().ShortDateText());
     UpdateGemData(std::move(list));
     return *GetGemData();
 }
