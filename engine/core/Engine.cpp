@@ -6,6 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/scenes/SceneManager.h"
 
@@ -27,6 +28,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     scenes_ = std::make_unique<SceneManager>(*this);
     AddSystem<Physics>(*this);
     AddSystem<AnimationSystem>(*this);
+    AddSystem<Navigation>(*this);
     if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
 }
 
