@@ -307,6 +307,8 @@ int main(int argc, char** argv) {
     }
     Medians reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::fflush(stdout);
+    std::printf("\n");
     for (int n : cities)
         for (const auto& [name, fn] : queries) {
             const std::string suffix = std::string(name) + "/" + std::to_string(n);
