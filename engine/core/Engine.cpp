@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UISystem.h"
@@ -34,6 +35,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     AddSystem<UISystem>(*this);
     AddSystem<TweenRunner>(*this);
     AddSystem<AnimationSystem>(*this);
+    AddSystem<Navigation>(*this);
     if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
 }
 

@@ -62,6 +62,7 @@ void Physics::AddCollider(Collider& c) {
     if (p.large) large_.push_back(id);
     else grid_.Insert(id, p.range);
     ResolveBody(c, nullptr);
+    WakeRegion(p.aabb);
 }
 
 void Physics::RemoveCollider(Collider& c) {
@@ -71,6 +72,7 @@ void Physics::RemoveCollider(Collider& c) {
     if (p.large) large_.erase(std::find(large_.begin(), large_.end(), id));
     else grid_.Remove(id, p.range);
     p.alive = false;
+    WakeRegion(p.aabb);
     p.collider = nullptr;
     freeProxies_.push_back(id);
     c.proxy_ = -1;
@@ -163,6 +165,11 @@ void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
     p.large = large;
 }
 
+bool Physics::Changed(const Proxy& p) const {
+    const Collider& c = *p.collider;
+    return c.transform().version() != p.version || c.center != p.localCenter || c.LocalParams() != p.localParams;
+}
+
 void Physics::SyncTransforms() {
     for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
         Proxy& p = proxies_[id];
@@ -174,11 +181,34 @@ void Physics::SyncTransforms() {
             p.layer = std::clamp(layer, 0, 31);
             p.layerBit = 1u << p.layer;
         }
-        if (c.transform().version() == p.version && c.center == p.localCenter && c.LocalParams() == p.localParams)
-            continue;
+        if (!Changed(p)) continue;
+        // Whatever rested on or against it must look again.
+        Bounds moved = p.aabb;
         Refresh(p);
         UpdateGrid(id, p);
+        moved.Encapsulate(p.aabb);
+        WakeRegion(moved);
     }
+}
+
+void Physics::SyncBodies() {
+    for (Rigidbody* rb : bodies_)
+        for (Collider* c : rb->colliders_) {
+            const auto id = static_cast<std::uint32_t>(c->proxy_);
+            Proxy& p = proxies_[id];
+            if (!Changed(p)) continue;
+            Bounds moved = p.aabb;
+            Refresh(p);
+            UpdateGrid(id, p);
+            moved.Encapsulate(p.aabb);
+            WakeRegion(moved);
+        }
+}
+
+void Physics::WakeRegion(const Bounds& b) {
+    VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
+        if (Rigidbody* rb = proxies_[id].body; rb && rb->sleeping_) rb->WakeUp();
+    });
 }
 
 void Physics::SetCellSize(float metres) {
@@ -517,14 +547,21 @@ bool Physics::CheckSphere(const Vec3& center, float radius, std::uint32_t layerM
 void Physics::OnPhysicsStep() { Simulate(static_cast<float>(engine_.time().fixedDeltaTime())); }
 
 void Physics::Simulate(float dt) {
-    SyncTransforms();
+    if (autoSyncTransforms) SyncTransforms();
+    else SyncBodies();
     ++step_;
     if (step_ == 0) step_ = 1;
     for (std::size_t i = 0; i < bodies_.size(); ++i) IntegrateBody(*bodies_[i], dt);
-    for (std::size_t i = 0; i < bodies_.size(); ++i) DetectTriggers(*bodies_[i]);
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (!bodies_[i]->sleeping_) DetectTriggers(*bodies_[i]);
+    auto asleep = [](const Collider* c) {
+        const Rigidbody* rb = c->attachedRigidbody();
+        return rb && rb->sleeping_;
+    };
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
-        if (p.lastStep == step_) {
+        // A sleeping body keeps its contacts (without stay reports) until it wakes.
+        if (p.lastStep == step_ || (p.a && p.b && (asleep(p.a.get()) || asleep(p.b.get())))) {
             ++it;
             continue;
         }
@@ -538,7 +575,14 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
     Transform& tr = rb.transform();
     if (rb.isKinematic) {
         rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
+        rb.sleeping_ = false;
         return;
+    }
+    if (rb.sleeping_) {
+        if (rb.velocity == Vec3(0) && rb.angularVelocity == Vec3(0) && rb.pendingAcceleration_ == Vec3(0) &&
+            rb.pendingAngular_ == Vec3(0))
+            return;
+        rb.WakeUp();
     }
     Vec3 v = rb.velocity + rb.pendingAcceleration_ * dt;
     if (rb.useGravity) v += gravity * dt;
@@ -549,14 +593,15 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
     if (rb.freezeRotation) w = Vec3(0);
     rb.angularVelocity = w;
     const float wl = glm::length(w);
-    if (wl > 1e-6f) tr.SetRotation(AngleAxis(wl * dt, w / wl) * tr.rotation());
+    const bool rotated = wl > 1e-6f;
+    if (rotated) tr.SetRotation(AngleAxis(wl * dt, w / wl) * tr.rotation());
 
     // The body's solid shapes at the new rotation; the smallest sets the sub-step length so a
     // fast body cannot jump through a thin wall.
     float minExtent = kHuge;
     for (Collider* c : rb.colliders_) {
         Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
-        Refresh(p);
+        if (rotated) Refresh(p);
         if (p.trigger) continue;
         const Shape& s = p.shape;
         minExtent = std::min(minExtent, s.kind == ShapeKind::Box ? std::min({s.half.x, s.half.y, s.half.z}) : s.radius);
@@ -591,6 +636,7 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
                 float depth;
                 if (!shapes::Penetration(p.shape, q.shape, normal, depth, point)) continue;
                 Rigidbody* other = q.body && !q.body->isKinematic ? q.body : nullptr;
+                if (other && other->sleeping_) other->WakeUp();
                 const Vec3 ov = other ? other->velocity : Vec3(0);
                 const Vec3 rel = v - ov;
                 const float share = other ? other->mass / (rb.mass + other->mass) : 1.0f;
@@ -616,9 +662,19 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
     rb.velocity = v;
     tr.SetPosition(pos);
     for (Collider* c : rb.colliders_) {
+        // The shapes moved along already; only the bookkeeping follows.
         const auto id = static_cast<std::uint32_t>(c->proxy_);
-        Refresh(proxies_[id]);
-        UpdateGrid(id, proxies_[id]);
+        Proxy& p = proxies_[id];
+        p.aabb = p.shape.Aabb();
+        p.version = c->transform().version();
+        UpdateGrid(id, p);
+    }
+    constexpr float kSleepSpeed = 0.05f, kSleepTurn = 3.0f;  // m/s, degrees/s
+    constexpr int kSleepSteps = 25;                         // half a second at 50 steps/s
+    if (glm::length(v) < kSleepSpeed && wl < kSleepTurn) {
+        if (++rb.stillSteps_ >= kSleepSteps) rb.Sleep();
+    } else {
+        rb.stillSteps_ = 0;
     }
 }
 

@@ -107,7 +107,8 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
-    // Picks up transforms that moved since the last sync.
+    // Picks up transforms that moved since the last sync. Each frame start syncs every
+    // collider; each physics step syncs the colliders of bodies.
     void SyncTransforms();
     // Advances bodies by seconds and reports contacts (the engine calls it each fixed step).
     void Simulate(float seconds);
@@ -168,6 +169,9 @@ private:
     std::uint32_t NextStamp();
     void Refresh(Proxy& p);
     void UpdateGrid(std::uint32_t id, Proxy& p);
+    bool Changed(const Proxy& p) const;
+    void SyncBodies();
+    void WakeRegion(const Bounds& b);
     void ResolveBody(Collider& c, const Rigidbody* excluded);
     void SetColliderBody(Collider& c, Rigidbody* body);
     void DropPairsOf(const Collider& c);

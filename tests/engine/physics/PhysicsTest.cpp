@@ -278,3 +278,36 @@ TEST_F(PhysicsFixture, GravityBodiesRestOnGroundAndOnEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, RestingBodiesSleepAndWakeOnPushesAndNewTriggers) {
+    Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    Object* ball = Ball("Ball", {0, 0.6f, 0}, 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    auto* log = ball->AddComponent<ContactLog>();
+    Steps(60);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(log->events, (std::vector<std::string>{"collide Ground"}));  // contact kept while asleep
+
+    Object* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    Steps(1);
+    EXPECT_EQ(log->events.back(), "enter Zone");
+    zone->SetActive(false);
+
+    Steps(60);
+    ASSERT_TRUE(rb->IsSleeping());
+    rb->AddExplosionForce(5, {-1, 0, 0}, 10, 0, ForceMode::VelocityChange);
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(5);
+    EXPECT_GT(ball->transform().position().x, 0.1f);
+
+    // Taking the ground away lets a sleeper fall.
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    engine.world().Find("Ground")->SetActive(false);
+    Steps(10);
+    EXPECT_LT(ball->transform().position().y, 0.3f);
+}
+
+}  // namespace
