@@ -4,6 +4,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/core/ExtraDataManager.h"
+#include "game/core/GlobalAudioManager.h"
 
 OC_REGISTER_COMPONENT(MainMenu)
 
@@ -22,6 +23,8 @@ void MainMenu::OnCreate() {
 void MainMenu::OnStart() {
     // The profile is created on first use here, which reads the save file.
     ExtraDataManager::Instance()->CurrentModel();
+    // The music starts with the menu.
+    GlobalAudioManager::Instance();
     if (engine().prefs().HasKey("FirstTimeOpen")) {
         if (playPointer) playPointer->SetActive(false);
         if (playBorder) playBorder->SetActive(false);
