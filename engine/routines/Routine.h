@@ -21,6 +21,12 @@
 // frame N itself). Wait objects are small values and may be kept and awaited again.
 // A routine ends with its owner: stopping it, stopping all of the owner's routines,
 // deactivating the owner's object or destroying the owner end it at its current wait.
+//
+// g++ 12: a lambda written inside a co_await expression must not capture by value a local
+// with a destructor (a shared_ptr, a string): the compiler destroys such captures twice.
+// Capture pointers or `this`, or build the wait first as a named local:
+//   oc::WaitUntil loaded([load] { return load->isDone(); });
+//   co_await loaded;
 
 #include <coroutine>
 #include <cstdint>

@@ -41,8 +41,7 @@ void LoadingStartManager::Init() {
 }
 
 oc::Routine LoadingStartManager::Fade() {
-    const std::shared_ptr<oc::AsyncSceneLoad> load = load_;
-    co_await oc::WaitUntil([load] { return !load || load->isDone(); });
+    co_await oc::WaitUntil([this] { return !load_ || load_->isDone(); });
     if (loadingBar) oc::Tweens::Fill(*loadingBar, 1.0f, 0.1);
     if (group) {
         oc::Tweens::Fade(*group, 0.0f, 0.2).OnComplete([self = oc::Ref<LoadingStartManager>(this)] {

@@ -88,11 +88,12 @@ class FakePopulation : public oc::Component, public IRecyclable {
     OC_COMPONENT(FakePopulation)
 public:
     bool vehicle = false, dead = false;
-    int status = kStatusAI, returned = 0;
+    int status = kStatusAI;
+    int* returned = nullptr;  // outlives the object
     bool IsVehicle() const override { return vehicle; }
     int VehicleStatus() const override { return status; }
     bool IsDead() const override { return dead; }
-    void ReturnToSpawner() override { ++returned; }
+    void ReturnToSpawner() override { ++*returned; }
 };
 
 TEST_F(SharedManagersTest, TheRecyclerParksFarUnseenPedestriansAndDestroysTheDead) {
@@ -120,13 +121,15 @@ TEST_F(SharedManagersTest, TheRecyclerParksFarUnseenPedestriansAndDestroysTheDea
         pop->vehicle = c.vehicle;
         pop->dead = c.dead;
         pop->status = c.status;
+        int returned = 0;
+        pop->returned = &returned;
         auto* r = o->AddComponent<DestroyGameObject>();
         r->myRoot = o;
         r->myBody = body;
         o->transform().SetPosition(c.at);
         oc::Ref<oc::Object> ref(o);
         Step(70);  // more than one check interval
-        EXPECT_EQ(pop->returned > 0, c.expectReturned) << c.at.z << " vehicle " << c.vehicle;
+        EXPECT_EQ(returned > 0, c.expectReturned) << c.at.z << " vehicle " << c.vehicle;
         EXPECT_EQ(!ref, c.expectDestroyed) << c.at.z << " vehicle " << c.vehicle;
         if (ref && c.expectReturned && !c.vehicle) {
             EXPECT_EQ(o->transform().position(), DestroyGameObject::kParking);
