@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,6 +90,7 @@ struct Ours {
     explicit Ours(const City& c) {
         engine = std::make_unique<Engine>(EngineConfig{});
         physics = engine->system<Physics>();
+        if (const char* cs = std::getenv("OC_CELL")) physics->SetCellSize(std::atof(cs));
         World& w = engine->world();
         for (const BoxDef& b : c.statics) {
             Object* o = w.CreateObject("Building");
@@ -305,6 +307,14 @@ int main(int argc, char** argv) {
                     ->MinTime(0.1);
             }
     }
+    // Our own cost of noticing moved colliders, paid once per frame (no Bullet counterpart).
+    for (int n : cities)
+        benchmark::RegisterBenchmark(("ours_only/sync_transforms/" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& st) {
+                                         Scene& s = *gScenes.at(n);
+                                         for (auto _ : st) s.ours.physics->SyncTransforms();
+                                     })
+            ->Unit(benchmark::kMicrosecond);
     Medians reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);

@@ -293,17 +293,31 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
         t1 = std::min(t1, b);
     }
     if (t0 > t1) return;
-    const int ring = pad > 0 ? 1 : 0;
-    auto visitCell = [&](int cx, int cz, float tEnter) {
-        for (int x = cx - ring; x <= cx + ring; ++x)
-            for (int z = cz - ring; z <= cz + ring; ++z) {
+    // Cells meeting the part of the path inside the current cell, widened by the pad.
+    auto visitSpan = [&](int cx, int cz, float tIn, float tOut) {
+        if (pad <= 0) {
+            const auto* cell = grid_.Cell(cx, cz);
+            if (!cell) return true;
+            for (std::uint32_t id : *cell) {
+                Proxy& p = proxies_[id];
+                if (p.stamp == stamp) continue;
+                p.stamp = stamp;
+                if (!f(id, tIn)) return false;
+            }
+            return true;
+        }
+        const Vec3 a = o + d * tIn, b = o + d * tOut;
+        const int x0 = grid_.CellOf(std::min(a.x, b.x) - pad), x1 = grid_.CellOf(std::max(a.x, b.x) + pad);
+        const int z0 = grid_.CellOf(std::min(a.z, b.z) - pad), z1 = grid_.CellOf(std::max(a.z, b.z) + pad);
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) {
                 const auto* cell = grid_.Cell(x, z);
                 if (!cell) continue;
                 for (std::uint32_t id : *cell) {
                     Proxy& p = proxies_[id];
                     if (p.stamp == stamp) continue;
                     p.stamp = stamp;
-                    if (!f(id, tEnter)) return false;
+                    if (!f(id, tIn)) return false;
                 }
             }
         return true;
@@ -318,7 +332,8 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
     const float dz = std::abs(d.z) < 1e-12f ? inf : cs / std::abs(d.z);
     float t = t0;
     for (int guard = 0; guard < 1000000; ++guard) {
-        if (!visitCell(cx, cz, t)) return;
+        const float tOut = std::min(std::min(nextX, nextZ), t1);
+        if (!visitSpan(cx, cz, t, tOut)) return;
         if (nextX < nextZ) {
             t = nextX;
             nextX += dx;

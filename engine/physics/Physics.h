@@ -178,7 +178,7 @@ private:
     // Visits each proxy id whose cells meet the column range, once per query.
     template <class F> void VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f);
     // Visits proxies near the segment o + d t, t in [0, maxT], nearest cells first; cells
-    // within pad of the path are included (pad at most one cell). f(id, tEnter) returns false
+    // within pad of the path are included. f(id, tEnter) returns false
     // to stop.
     template <class F> void VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f);
     template <class Hit> bool ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask,
