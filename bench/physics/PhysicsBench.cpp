@@ -87,6 +87,7 @@ struct Queries {
 struct Ours {
     std::unique_ptr<Engine> engine;
     Physics* physics = nullptr;
+    std::vector<Rigidbody*> bodies;
     explicit Ours(const City& c) {
         engine = std::make_unique<Engine>(EngineConfig{});
         physics = engine->system<Physics>();
@@ -101,13 +102,14 @@ struct Ours {
             Object* o = w.CreateObject("Ball");
             o->transform().SetPosition(p);
             o->AddComponent<SphereCollider>()->radius = 0.5f;
-            o->AddComponent<Rigidbody>();
+            bodies.push_back(o->AddComponent<Rigidbody>());
         }
         for (const BoxDef& b : c.cars) {
             Object* o = w.CreateObject("Car");
             o->transform().SetPosition(b.center);
             o->AddComponent<BoxCollider>()->size = b.half * 2.0f;
-            o->AddComponent<Rigidbody>()->mass = 1200;
+            bodies.push_back(o->AddComponent<Rigidbody>());
+            bodies.back()->mass = 1200;
         }
         physics->SyncTransforms();
     }
@@ -264,6 +266,18 @@ void Step(Scene& s, int, bool bullet) {
     else s.bullet.world.stepSimulation(0.02f, 0);
 }
 
+// The same with every body kept awake: the cost of simulating, not of sleeping.
+void StepAwake(Scene& s, int, bool bullet) {
+    if (!bullet) {
+        for (Rigidbody* b : s.ours.bodies) b->WakeUp();
+        s.ours.physics->Simulate(0.02f);
+    } else {
+        for (auto& b : s.bullet.bodies)
+            if (b->getInvMass() > 0) b->activate(true);
+        s.bullet.world.stepSimulation(0.02f, 0);
+    }
+}
+
 void Run(benchmark::State& state, int blocks, QueryFn fn, bool bullet) {
     Scene& s = *gScenes.at(blocks);
     int i = 0;
@@ -292,7 +306,7 @@ int main(int argc, char** argv) {
     const int cities[] = {50, 100};
     const std::pair<const char*, QueryFn> queries[] = {
         {"ray_closest", RayClosest}, {"ray_down", RayDown},         {"ray_all", RayAll},    {"overlap_sphere_5", Overlap<5>},
-        {"overlap_sphere_50", Overlap<50>}, {"sphere_cast", SphereCast}, {"step", Step}};
+        {"overlap_sphere_50", Overlap<50>}, {"sphere_cast", SphereCast}, {"step", Step}, {"step_awake", StepAwake}};
     for (int n : cities) {
         gScenes[n] = std::make_unique<Scene>(n);
         std::fprintf(stderr, "city %d: %zu static boxes, %zu bodies\n", n, gScenes[n]->city.statics.size(),
