@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,32 @@ TEST_F(PhysicsFixture, RestingBodiesSleepAndWakeOnPushesAndNewTriggers) {
     engine.world().Find("Ground")->SetActive(false);
     Steps(10);
     EXPECT_LT(ball->transform().position().y, 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, NonFiniteInputFindsNothingAndStopsBodies) {
+    Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    RaycastHit hit;
+    EXPECT_FALSE(physics.Raycast({nan, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {nan, -1, 0}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, hit, -1));
+    EXPECT_FALSE(physics.SphereCast({0, 5, 0}, nan, {0, -1, 0}, hit));
+    EXPECT_TRUE(physics.BoxCastAll({inf, 5, 0}, {1, 1, 1}, {0, -1, 0}).empty());
+    std::array<Collider*, 4> buf{};
+    EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, nan, buf), 0);
+    EXPECT_EQ(physics.OverlapBox({nan, 0, 0}, {1, 1, 1}, buf), 0);
+
+    Object* ball = Ball("Ball", {0, 3, 0}, 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->velocity = {nan, 0, 0};
+    Steps(1);
+    EXPECT_TRUE(std::isfinite(ball->transform().position().x));
+    EXPECT_TRUE(engine.log().Contains("non-finite velocity"));
 }
 
 }  // namespace
