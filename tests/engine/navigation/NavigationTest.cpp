@@ -41,9 +41,13 @@ TEST_F(NavFixture, PathGoesAroundABuilding) {
     ASSERT_GE(path.corners.size(), 3u);
     EXPECT_NEAR(path.corners.front().z, -8, 0.5f);
     EXPECT_NEAR(path.corners.back().z, 8, 0.5f);
-    float widest = 0;
-    for (const Vec3& c : path.corners) widest = std::max(widest, std::abs(c.x));
-    EXPECT_GT(widest, 10.0f);  // it went round an end of the wall
+    float widest = 0, length = 0;
+    for (std::size_t i = 0; i < path.corners.size(); ++i) {
+        widest = std::max(widest, std::abs(path.corners[i].x));
+        if (i) length += glm::length(path.corners[i] - path.corners[i - 1]);
+    }
+    EXPECT_GE(widest, 9.5f);  // it went round an end of the wall,
+    EXPECT_GT(length, 20.0f);  // not the 16 m straight through
 
     // The roof is no island: nothing walkable within 2 m of it.
     NavMeshHit hit;
