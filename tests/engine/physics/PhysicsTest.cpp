@@ -186,7 +186,7 @@ TEST_F(PhysicsFixture, SphereCastAndBoxCastAll) {
 }
 
 TEST_F(PhysicsFixture, OverlapFillsAtMostTheBuffer) {
-    for (int i = 0; i < 40; ++i) Box("B" + std::to_string(i), {float(i % 8), 0, float(i / 8)}, {0.5f, 0.5f, 0.5f});
+    for (int i = 0; i < 40; ++i) Box(std::string("B").append(std::to_string(i)), {float(i % 8), 0, float(i / 8)}, {0.5f, 0.5f, 0.5f});
     Box("Trig", {3, 0, 3}, {0.5f, 0.5f, 0.5f}, 0, true);
     std::array<Collider*, 30> buf{};
     EXPECT_EQ(physics.OverlapSphere({3.5f, 0, 2}, 20, buf, Physics::kAllLayers, QueryTriggerInteraction::Ignore), 30);
