@@ -239,7 +239,7 @@ TEST_F(PhysicsFixture, ExplosionPushDirectionAndFalloff) {
     rb->AddTorque({0, 90, 0}, ForceMode::VelocityChange);
     rb->useGravity = false;
     Steps(50);  // one second
-    EXPECT_NEAR(o->transform().eulerAngles().y, 90 * std::pow(1 / (1 + 0.05f * 0.02f), 50) * 0 + 90, 3.0f);
+    EXPECT_NEAR(o->transform().eulerAngles().y, 90, 3.0f);  // angular drag takes a little off
 }
 
 TEST_F(PhysicsFixture, FastBodyStopsAtThinWallAndReportsCollision) {
