@@ -77,7 +77,7 @@ void Engine::Step(double realSeconds) {
     t.deltaTime_ = std::min(realSeconds, t.maximumDeltaTime_) * t.timeScale_;
     t.time_ += t.deltaTime_;
 
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();  // a hook may add a system
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();  // by index: a hook may add a system
 
     // Physics catches up with game time in fixed steps.
     t.accumulator_ += t.deltaTime_;
@@ -91,7 +91,7 @@ void Engine::Step(double realSeconds) {
         t.fixedTime_ += t.fixedDeltaTime_;
         t.inPhysicsStep_ = true;
         world_->RunPhysicsStep();
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep();  // a hook may add a system
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep();
         t.inPhysicsStep_ = false;
         ++steps;
     }
@@ -99,17 +99,17 @@ void Engine::Step(double realSeconds) {
 
     world_->RunStart();
     world_->RunUpdate();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate();  // a hook may add a system
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate();
     routines_->ResumeDue();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate();  // a hook may add a system
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate();
     world_->RunLateUpdate();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate();  // a hook may add a system
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate();
     routines_->ResumeEndOfFrame();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();  // a hook may add a system
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
     world_->ProcessDestruction();
     if (scenes_->ProcessPending()) {
         world_->ProcessDestruction();
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded();  // a hook may add a system
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded();
     }
     if (prefs_->dirty()) prefs_->Save();
 }
