@@ -5,6 +5,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scenes/SceneManager.h"
 
 using namespace oc;
 
@@ -71,6 +72,30 @@ TEST_F(NavFixture, NothingToBuildOnLeavesNoMesh) {
     EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, hit, 10));
     EXPECT_EQ(hit.position, Vec3(0));
     EXPECT_FALSE(nav.CalculatePath({0, 0, 0}, {1, 0, 1}, Navigation::kAllAreas, path));
+}
+
+}  // namespace
+
+namespace {
+
+// A scene with a surface gets its mesh when it loads; a scene without one drops the old mesh.
+TEST(NavigationScenes, BuiltAtSceneLoad) {
+    Engine engine{EngineConfig{}};
+    engine.scenes().Register("City", 1, [](World& w) {
+        Object* ground = w.CreateObject("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = {30, 1, 30};
+        w.CreateObject("Surface")->AddComponent<NavMeshSurface>();
+    });
+    engine.scenes().Register("Menu", 0, [](World& w) { w.CreateObject("Title"); });
+    Navigation& nav = Navigation::Of(engine);
+    ASSERT_TRUE(engine.scenes().LoadScene("City"));
+    engine.Step(0.02);
+    NavMeshHit hit;
+    EXPECT_TRUE(nav.SamplePosition({1, 1, 1}, hit, 2));
+    ASSERT_TRUE(engine.scenes().LoadScene("Menu"));
+    engine.Step(0.02);
+    EXPECT_FALSE(nav.hasMesh());
 }
 
 }  // namespace
