@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,9 +87,11 @@ struct Queries {
 struct Ours {
     std::unique_ptr<Engine> engine;
     Physics* physics = nullptr;
+    std::vector<Rigidbody*> bodies;
     explicit Ours(const City& c) {
         engine = std::make_unique<Engine>(EngineConfig{});
         physics = engine->system<Physics>();
+        if (const char* cs = std::getenv("OC_CELL")) physics->SetCellSize(std::atof(cs));
         World& w = engine->world();
         for (const BoxDef& b : c.statics) {
             Object* o = w.CreateObject("Building");
@@ -99,13 +102,14 @@ struct Ours {
             Object* o = w.CreateObject("Ball");
             o->transform().SetPosition(p);
             o->AddComponent<SphereCollider>()->radius = 0.5f;
-            o->AddComponent<Rigidbody>();
+            bodies.push_back(o->AddComponent<Rigidbody>());
         }
         for (const BoxDef& b : c.cars) {
             Object* o = w.CreateObject("Car");
             o->transform().SetPosition(b.center);
             o->AddComponent<BoxCollider>()->size = b.half * 2.0f;
-            o->AddComponent<Rigidbody>()->mass = 1200;
+            bodies.push_back(o->AddComponent<Rigidbody>());
+            bodies.back()->mass = 1200;
         }
         physics->SyncTransforms();
     }
@@ -262,6 +266,18 @@ void Step(Scene& s, int, bool bullet) {
     else s.bullet.world.stepSimulation(0.02f, 0);
 }
 
+// The same with every body kept awake: the cost of simulating, not of sleeping.
+void StepAwake(Scene& s, int, bool bullet) {
+    if (!bullet) {
+        for (Rigidbody* b : s.ours.bodies) b->WakeUp();
+        s.ours.physics->Simulate(0.02f);
+    } else {
+        for (auto& b : s.bullet.bodies)
+            if (b->getInvMass() > 0) b->activate(true);
+        s.bullet.world.stepSimulation(0.02f, 0);
+    }
+}
+
 void Run(benchmark::State& state, int blocks, QueryFn fn, bool bullet) {
     Scene& s = *gScenes.at(blocks);
     int i = 0;
@@ -290,7 +306,7 @@ int main(int argc, char** argv) {
     const int cities[] = {50, 100};
     const std::pair<const char*, QueryFn> queries[] = {
         {"ray_closest", RayClosest}, {"ray_down", RayDown},         {"ray_all", RayAll},    {"overlap_sphere_5", Overlap<5>},
-        {"overlap_sphere_50", Overlap<50>}, {"sphere_cast", SphereCast}, {"step", Step}};
+        {"overlap_sphere_50", Overlap<50>}, {"sphere_cast", SphereCast}, {"step", Step}, {"step_awake", StepAwake}};
     for (int n : cities) {
         gScenes[n] = std::make_unique<Scene>(n);
         std::fprintf(stderr, "city %d: %zu static boxes, %zu bodies\n", n, gScenes[n]->city.statics.size(),
@@ -305,6 +321,14 @@ int main(int argc, char** argv) {
                     ->MinTime(0.1);
             }
     }
+    // Our own cost of noticing moved colliders, paid once per frame (no Bullet counterpart).
+    for (int n : cities)
+        benchmark::RegisterBenchmark(("ours_only/sync_transforms/" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& st) {
+                                         Scene& s = *gScenes.at(n);
+                                         for (auto _ : st) s.ours.physics->SyncTransforms();
+                                     })
+            ->Unit(benchmark::kMicrosecond);
     Medians reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);

@@ -6,9 +6,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UISystem.h"
 #include "engine/scenes/SceneManager.h"
@@ -36,6 +38,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     AddSystem<TweenRunner>(*this);
     AddSystem<AnimationSystem>(*this);
     AddSystem<Navigation>(*this);
+    // Made here, not on first use: adding a system while the frame walks them would not be safe.
+    AddSystem<RenderSystem>();
+    AddSystem<AudioSystem>();
     if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -18,6 +19,11 @@ std::uint64_t PairKey(const Collider& a, const Collider& b) {
     const std::uint64_t x = a.id(), y = b.id();
     return x < y ? (x << 32) | y : (y << 32) | x;
 }
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Queries with NaN or infinite coordinates find nothing rather than walking the grid for ever.
+bool BadCast(const Vec3& o, const Vec3& d, float maxDistance) { return !Finite(o) || !Finite(d) || !(maxDistance >= 0); }
 
 Vec3 Normalised(const Vec3& d) {
     const float l = glm::length(d);
@@ -293,17 +299,31 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
         t1 = std::min(t1, b);
     }
     if (t0 > t1) return;
-    const int ring = pad > 0 ? 1 : 0;
-    auto visitCell = [&](int cx, int cz, float tEnter) {
-        for (int x = cx - ring; x <= cx + ring; ++x)
-            for (int z = cz - ring; z <= cz + ring; ++z) {
+    // Cells meeting the part of the path inside the current cell, widened by the pad.
+    auto visitSpan = [&](int cx, int cz, float tIn, float tOut) {
+        if (pad <= 0) {
+            const auto* cell = grid_.Cell(cx, cz);
+            if (!cell) return true;
+            for (std::uint32_t id : *cell) {
+                Proxy& p = proxies_[id];
+                if (p.stamp == stamp) continue;
+                p.stamp = stamp;
+                if (!f(id, tIn)) return false;
+            }
+            return true;
+        }
+        const Vec3 a = o + d * tIn, b = o + d * tOut;
+        const int x0 = grid_.CellOf(std::min(a.x, b.x) - pad), x1 = grid_.CellOf(std::max(a.x, b.x) + pad);
+        const int z0 = grid_.CellOf(std::min(a.z, b.z) - pad), z1 = grid_.CellOf(std::max(a.z, b.z) + pad);
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) {
                 const auto* cell = grid_.Cell(x, z);
                 if (!cell) continue;
                 for (std::uint32_t id : *cell) {
                     Proxy& p = proxies_[id];
                     if (p.stamp == stamp) continue;
                     p.stamp = stamp;
-                    if (!f(id, tEnter)) return false;
+                    if (!f(id, tIn)) return false;
                 }
             }
         return true;
@@ -318,7 +338,8 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
     const float dz = std::abs(d.z) < 1e-12f ? inf : cs / std::abs(d.z);
     float t = t0;
     for (int guard = 0; guard < 1000000; ++guard) {
-        if (!visitCell(cx, cz, t)) return;
+        const float tOut = std::min(std::min(nextX, nextZ), t1);
+        if (!visitSpan(cx, cz, t, tOut)) return;
         if (nextX < nextZ) {
             t = nextX;
             nextX += dx;
@@ -366,7 +387,7 @@ bool Physics::ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, s
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask, QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
-    if (!(maxDistance >= 0)) return false;
+    if (BadCast(origin, direction, maxDistance)) return false;
     const Vec3 d = Normalised(direction);
     return ClosestCast(origin, d, maxDistance, 0.0f, layerMask, HitTriggers(q), hit,
                        [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
@@ -393,7 +414,7 @@ int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxD
                         QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
     out.clear();
-    if (!(maxDistance >= 0)) return 0;
+    if (BadCast(ray.origin, ray.direction, maxDistance)) return 0;
     const bool triggers = HitTriggers(q);
     const Vec3 o = ray.origin, d = Normalised(ray.direction);
     VisitPath(o, d, maxDistance, 0.0f, NextStamp(), [&](std::uint32_t id, float) {
@@ -425,7 +446,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
 bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
                          std::uint32_t layerMask, QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
-    if (!(maxDistance >= 0)) return false;
+    if (BadCast(origin, direction, maxDistance) || !std::isfinite(radius)) return false;
     radius = std::abs(radius);
     const Vec3 d = Normalised(direction);
     const bool wide = radius > grid_.cellSize();
@@ -467,7 +488,7 @@ int Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3&
                         float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
     out.clear();
-    if (!(maxDistance >= 0)) return 0;
+    if (BadCast(center, direction, maxDistance) || !Finite(halfExtents)) return 0;
     const Vec3 h = glm::abs(halfExtents);
     const Vec3 d = Normalised(direction);
     const bool triggers = HitTriggers(q);
@@ -507,7 +528,7 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::span<Collider*
                            QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
     int n = 0;
-    if (results.empty()) return 0;
+    if (results.empty() || !Finite(center) || !std::isfinite(radius)) return 0;
     const bool triggers = HitTriggers(q);
     radius = std::abs(radius);
     Bounds b;
@@ -525,7 +546,7 @@ int Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<C
                         const Quat& orientation, std::uint32_t layerMask, QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
     int n = 0;
-    if (results.empty()) return 0;
+    if (results.empty() || !Finite(center) || !Finite(halfExtents)) return 0;
     const bool triggers = HitTriggers(q);
     const Shape box = Shape::MakeBox(center, halfExtents, orientation);
     VisitRegion(box.Aabb(), NextStamp(), [&](std::uint32_t id) {
@@ -583,6 +604,11 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
             rb.pendingAngular_ == Vec3(0))
             return;
         rb.WakeUp();
+    }
+    if (!Finite(rb.velocity) || !Finite(rb.angularVelocity) || !Finite(rb.pendingAcceleration_) ||
+        !Finite(rb.pendingAngular_)) {
+        Log::Warning("Rigidbody on \"{}\" got a non-finite velocity or force; it is stopped", rb.object().name());
+        rb.velocity = rb.angularVelocity = rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
     }
     Vec3 v = rb.velocity + rb.pendingAcceleration_ * dt;
     if (rb.useGravity) v += gravity * dt;

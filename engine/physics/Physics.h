@@ -3,10 +3,17 @@
 // grid (PhysicsGrid), answers ray, sphere and box queries against it, and at each fixed step
 // moves the bodies, pushes them out of solid colliders and reports contacts.
 //
-// Queries see the colliders as of the last sync: each frame start, each physics step, and
-// whenever a collider is enabled; SyncTransforms() (or autoSyncTransforms) picks up poses that
-// code changed since. Units are metres; directions need not be normalised; a maxDistance of
-// kInfinity is unbounded. Layer masks select object layers (engine.layers() names them).
+// Queries see the colliders as of the last sync: every collider at each frame start, the
+// colliders of bodies at each physics step, a collider at once when it is enabled;
+// SyncTransforms() (or autoSyncTransforms) picks up poses and sizes that code changed since.
+// Units are metres; directions need not be normalised; a maxDistance of kInfinity is
+// unbounded; a negative or non-finite one finds nothing. Layer masks select object layers
+// (engine.layers() names them).
+//
+// Bodies move in sub-steps no longer than half their smallest extent, are pushed out of solid
+// colliders without bounce, lose sliding speed to friction, and fall asleep after half a
+// second at rest (see Rigidbody). Rotation comes only from angular velocity; contacts do not
+// spin bodies.
 //
 // Contacts, after each step's integration: a pair of overlapping colliders where at least one
 // side has a body and at least one is a trigger reports OnTriggerEnter on the first step,
@@ -178,7 +185,7 @@ private:
     // Visits each proxy id whose cells meet the column range, once per query.
     template <class F> void VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f);
     // Visits proxies near the segment o + d t, t in [0, maxT], nearest cells first; cells
-    // within pad of the path are included (pad at most one cell). f(id, tEnter) returns false
+    // within pad of the path are included. f(id, tEnter) returns false
     // to stop.
     template <class F> void VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f);
     template <class Hit> bool ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask,
