@@ -10,11 +10,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "engine/tween/TweenAnimation.h"
 #include "game/core/ActivatibleButton.h"
+#include "game/core/ButtonAnimOnClick.h"
 #include "game/core/ConfigToggleUI.h"
 #include "game/core/CurrencyUI.h"
+#include "game/core/OpenCloseAnim.h"
 #include "game/core/PauseMenuUI.h"
 #include "game/core/PlayAnimationOnEnable.h"
+#include "game/core/SettingUI.h"
 #include "game/core/TutorialPanel.h"
 #include "game/core/UICanvas.h"
 #include "game/core/UIControl.h"
@@ -30,6 +34,10 @@ protected:
         EXPECT_NE(hud, nullptr);
         Step();
         return hud;
+    }
+    float ScaleOf(oc::Object* o) { return o->transform().localScale().x; }
+    void StepSeconds(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) Step();
     }
     double TimeScale() { return engine_.time().timeScale(); }
 };
@@ -77,7 +85,12 @@ TEST_F(HudTest, TemplateSetsEveryReferenceAndRegistersWithTheStage) {
 
     auto* currency = hud->GetComponentInChildren<CurrencyUI>();
     ASSERT_NE(currency, nullptr);
-    EXPECT_TRUE(currency->money && currency->gem && currency->moneyBtn && currency->gemBtn);
+    ASSERT_TRUE(currency->money && currency->gem && currency->moneyBtn && currency->gemBtn);
+    std::string opened;
+    currency->showMoneyReward = [&] { opened += "money "; };
+    currency->gemBtn->Click();  // no pop-up hooked in: nothing happens
+    currency->moneyBtn->Click();
+    EXPECT_EQ(opened, "money ");
     auto* pause = hud->GetComponentInChildren<PauseMenuUI>();
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->panel && pause->pauseBtn && pause->resumeBtn && pause->backBtn && pause->menuBtn);
@@ -234,6 +247,61 @@ TEST_F(HudTest, SettingsTogglesShowStoredValuesAndWriteThroughTheProfile) {
     toggles["SFX"]->OnPointerClick();
     EXPECT_EQ(engine_.prefs().GetInt("SFX", 0), 1);
     EXPECT_EQ(told, (std::vector<std::pair<std::string, int>>{{"music", 0}, {"SFX", 1}}));
+
+    // The panel starts closed, opens with its tween and closes with it played backwards.
+    auto* settings = panel->GetComponent<SettingUI>();
+    ASSERT_NE(settings, nullptr);
+    int closedOthers = 0;
+    settings->closeOtherPopUps = [&] { ++closedOthers; };
+    EXPECT_FLOAT_EQ(ScaleOf(panel), 0);
+    settings->Open();
+    EXPECT_EQ(closedOthers, 1);
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(ScaleOf(panel), 1);
+    ASSERT_TRUE(settings->closeBtn->Click());
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(ScaleOf(panel), 0);
+}
+
+TEST_F(HudTest, TweenBehavioursOpenCloseAndReplayOnClick) {
+    oc::Object* box = engine_.world().CreateObject("Box");
+    auto* anim = box->AddComponent<OpenCloseAnim>();
+    auto* tween = box->AddComponent<oc::TweenAnimation>();  // auto-plays unless taken over
+    tween->from = oc::Vec4(0, 0, 0, 0);
+    tween->to = oc::Vec4(1, 1, 1, 1);
+    tween->duration = 0.2f;
+    box->transform().SetLocalScale(oc::Vec3(0.5f));
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf(box), 0.5f);  // no auto-play
+    anim->Open();
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf(box), 1);
+    anim->Close();
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf(box), 0);
+    anim->Open();  // not killed at its end: it runs again
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf(box), 1);
+
+    oc::Object* btn = engine_.world().CreateObject("Btn");
+    btn->AddComponent<oc::RectTransform>();
+    auto* button = btn->AddComponent<oc::Button>();
+    auto* bounce = btn->AddComponent<oc::TweenAnimation>();
+    bounce->from = oc::Vec4(2, 2, 2, 2);
+    bounce->to = oc::Vec4(1, 1, 1, 1);
+    bounce->duration = 0.2f;
+    bounce->autoPlay = false;
+    btn->AddComponent<ButtonAnimOnClick>();
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf(btn), 1);
+    button->Click();
+    Step();
+    EXPECT_GT(ScaleOf(btn), 1.5f);
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf(btn), 1);
+    button->Click();
+    Step();
+    EXPECT_GT(ScaleOf(btn), 1.5f);
 }
 
 TEST_F(HudTest, PlayAnimationOnEnablePlaysTheStateAndStopsTheAnimatorAtFrameEnd) {
