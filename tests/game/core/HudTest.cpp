@@ -82,6 +82,10 @@ TEST_F(HudTest, TemplateSetsEveryReferenceAndRegistersWithTheStage) {
     ASSERT_FALSE(ui->exclusiveElement.empty());
     for (const auto& e : ui->exclusiveElement) EXPECT_NE(e, nullptr);
     EXPECT_FALSE(ui->IsExclusiveUIShowing());
+    // The loading cover shows until the stage takes it away.
+    EXPECT_TRUE(ui->loadingDisplay->activeSelf());
+    StepSeconds(ExtraStageManager::kLoadingCoverSeconds + 0.1);
+    EXPECT_FALSE(ui->loadingDisplay->activeSelf());
 
     auto* currency = hud->GetComponentInChildren<CurrencyUI>();
     ASSERT_NE(currency, nullptr);
