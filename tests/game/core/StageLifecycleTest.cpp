@@ -190,3 +190,19 @@ TEST_F(StageTest, BootLoadsTheMenuBehindTheLoadingScreenAndPlayEntersTheFirstSta
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageTest, TheFirstStageHasItsHudWhoseLoadingCoverGoesAfterTheStart) {
+    engine_.scenes().LoadScene("City");
+    Step(1);
+    auto* stage = ExtraStageManager::Instance();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(stage->UIControl) << "the HUD registered itself";
+    oc::Object* cover = stage->UIControl->loadingDisplay.get();
+    ASSERT_NE(cover, nullptr);
+    Step(60);
+    EXPECT_FALSE(cover->activeSelf());
+}
+
+}  // namespace
