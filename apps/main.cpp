@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "apps/client/GlWindow.h"
+#include "apps/client/WindowClient.h"
 #include "apps/runner/HeadlessRunner.h"
 #include "apps/runner/RunnerOptions.h"
 
@@ -14,11 +16,9 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     overcity::RunnerOptions options = *parsed.options;
-    if (!options.headless) {
-        // The window client is not there yet: play a short headless session instead.
-        std::printf("overcity: no window client yet; running a headless session of %.0f game seconds\n",
-                    options.secondsGiven ? options.seconds : 60.0);
-        options.headless = true;
-    }
+    if (!options.screenshot.empty()) return overcity::client::RunWindow(options, {});
+    if (!options.headless && overcity::client::GlWindow::DisplayAvailable()) return overcity::client::RunWindow(options, {});
+    if (!options.headless)
+        std::printf("overcity: no display; running a headless session of %.0f game seconds\n", options.seconds);
     return overcity::RunHeadless(options, {});
 }

@@ -11,6 +11,7 @@ namespace oc {
 
 class Camera;
 class Material;
+class Renderer;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -26,8 +27,14 @@ public:
     void AddCamera(Camera& c);
     void RemoveCamera(Camera& c);
 
+    // Enabled renderers of active objects, for the window client; order is not meaningful.
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    void AddRenderer(Renderer& r);
+    void RemoveRenderer(Renderer& r);
+
 private:
     std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
 };
 
 }  // namespace oc

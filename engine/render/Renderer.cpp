@@ -8,6 +8,10 @@ namespace oc {
 
 void Renderer::SetSharedMaterial(Material* m) { SetSharedMaterial(0, m); }
 
+void Renderer::OnEnable() { RenderSystem::Of(engine()).AddRenderer(*this); }
+
+void Renderer::OnDisable() { RenderSystem::Of(engine()).RemoveRenderer(*this); }
+
 void Renderer::SetSharedMaterial(int index, Material* m) {
     if (index < 0) return;
     if (sharedMaterials.size() <= static_cast<std::size_t>(index)) sharedMaterials.resize(static_cast<std::size_t>(index) + 1, nullptr);

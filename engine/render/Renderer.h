@@ -31,6 +31,14 @@ public:
     // Enabled, active and inside the view of at least one enabled camera.
     bool isVisible() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    int renderSlot_ = -1;  // place in the render system's list while enabled
+public:
+
     static void DeclareFields(Fields<Renderer>& f) {
         f.Add("shape", &Renderer::shape);
         f.Add("center", &Renderer::center);

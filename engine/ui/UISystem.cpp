@@ -69,6 +69,26 @@ bool UISystem::Walk(Transform& node, const Vec2& p, std::vector<Graphic*>* all, 
     return false;
 }
 
+// Parents before children, children in sibling order: the reverse of a hit test's walk.
+void UISystem::WalkDraw(Transform& node, std::vector<Graphic*>& out, bool isRoot) {
+    Object& o = node.object();
+    if (!o.activeInHierarchy()) return;
+    if (!isRoot) {
+        const Canvas* c = o.GetComponent<Canvas>();
+        if (c && (!c->enabled() || c->overrideSorting)) return;
+    }
+    for (const auto& comp : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+    for (Transform* child : node.children()) WalkDraw(*child, out, false);
+}
+
+void UISystem::CollectDrawOrder(std::vector<Graphic*>& out) {
+    out.clear();
+    SortedCanvases();
+    for (Canvas* c : sorted_)
+        if (c->isActiveAndEnabled()) WalkDraw(c->transform(), out, true);
+}
+
 void UISystem::RaycastAll(const Vec2& screenPoint, std::vector<Graphic*>& out) {
     out.clear();
     SortedCanvases();

@@ -38,6 +38,8 @@ public:
     // Every raycast target under screenPoint, topmost first (out is cleared first).
     void RaycastAll(const Vec2& screenPoint, std::vector<Graphic*>& out);
     bool IsPointerOverUI(const Vec2& screenPoint) { return Raycast(screenPoint) != nullptr; }
+    // Every active, enabled graphic in drawing order (the window client draws them so).
+    void CollectDrawOrder(std::vector<Graphic*>& out);
     // Over UI at the primary pointer (the first touch, else the mouse); false without one.
     bool IsPointerOverUI();
     // Clicks the control under screenPoint as a tap would. True when one took the click.
@@ -57,6 +59,7 @@ public:
 private:
     void SortedCanvases();
     bool Walk(Transform& node, const Vec2& p, std::vector<Graphic*>* all, Graphic** top, bool isRoot);
+    void WalkDraw(Transform& node, std::vector<Graphic*>& out, bool isRoot);
 
     Engine& engine_;
     std::vector<Canvas*> canvases_;

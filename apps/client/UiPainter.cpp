@@ -1,0 +1,166 @@
+#include "apps/client/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <imgui.h>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace overcity::client {
+
+namespace {
+
+ImU32 ToColor(const oc::Color& c) {
+    auto b = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+}
+
+// One run of text with the style the markup gave it.
+struct Run {
+    std::string text;
+    oc::Color color;
+    float size;
+    int sprite = -1;  // <sprite=N>: an inline icon instead of text
+};
+
+// Understands <color=#RRGGBB[AA]>, </color>, <size=N%>, <size=N>, </size>, <sprite=N>; other
+// tags are dropped.
+std::vector<Run> ParseRichText(const std::string& text, const oc::Color& baseColor, float baseSize) {
+    std::vector<Run> runs;
+    std::vector<oc::Color> colors{baseColor};
+    std::vector<float> sizes{baseSize};
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty()) runs.push_back({current, colors.back(), sizes.back()});
+        current.clear();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '<') {
+            const auto close = text.find('>', i);
+            if (close != std::string::npos) {
+                const std::string tag = text.substr(i + 1, close - i - 1);
+                i = close + 1;
+                flush();
+                unsigned hex = 0;
+                if (tag.rfind("color=#", 0) == 0 && std::sscanf(tag.c_str() + 7, "%x", &hex) == 1) {
+                    oc::Color c = tag.size() >= 15 ? oc::Color::FromHex(hex >> 8, (hex & 0xFF) / 255.0f) : oc::Color::FromHex(hex);
+                    c.a *= baseColor.a;
+                    colors.push_back(c);
+                } else if (tag == "/color" && colors.size() > 1) {
+                    colors.pop_back();
+                } else if (tag.rfind("size=", 0) == 0) {
+                    const float v = std::strtof(tag.c_str() + 5, nullptr);
+                    sizes.push_back(tag.back() == '%' ? baseSize * v / 100.0f : v);
+                } else if (tag == "/size" && sizes.size() > 1) {
+                    sizes.pop_back();
+                } else if (tag.rfind("sprite=", 0) == 0) {
+                    runs.push_back({"", colors.back(), sizes.back(), std::atoi(tag.c_str() + 7)});
+                }
+                continue;
+            }
+        }
+        current += text[i++];
+    }
+    flush();
+    return runs;
+}
+
+}  // namespace
+
+bool UiPainter::Init(const std::string& fontFile) {
+    ImGuiIO& io = ImGui::GetIO();
+    font_ = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 64.0f);
+    if (!font_) font_ = io.Fonts->AddFontDefault();
+    return font_ != nullptr;
+}
+
+void UiPainter::Paint(oc::Engine& engine, ImDrawList& list, float screenHeight) {
+    auto* ui = engine.system<oc::UISystem>();
+    if (!ui) return;
+    ui->CollectDrawOrder(order_);
+    for (oc::Graphic* g : order_) {
+        if (auto* image = dynamic_cast<oc::Image*>(g)) PaintImage(*image, list, screenHeight);
+        else if (auto* label = dynamic_cast<oc::Label*>(g)) PaintLabel(*label, list, screenHeight);
+    }
+}
+
+void UiPainter::PaintImage(const oc::Image& image, ImDrawList& list, float h) {
+    const auto* rect = image.GetComponent<oc::RectTransform>();
+    if (!rect) return;
+    oc::Vec3 c[4];  // bottom-left, top-left, top-right, bottom-right
+    rect->GetWorldCorners(c);
+    const ImU32 color = ToColor(image.EffectiveColor());
+    if ((color >> IM_COL32_A_SHIFT) == 0) return;
+    auto P = [h](const oc::Vec3& v) { return ImVec2(v.x, h - v.y); };
+    float fill = image.type == oc::Image::Type::Filled ? std::clamp(image.fillAmount(), 0.0f, 1.0f) : 1.0f;
+    if (fill <= 0) return;
+    using FM = oc::Image::FillMethod;
+    if (fill >= 1 || image.fillMethod == FM::Horizontal || image.fillMethod == FM::Vertical) {
+        oc::Vec3 bl = c[0], tl = c[1], tr = c[2], br = c[3];
+        if (image.fillMethod == FM::Horizontal && fill < 1) {
+            if (image.fillOrigin == 0) tr = tl + (tr - tl) * fill, br = bl + (br - bl) * fill;
+            else tl = tr + (tl - tr) * fill, bl = br + (bl - br) * fill;
+        } else if (image.fillMethod == FM::Vertical && fill < 1) {
+            if (image.fillOrigin == 0) tl = bl + (tl - bl) * fill, tr = br + (tr - br) * fill;
+            else bl = tl + (bl - tl) * fill, br = tr + (br - tr) * fill;
+        }
+        list.AddQuadFilled(P(bl), P(tl), P(tr), P(br), color);
+        return;
+    }
+    // Radial fills: a fan from the centre, clockwise from the top.
+    const oc::Vec3 centre = (c[0] + c[2]) * 0.5f;
+    const oc::Vec3 half = (c[2] - c[0]) * 0.5f;
+    const int segments = std::max(3, static_cast<int>(48 * fill));
+    const float span = 6.2831853f * fill * (image.fillMethod == FM::Radial180 ? 0.5f : image.fillMethod == FM::Radial90 ? 0.25f : 1.0f);
+    std::vector<ImVec2> pts{P(centre)};
+    for (int i = 0; i <= segments; ++i) {
+        const float a = span * static_cast<float>(i) / segments * (image.fillClockwise ? 1.0f : -1.0f);
+        pts.push_back(P(centre + oc::Vec3(std::sin(a) * half.x, std::cos(a) * half.y, 0)));
+    }
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) list.AddTriangleFilled(pts[0], pts[i], pts[i + 1], color);
+}
+
+void UiPainter::PaintLabel(const oc::Label& label, ImDrawList& list, float h) {
+    const auto* rect = label.GetComponent<oc::RectTransform>();
+    if (!rect || !font_) return;
+    oc::Vec3 c[4];
+    rect->GetWorldCorners(c);
+    // The canvas scale: the rectangle's on-screen height against its own size.
+    const float scale = rect->size().y > 0 ? (c[1].y - c[0].y) / rect->size().y : 1.0f;
+    const auto runs = label.richText ? ParseRichText(label.text(), label.EffectiveColor(), label.fontSize)
+                                     : std::vector<Run>{{label.text(), label.EffectiveColor(), label.fontSize}};
+    float width = 0, height = 0;
+    for (const auto& r : runs) {
+        const float px = r.size * scale;
+        width += r.sprite >= 0 ? px : font_->CalcTextSizeA(px, 1e9f, 0, r.text.c_str()).x;
+        height = std::max(height, px);
+    }
+    const float left = c[0].x, right = c[2].x;
+    float x = label.alignment == 0 ? left : label.alignment == 2 ? right - width : (left + right - width) * 0.5f;
+    const float y = h - (c[0].y + c[1].y) * 0.5f - height * 0.5f;
+    for (const auto& r : runs) {
+        const float px = r.size * scale;
+        if (r.sprite >= 0) {
+            // Icons: 0 the gem, 1 the video mark.
+            const ImVec2 mid(x + px * 0.5f, y + height * 0.5f);
+            if (r.sprite == 0)
+                list.AddQuadFilled(ImVec2(mid.x, mid.y - px * 0.4f), ImVec2(mid.x + px * 0.35f, mid.y),
+                                   ImVec2(mid.x, mid.y + px * 0.4f), ImVec2(mid.x - px * 0.35f, mid.y), IM_COL32(80, 220, 255, 255));
+            else
+                list.AddTriangleFilled(ImVec2(mid.x - px * 0.3f, mid.y - px * 0.35f), ImVec2(mid.x + px * 0.4f, mid.y),
+                                       ImVec2(mid.x - px * 0.3f, mid.y + px * 0.35f), IM_COL32(255, 255, 255, 255));
+            x += px;
+            continue;
+        }
+        list.AddText(font_, px, ImVec2(x, y + (height - px) * 0.5f), ToColor(r.color), r.text.c_str());
+        x += font_->CalcTextSizeA(px, 1e9f, 0, r.text.c_str()).x;
+    }
+}
+
+}  // namespace overcity::client

@@ -1,0 +1,35 @@
+#pragma once
+// Draws the engine's UI (canvases in drawing order: images with colour and fill, rich-text
+// labels) with Dear ImGui's draw lists. UI coordinates are screen pixels from the bottom-left;
+// ImGui's run from the top-left.
+
+#include <string>
+#include <vector>
+
+struct ImDrawList;
+struct ImFont;
+
+namespace oc {
+class Engine;
+class Graphic;
+class Image;
+class Label;
+}  // namespace oc
+
+namespace overcity::client {
+
+class UiPainter {
+public:
+    // fontFile: a TTF; false when it cannot be loaded (ImGui's own font is used then).
+    bool Init(const std::string& fontFile);
+    void Paint(oc::Engine& engine, ImDrawList& list, float screenHeight);
+
+private:
+    void PaintImage(const oc::Image& image, ImDrawList& list, float screenHeight);
+    void PaintLabel(const oc::Label& label, ImDrawList& list, float screenHeight);
+
+    ImFont* font_ = nullptr;
+    std::vector<oc::Graphic*> order_;
+};
+
+}  // namespace overcity::client
