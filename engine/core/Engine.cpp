@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/assets/Assets.h"
+#include "engine/physics/Physics.h"
 #include "engine/scenes/SceneManager.h"
 
 namespace oc {
@@ -23,6 +24,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     world_ = std::make_unique<World>(*this);
     assets_ = std::make_unique<Assets>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
+    AddSystem<Physics>(*this);
     if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
 }
 

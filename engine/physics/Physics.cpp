@@ -1,0 +1,727 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace oc {
+
+namespace {
+// Entries spanning more columns than this (the ground, a sea) are tested by every query
+// instead of filling thousands of cells.
+constexpr long long kLargeCells = 256;
+constexpr float kHuge = 1.0e7f;  // the extent unbounded rays are clipped to
+
+std::uint64_t PairKey(const Collider& a, const Collider& b) {
+    const std::uint64_t x = a.id(), y = b.id();
+    return x < y ? (x << 32) | y : (y << 32) | x;
+}
+
+Vec3 Normalised(const Vec3& d) {
+    const float l = glm::length(d);
+    return l > 1e-12f ? d / l : Vec3(0, 0, 1);
+}
+}  // namespace
+
+Physics::Physics(Engine& engine) : engine_(engine) {
+    std::fill(std::begin(layerCollisions_), std::end(layerCollisions_), ~0u);
+}
+
+Physics& Physics::Instance() { return *Engine::Current().system<Physics>(); }
+
+// --- colliders and bodies ---
+
+std::uint32_t Physics::NextStamp() {
+    if (++stamp_ == 0) {
+        for (auto& p : proxies_) p.stamp = 0;
+        stamp_ = 1;
+    }
+    return stamp_;
+}
+
+void Physics::AddCollider(Collider& c) {
+    if (c.proxy_ >= 0) return;
+    std::uint32_t id;
+    if (!freeProxies_.empty()) {
+        id = freeProxies_.back();
+        freeProxies_.pop_back();
+    } else {
+        id = static_cast<std::uint32_t>(proxies_.size());
+        proxies_.emplace_back();
+    }
+    Proxy& p = proxies_[id];
+    p = Proxy{};
+    p.collider = &c;
+    p.alive = true;
+    c.proxy_ = static_cast<int>(id);
+    Refresh(p);
+    p.range = grid_.RangeOf(p.aabb);
+    p.large = p.range.count() > kLargeCells;
+    if (p.large) large_.push_back(id);
+    else grid_.Insert(id, p.range);
+    ResolveBody(c, nullptr);
+}
+
+void Physics::RemoveCollider(Collider& c) {
+    if (c.proxy_ < 0) return;
+    const auto id = static_cast<std::uint32_t>(c.proxy_);
+    Proxy& p = proxies_[id];
+    if (p.large) large_.erase(std::find(large_.begin(), large_.end(), id));
+    else grid_.Remove(id, p.range);
+    p.alive = false;
+    p.collider = nullptr;
+    freeProxies_.push_back(id);
+    c.proxy_ = -1;
+    SetColliderBody(c, nullptr);
+    DropPairsOf(c);
+}
+
+void Physics::AddBody(Rigidbody& b) {
+    if (b.bodyIndex_ >= 0) return;
+    b.bodyIndex_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+    std::vector<Collider*> cs;
+    b.object().GetComponentsInChildren(cs, false);
+    for (Collider* c : cs)
+        if (c->proxy_ >= 0) ResolveBody(*c, nullptr);
+}
+
+void Physics::RemoveBody(Rigidbody& b) {
+    if (b.bodyIndex_ < 0) return;
+    const auto i = static_cast<std::size_t>(b.bodyIndex_);
+    bodies_[i] = bodies_.back();
+    bodies_[i]->bodyIndex_ = static_cast<int>(i);
+    bodies_.pop_back();
+    b.bodyIndex_ = -1;
+    const std::vector<Collider*> cs = b.colliders_;
+    for (Collider* c : cs) ResolveBody(*c, &b);
+}
+
+void Physics::ResolveBody(Collider& c, const Rigidbody* excluded) {
+    Rigidbody* found = nullptr;
+    for (const Transform* t = &c.transform(); t && !found; t = t->parent())
+        for (const auto& comp : t->object().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb != excluded && rb->bodyIndex_ >= 0) {
+                found = rb;
+                break;
+            }
+    SetColliderBody(c, found);
+}
+
+void Physics::SetColliderBody(Collider& c, Rigidbody* body) {
+    Rigidbody* old = c.body_.get();
+    if (old == body) return;
+    if (old) {
+        auto& v = old->colliders_;
+        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    }
+    c.body_ = body;
+    if (body) body->colliders_.push_back(&c);
+    if (c.proxy_ >= 0) proxies_[static_cast<std::size_t>(c.proxy_)].body = body;
+}
+
+void Physics::DropPairsOf(const Collider& c) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        const Collider* a = it->second.a.get();
+        const Collider* b = it->second.b.get();
+        if (a == &c || b == &c || !a || !b) it = pairs_.erase(it);
+        else ++it;
+    }
+}
+
+void Physics::Refresh(Proxy& p) {
+    const Collider& c = *p.collider;
+    p.version = c.transform().version();
+    p.localCenter = c.center;
+    p.localParams = c.LocalParams();
+    p.shape = c.WorldShape();
+    p.aabb = p.shape.Aabb();
+    p.layer = std::clamp(c.object().layer(), 0, 31);
+    p.layerBit = 1u << p.layer;
+    p.trigger = c.isTrigger;
+}
+
+void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
+    const PhysicsGrid::CellRange r = grid_.RangeOf(p.aabb);
+    if (r == p.range) return;
+    const bool large = r.count() > kLargeCells;
+    if (p.large) {
+        if (!large) {
+            large_.erase(std::find(large_.begin(), large_.end(), id));
+            grid_.Insert(id, r);
+        }
+    } else if (large) {
+        grid_.Remove(id, p.range);
+        large_.push_back(id);
+    } else {
+        grid_.Remove(id, p.range);
+        grid_.Insert(id, r);
+    }
+    p.range = r;
+    p.large = large;
+}
+
+void Physics::SyncTransforms() {
+    for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
+        Proxy& p = proxies_[id];
+        if (!p.alive) continue;
+        const Collider& c = *p.collider;
+        p.trigger = c.isTrigger;
+        const int layer = c.object().layer();
+        if (layer != p.layer) {
+            p.layer = std::clamp(layer, 0, 31);
+            p.layerBit = 1u << p.layer;
+        }
+        if (c.transform().version() == p.version && c.center == p.localCenter && c.LocalParams() == p.localParams)
+            continue;
+        Refresh(p);
+        UpdateGrid(id, p);
+    }
+}
+
+void Physics::SetCellSize(float metres) {
+    grid_.Reset(metres);
+    large_.clear();
+    for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
+        Proxy& p = proxies_[id];
+        if (!p.alive) continue;
+        p.range = grid_.RangeOf(p.aabb);
+        p.large = p.range.count() > kLargeCells;
+        if (p.large) large_.push_back(id);
+        else grid_.Insert(id, p.range);
+    }
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (ignore) {
+        layerCollisions_[a] &= ~(1u << b);
+        layerCollisions_[b] &= ~(1u << a);
+    } else {
+        layerCollisions_[a] |= 1u << b;
+        layerCollisions_[b] |= 1u << a;
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !(layerCollisions_[a] & (1u << b));
+}
+
+// --- traversal ---
+
+template <class F>
+void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
+    for (std::uint32_t id : large_) {
+        Proxy& p = proxies_[id];
+        if (p.stamp == stamp) continue;
+        p.stamp = stamp;
+        if (p.aabb.Intersects(b)) f(id);
+    }
+    PhysicsGrid::CellRange r = grid_.RangeOf(b);
+    if (grid_.minX > grid_.maxX) return;
+    r.x0 = std::max(r.x0, grid_.minX), r.x1 = std::min(r.x1, grid_.maxX);
+    r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z) {
+            const auto* cell = grid_.Cell(x, z);
+            if (!cell) continue;
+            for (std::uint32_t id : *cell) {
+                Proxy& p = proxies_[id];
+                if (p.stamp == stamp) continue;
+                p.stamp = stamp;
+                if (p.aabb.Intersects(b)) f(id);
+            }
+        }
+}
+
+template <class F>
+void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f) {
+    for (std::uint32_t id : large_) {
+        Proxy& p = proxies_[id];
+        p.stamp = stamp;
+        if (!f(id, 0.0f)) return;
+    }
+    if (grid_.minX > grid_.maxX) return;
+    const float cs = grid_.cellSize();
+    // Clip the path to the occupied extent (plus the pad) so unbounded rays end.
+    const float ex0 = grid_.minX * cs - pad, ex1 = (grid_.maxX + 1) * cs + pad;
+    const float ez0 = grid_.minZ * cs - pad, ez1 = (grid_.maxZ + 1) * cs + pad;
+    float t0 = 0, t1 = std::min(maxT, kHuge);
+    const float lo[2] = {ex0, ez0}, hi[2] = {ex1, ez1};
+    const float oo[2] = {o.x, o.z}, dd[2] = {d.x, d.z};
+    for (int i = 0; i < 2; ++i) {
+        if (std::abs(dd[i]) < 1e-12f) {
+            if (oo[i] < lo[i] || oo[i] > hi[i]) return;
+            continue;
+        }
+        float a = (lo[i] - oo[i]) / dd[i], b = (hi[i] - oo[i]) / dd[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1) return;
+    const int ring = pad > 0 ? 1 : 0;
+    auto visitCell = [&](int cx, int cz, float tEnter) {
+        for (int x = cx - ring; x <= cx + ring; ++x)
+            for (int z = cz - ring; z <= cz + ring; ++z) {
+                const auto* cell = grid_.Cell(x, z);
+                if (!cell) continue;
+                for (std::uint32_t id : *cell) {
+                    Proxy& p = proxies_[id];
+                    if (p.stamp == stamp) continue;
+                    p.stamp = stamp;
+                    if (!f(id, tEnter)) return false;
+                }
+            }
+        return true;
+    };
+    const Vec3 start = o + d * t0;
+    int cx = grid_.CellOf(start.x), cz = grid_.CellOf(start.z);
+    const int sx = d.x > 0 ? 1 : -1, sz = d.z > 0 ? 1 : -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    float nextX = std::abs(d.x) < 1e-12f ? inf : ((d.x > 0 ? (cx + 1) * cs : cx * cs) - o.x) / d.x;
+    float nextZ = std::abs(d.z) < 1e-12f ? inf : ((d.z > 0 ? (cz + 1) * cs : cz * cs) - o.z) / d.z;
+    const float dx = std::abs(d.x) < 1e-12f ? inf : cs / std::abs(d.x);
+    const float dz = std::abs(d.z) < 1e-12f ? inf : cs / std::abs(d.z);
+    float t = t0;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        if (!visitCell(cx, cz, t)) return;
+        if (nextX < nextZ) {
+            t = nextX;
+            nextX += dx;
+            cx += sx;
+        } else {
+            t = nextZ;
+            nextZ += dz;
+            cz += sz;
+        }
+        if (t > t1) return;
+    }
+}
+
+template <class Hit>
+bool Physics::ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask, bool triggers,
+                          RaycastHit& out, Hit&& hit) {
+    float best = maxT;
+    std::uint32_t bestId = ~0u;
+    Vec3 bestN(0), bestP(0);
+    const std::uint32_t stamp = NextStamp();
+    VisitPath(o, d, maxT, pad, stamp, [&](std::uint32_t id, float tEnter) {
+        if (tEnter - pad > best) return false;
+        const Proxy& p = proxies_[id];
+        if (!Accept(p, mask, triggers)) return true;
+        float t;
+        Vec3 n, pt;
+        if (hit(p, best, t, n, pt) && (t < best || bestId == ~0u)) {
+            best = t;
+            bestId = id;
+            bestN = n;
+            bestP = pt;
+        }
+        return true;
+    });
+    if (bestId == ~0u) return false;
+    out.point = bestP;
+    out.normal = bestN;
+    out.distance = best;
+    out.collider = proxies_[bestId].collider;
+    return true;
+}
+
+// --- queries ---
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      std::uint32_t layerMask, QueryTriggerInteraction q) {
+    if (autoSyncTransforms) SyncTransforms();
+    if (!(maxDistance >= 0)) return false;
+    const Vec3 d = Normalised(direction);
+    return ClosestCast(origin, d, maxDistance, 0.0f, layerMask, HitTriggers(q), hit,
+                       [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
+                           float tb;
+                           if (!p.aabb.IntersectRay(oc::Ray(origin, d), tb) || tb > best) return false;
+                           if (!shapes::Ray(p.shape, origin, d, best, t, n)) return false;
+                           pt = origin + d * t;
+                           return true;
+                       });
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggerInteraction q) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, q);
+}
+
+int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance, std::uint32_t layerMask,
+                        QueryTriggerInteraction q) {
+    if (autoSyncTransforms) SyncTransforms();
+    out.clear();
+    if (!(maxDistance >= 0)) return 0;
+    const bool triggers = HitTriggers(q);
+    const Vec3 o = ray.origin, d = Normalised(ray.direction);
+    VisitPath(o, d, maxDistance, 0.0f, NextStamp(), [&](std::uint32_t id, float) {
+        const Proxy& p = proxies_[id];
+        if (!Accept(p, layerMask, triggers)) return true;
+        float tb, t;
+        Vec3 n;
+        if (!p.aabb.IntersectRay(oc::Ray(o, d), tb) || tb > maxDistance) return true;
+        if (!shapes::Ray(p.shape, o, d, maxDistance, t, n)) return true;
+        RaycastHit h;
+        h.point = o + d * t;
+        h.normal = n;
+        h.distance = t;
+        h.collider = p.collider;
+        out.push_back(h);
+        return true;
+    });
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return static_cast<int>(out.size());
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                            QueryTriggerInteraction q) {
+    std::vector<RaycastHit> out;
+    RaycastAll(ray, out, maxDistance, layerMask, q);
+    return out;
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                         std::uint32_t layerMask, QueryTriggerInteraction q) {
+    if (autoSyncTransforms) SyncTransforms();
+    if (!(maxDistance >= 0)) return false;
+    radius = std::abs(radius);
+    const Vec3 d = Normalised(direction);
+    const bool wide = radius > grid_.cellSize();
+    if (wide) {
+        // Wider than a cell: test everything in the swept bounds.
+        const float reach = std::min(maxDistance, kHuge);
+        Bounds b = Bounds::FromMinMax(glm::min(origin, origin + d * reach), glm::max(origin, origin + d * reach));
+        b.extents += Vec3(radius);
+        float best = maxDistance;
+        bool any = false;
+        VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
+            const Proxy& p = proxies_[id];
+            if (!Accept(p, layerMask, HitTriggers(q))) return;
+            float t;
+            Vec3 n, pt;
+            if (shapes::SphereSweep(p.shape, origin, radius, d, best, t, n, pt) && (t < best || !any)) {
+                best = t, any = true;
+                hit.point = pt, hit.normal = n, hit.distance = t, hit.collider = p.collider;
+            }
+        });
+        return any;
+    }
+    return ClosestCast(origin, d, maxDistance, radius, layerMask, HitTriggers(q), hit,
+                       [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
+                           Bounds fat = p.aabb;
+                           fat.extents += Vec3(radius);
+                           float tb;
+                           if (!fat.IntersectRay(oc::Ray(origin, d), tb) || tb > best) return false;
+                           return shapes::SphereSweep(p.shape, origin, radius, d, best, t, n, pt);
+                       });
+}
+
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                         QueryTriggerInteraction q) {
+    return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, q);
+}
+
+int Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, std::vector<RaycastHit>& out,
+                        float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction q) {
+    if (autoSyncTransforms) SyncTransforms();
+    out.clear();
+    if (!(maxDistance >= 0)) return 0;
+    const Vec3 h = glm::abs(halfExtents);
+    const Vec3 d = Normalised(direction);
+    const bool triggers = HitTriggers(q);
+    auto test = [&](const Proxy& p) {
+        if (!Accept(p, layerMask, triggers)) return;
+        float t;
+        Vec3 n, pt;
+        if (!shapes::BoxSweep(p.shape, center, h, d, maxDistance, t, n, pt)) return;
+        RaycastHit r;
+        r.point = pt, r.normal = n, r.distance = t, r.collider = p.collider;
+        out.push_back(r);
+    };
+    const float pad = std::max(h.x, h.z);
+    if (pad <= grid_.cellSize()) {
+        VisitPath(center, d, maxDistance, std::max(pad, 1e-3f), NextStamp(), [&](std::uint32_t id, float) {
+            test(proxies_[id]);
+            return true;
+        });
+    } else {
+        const float reach = std::min(maxDistance, kHuge);
+        Bounds b = Bounds::FromMinMax(glm::min(center, center + d * reach), glm::max(center, center + d * reach));
+        b.extents += h;
+        VisitRegion(b, NextStamp(), [&](std::uint32_t id) { test(proxies_[id]); });
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return static_cast<int>(out.size());
+}
+
+std::vector<RaycastHit> Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
+                                            float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction q) {
+    std::vector<RaycastHit> out;
+    BoxCastAll(center, halfExtents, direction, out, maxDistance, layerMask, q);
+    return out;
+}
+
+int Physics::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, std::uint32_t layerMask,
+                           QueryTriggerInteraction q) {
+    if (autoSyncTransforms) SyncTransforms();
+    int n = 0;
+    if (results.empty()) return 0;
+    const bool triggers = HitTriggers(q);
+    radius = std::abs(radius);
+    Bounds b;
+    b.center = center;
+    b.extents = Vec3(radius);
+    VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
+        if (n >= static_cast<int>(results.size())) return;
+        const Proxy& p = proxies_[id];
+        if (Accept(p, layerMask, triggers) && shapes::OverlapSphere(p.shape, center, radius)) results[n++] = p.collider;
+    });
+    return n;
+}
+
+int Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<Collider*> results,
+                        const Quat& orientation, std::uint32_t layerMask, QueryTriggerInteraction q) {
+    if (autoSyncTransforms) SyncTransforms();
+    int n = 0;
+    if (results.empty()) return 0;
+    const bool triggers = HitTriggers(q);
+    const Shape box = Shape::MakeBox(center, halfExtents, orientation);
+    VisitRegion(box.Aabb(), NextStamp(), [&](std::uint32_t id) {
+        if (n >= static_cast<int>(results.size())) return;
+        const Proxy& p = proxies_[id];
+        if (Accept(p, layerMask, triggers) && shapes::OverlapBox(p.shape, center, box.half, orientation))
+            results[n++] = p.collider;
+    });
+    return n;
+}
+
+bool Physics::CheckSphere(const Vec3& center, float radius, std::uint32_t layerMask, QueryTriggerInteraction q) {
+    Collider* one[1];
+    return OverlapSphere(center, radius, one, layerMask, q) > 0;
+}
+
+// --- simulation ---
+
+void Physics::OnPhysicsStep() { Simulate(static_cast<float>(engine_.time().fixedDeltaTime())); }
+
+void Physics::Simulate(float dt) {
+    SyncTransforms();
+    ++step_;
+    if (step_ == 0) step_ = 1;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) IntegrateBody(*bodies_[i], dt);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) DetectTriggers(*bodies_[i]);
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        Pair& p = it->second;
+        if (p.lastStep == step_) {
+            ++it;
+            continue;
+        }
+        if (p.trigger && p.a && p.b) events_.push_back(Event{EventKind::TriggerExit, p.a, p.b});
+        it = pairs_.erase(it);
+    }
+    Dispatch();
+}
+
+void Physics::IntegrateBody(Rigidbody& rb, float dt) {
+    Transform& tr = rb.transform();
+    if (rb.isKinematic) {
+        rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
+        return;
+    }
+    Vec3 v = rb.velocity + rb.pendingAcceleration_ * dt;
+    if (rb.useGravity) v += gravity * dt;
+    v *= 1.0f / (1.0f + std::max(0.0f, rb.drag) * dt);
+    Vec3 w = rb.angularVelocity + rb.pendingAngular_ * dt;
+    w *= 1.0f / (1.0f + std::max(0.0f, rb.angularDrag) * dt);
+    rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
+    if (rb.freezeRotation) w = Vec3(0);
+    rb.angularVelocity = w;
+    const float wl = glm::length(w);
+    if (wl > 1e-6f) tr.SetRotation(AngleAxis(wl * dt, w / wl) * tr.rotation());
+
+    // The body's solid shapes at the new rotation; the smallest sets the sub-step length so a
+    // fast body cannot jump through a thin wall.
+    float minExtent = kHuge;
+    for (Collider* c : rb.colliders_) {
+        Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
+        Refresh(p);
+        if (p.trigger) continue;
+        const Shape& s = p.shape;
+        minExtent = std::min(minExtent, s.kind == ShapeKind::Box ? std::min({s.half.x, s.half.y, s.half.z}) : s.radius);
+    }
+    Vec3 pos = tr.position();
+    const Vec3 move = v * dt;
+    const float len = glm::length(move);
+    int steps = 1;
+    if (minExtent < kHuge && len > 0) steps = std::clamp(static_cast<int>(std::ceil(len / std::max(0.5f * minExtent, 0.005f))), 1, 64);
+    const float stepDt = dt / static_cast<float>(steps);
+    Collider* candidates[64];
+    auto translate = [&](const Vec3& by) {
+        pos += by;
+        for (Collider* c : rb.colliders_) {
+            Shape& sh = proxies_[static_cast<std::size_t>(c->proxy_)].shape;
+            sh.center += by, sh.a += by, sh.b += by;
+        }
+    };
+    for (int s = 0; s < steps; ++s) {
+        translate(v * stepDt);
+        for (Collider* c : rb.colliders_) {
+            Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
+            if (p.trigger) continue;
+            int n = 0;
+            VisitRegion(p.shape.Aabb(), NextStamp(), [&](std::uint32_t id) {
+                const Proxy& q = proxies_[id];
+                if (n < 64 && !q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) candidates[n++] = q.collider;
+            });
+            for (int k = 0; k < n; ++k) {
+                const Proxy& q = proxies_[static_cast<std::size_t>(candidates[k]->proxy_)];
+                Vec3 normal, point;
+                float depth;
+                if (!shapes::Penetration(p.shape, q.shape, normal, depth, point)) continue;
+                Rigidbody* other = q.body && !q.body->isKinematic ? q.body : nullptr;
+                const Vec3 ov = other ? other->velocity : Vec3(0);
+                const Vec3 rel = v - ov;
+                const float share = other ? other->mass / (rb.mass + other->mass) : 1.0f;
+                translate(normal * (std::max(0.0f, depth - contactSlop) * share));
+                const float vn = glm::dot(rel, normal);
+                if (vn < 0) {
+                    if (other) {
+                        const float j = -vn / (rb.inverseMass() + other->inverseMass());
+                        v += normal * (j * rb.inverseMass());
+                        other->velocity -= normal * (j * other->inverseMass());
+                    } else {
+                        v -= normal * vn;
+                    }
+                    const Vec3 r2 = v - ov;
+                    const Vec3 vt = r2 - normal * glm::dot(r2, normal);
+                    const float vtl = glm::length(vt);
+                    if (vtl > 1e-6f) v -= vt * (std::min(vtl, rb.friction * -vn) / vtl);
+                }
+                TouchPair(*c, *candidates[k], false, point, normal, depth, rel);
+            }
+        }
+    }
+    rb.velocity = v;
+    tr.SetPosition(pos);
+    for (Collider* c : rb.colliders_) {
+        const auto id = static_cast<std::uint32_t>(c->proxy_);
+        Refresh(proxies_[id]);
+        UpdateGrid(id, proxies_[id]);
+    }
+}
+
+void Physics::DetectTriggers(Rigidbody& rb) {
+    for (Collider* c : rb.colliders_) {
+        Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
+        scratch_.clear();
+        VisitRegion(p.aabb, NextStamp(), [&](std::uint32_t id) {
+            const Proxy& q = proxies_[id];
+            if ((p.trigger || q.trigger) && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) scratch_.push_back(id);
+        });
+        for (std::uint32_t id : scratch_) {
+            const Proxy& q = proxies_[id];
+            Vec3 n, pt;
+            float depth;
+            if (shapes::Penetration(p.shape, q.shape, n, depth, pt)) TouchPair(*c, *q.collider, true, pt, n, depth, Vec3(0));
+        }
+    }
+}
+
+void Physics::TouchPair(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
+                        const Vec3& relVel) {
+    auto [it, added] = pairs_.try_emplace(PairKey(a, b));
+    Pair& p = it->second;
+    if (!added && p.lastStep == step_) return;
+    p.lastStep = step_;
+    if (added) {
+        p.a = &a;
+        p.b = &b;
+        p.trigger = trigger;
+        Event e{trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, &a, &b};
+        e.point = point, e.normal = normal, e.depth = depth, e.relativeVelocity = relVel;
+        events_.push_back(e);
+    } else if (p.trigger) {
+        events_.push_back(Event{EventKind::TriggerStay, p.a, p.b});
+    }
+}
+
+namespace {
+// Runs fn on the enabled components of the collider's object and, when different, of its
+// body's object.
+template <class F>
+void DeliverTo(Collider& self, F&& fn) {
+    Object* targets[2] = {&self.object(), nullptr};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != targets[0]) targets[1] = &rb->object();
+    for (Object* o : targets) {
+        if (!o) continue;
+        const auto& comps = o->components();
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (c->isActiveAndEnabled()) fn(*c);
+        }
+    }
+}
+}  // namespace
+
+void Physics::Dispatch() {
+    if (events_.empty()) return;
+    std::vector<Event> events;
+    events.swap(events_);
+    for (const Event& e : events) {
+        // Earlier handlers may have switched either side off: its contacts then ended silently.
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        auto live = [&] { return e.a && e.b && a->proxy_ >= 0 && b->proxy_ >= 0; };
+        if (!live()) continue;
+        switch (e.kind) {
+            case EventKind::TriggerEnter:
+                DeliverTo(*a, [&](Component& c) { c.OnTriggerEnter(*b); });
+                if (live()) DeliverTo(*b, [&](Component& c) { c.OnTriggerEnter(*a); });
+                break;
+            case EventKind::TriggerStay:
+                DeliverTo(*a, [&](Component& c) { c.OnTriggerStay(*b); });
+                if (live()) DeliverTo(*b, [&](Component& c) { c.OnTriggerStay(*a); });
+                break;
+            case EventKind::TriggerExit:
+                DeliverTo(*a, [&](Component& c) { c.OnTriggerExit(*b); });
+                if (live()) DeliverTo(*b, [&](Component& c) { c.OnTriggerExit(*a); });
+                break;
+            case EventKind::CollisionEnter: {
+                for (int side = 0; side < 2; ++side) {
+                    Collider* self = side == 0 ? e.a.get() : e.b.get();
+                    Collider* other = side == 0 ? e.b.get() : e.a.get();
+                    if (!self || !other || self->proxy_ < 0 || other->proxy_ < 0) break;
+                    Collision col;
+                    col.collider = other;
+                    col.rigidbody = other->attachedRigidbody();
+                    col.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
+                    ContactPoint cp;
+                    cp.point = e.point;
+                    cp.normal = side == 0 ? e.normal : -e.normal;
+                    cp.separation = -e.depth;
+                    cp.thisCollider = self;
+                    cp.otherCollider = other;
+                    col.contacts.push_back(cp);
+                    DeliverTo(*self, [&](Component& c) { c.OnCollisionEnter(col); });
+                }
+                break;
+            }
+        }
+    }
+    events.clear();
+    if (events_.empty()) events_.swap(events);  // keep the storage
+}
+
+}  // namespace oc

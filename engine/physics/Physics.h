@@ -1,0 +1,202 @@
+#pragma once
+// Physics: the collision world of one engine. It keeps every enabled collider in a uniform
+// grid (PhysicsGrid), answers ray, sphere and box queries against it, and at each fixed step
+// moves the bodies, pushes them out of solid colliders and reports contacts.
+//
+// Queries see the colliders as of the last sync: each frame start, each physics step, and
+// whenever a collider is enabled; SyncTransforms() (or autoSyncTransforms) picks up poses that
+// code changed since. Units are metres; directions need not be normalised; a maxDistance of
+// kInfinity is unbounded. Layer masks select object layers (engine.layers() names them).
+//
+// Contacts, after each step's integration: a pair of overlapping colliders where at least one
+// side has a body and at least one is a trigger reports OnTriggerEnter on the first step,
+// OnTriggerStay on each later one and OnTriggerExit on the first step apart. A dynamic body
+// meeting a solid collider reports OnCollisionEnter once per touch. Each side's handlers run
+// on the collider's object and, when different, on its body's object, for enabled components.
+// Disabling a collider or deactivating its object ends its contacts silently; enabling it
+// again reports Enter anew.
+
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/PhysicsGrid.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Shape.h"
+
+namespace oc {
+
+class Rigidbody;
+
+class Physics : public EngineSystem {
+public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    static constexpr std::uint32_t kAllLayers = ~0u;
+    // Every layer but "Ignore Raycast" (2).
+    static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);
+
+    explicit Physics(Engine& engine);
+    // The current engine's physics.
+    static Physics& Instance();
+
+    Vec3 gravity{0, -9.81f, 0};
+    // What UseGlobal means for queries.
+    bool queriesHitTriggers = true;
+    // Sync every query with the transforms (costs a pass over all colliders per query).
+    bool autoSyncTransforms = false;
+    // Bodies may stay this far inside what they rest on, so resting contact stays steady.
+    float contactSlop = 0.005f;
+
+    // --- queries ---
+    // Closest hit of a ray. Colliders the ray starts inside are not hit.
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                 std::uint32_t layerMask = kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                 std::uint32_t layerMask = kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Whether anything is hit, without the details.
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                 std::uint32_t layerMask = kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every hit along the ray, nearest first, one per collider. The second form reuses out's
+    // storage and returns the count.
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                       std::uint32_t layerMask = kDefaultRaycastLayers,
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    int RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance = kInfinity,
+                   std::uint32_t layerMask = kDefaultRaycastLayers,
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Closest hit of a sphere of radius moved from origin along direction. A collider the
+    // sphere overlaps at the start is hit at distance 0 (point: its nearest point).
+    bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                    float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfinity,
+                    std::uint32_t layerMask = kDefaultRaycastLayers,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every collider an unrotated box of halfExtents meets moving from center along direction,
+    // nearest first (ties in the order found); those overlapping at the start come first at
+    // distance 0. Spheres and unrotated boxes are exact; rotated boxes and capsules are met
+    // by their world bounds.
+    std::vector<RaycastHit> BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
+                                       float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    int BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, std::vector<RaycastHit>& out,
+                   float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Colliders overlapping a sphere or a box, written to results; returns how many (at most
+    // results.size(); the rest are not reported). Never allocates.
+    int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results,
+                      std::uint32_t layerMask = kAllLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    int OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<Collider*> results,
+                   const Quat& orientation = Quat(1, 0, 0, 0), std::uint32_t layerMask = kAllLayers,
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool CheckSphere(const Vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
+                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Layers whose colliders neither stop each other nor report contacts.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // Picks up transforms that moved since the last sync.
+    void SyncTransforms();
+    // Advances bodies by seconds and reports contacts (the engine calls it each fixed step).
+    void Simulate(float seconds);
+    // Cell edge of the broad-phase grid in metres (default 16); changing it rebuilds the grid.
+    float cellSize() const { return grid_.cellSize(); }
+    void SetCellSize(float metres);
+    std::size_t colliderCount() const { return proxies_.size() - freeProxies_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+
+    // --- EngineSystem ---
+    void OnFrameBegin() override { SyncTransforms(); }
+    void OnPhysicsStep() override;
+
+    // --- used by colliders and bodies ---
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    Bounds ProxyBounds(int proxy) const { return proxies_[static_cast<std::size_t>(proxy)].aabb; }
+
+private:
+    struct Proxy {
+        Collider* collider = nullptr;
+        Rigidbody* body = nullptr;
+        Shape shape;
+        Bounds aabb;
+        PhysicsGrid::CellRange range;
+        std::uint64_t version = 0;
+        Vec3 localCenter{0};
+        Vec4 localParams{0};
+        std::uint32_t stamp = 0;
+        std::uint32_t layerBit = 1;
+        int layer = 0;
+        bool trigger = false;
+        bool large = false;
+        bool alive = false;
+    };
+    struct Pair {
+        Ref<Collider> a, b;
+        std::uint32_t lastStep = 0;
+        bool trigger = false;
+    };
+    enum class EventKind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    struct Event {
+        EventKind kind;
+        Ref<Collider> a, b;
+        Vec3 point{0}, normal{0};  // normal from b towards a
+        float depth = 0;
+        Vec3 relativeVelocity{0};  // a's minus b's
+    };
+
+    bool HitTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    }
+    bool Accept(const Proxy& p, std::uint32_t mask, bool triggers) const {
+        return (p.layerBit & mask) && (triggers || !p.trigger);
+    }
+    std::uint32_t NextStamp();
+    void Refresh(Proxy& p);
+    void UpdateGrid(std::uint32_t id, Proxy& p);
+    void ResolveBody(Collider& c, const Rigidbody* excluded);
+    void SetColliderBody(Collider& c, Rigidbody* body);
+    void DropPairsOf(const Collider& c);
+    // Visits each proxy id whose cells meet the column range, once per query.
+    template <class F> void VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f);
+    // Visits proxies near the segment o + d t, t in [0, maxT], nearest cells first; cells
+    // within pad of the path are included (pad at most one cell). f(id, tEnter) returns false
+    // to stop.
+    template <class F> void VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f);
+    template <class Hit> bool ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask,
+                                          bool triggers, RaycastHit& out, Hit&& hit);
+    void IntegrateBody(Rigidbody& b, float dt);
+    void DetectTriggers(Rigidbody& b);
+    void TouchPair(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
+                   const Vec3& relVel);
+    void Dispatch();
+
+    Engine& engine_;
+    PhysicsGrid grid_;
+    std::vector<Proxy> proxies_;
+    std::vector<std::uint32_t> freeProxies_;
+    std::vector<std::uint32_t> large_;
+    std::vector<Rigidbody*> bodies_;
+    std::unordered_map<std::uint64_t, Pair> pairs_;
+    std::vector<Event> events_;
+    std::vector<std::uint32_t> scratch_;
+    std::uint32_t stamp_ = 0;
+    std::uint32_t step_ = 0;
+    std::uint32_t layerCollisions_[32];
+};
+
+}  // namespace oc

@@ -1,0 +1,107 @@
+#include "engine/physics/PhysicsGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace oc {
+
+namespace {
+constexpr std::int64_t kEmpty = std::numeric_limits<std::int64_t>::min();
+
+inline std::size_t Hash(std::int64_t k) {
+    std::uint64_t x = static_cast<std::uint64_t>(k);
+    x ^= x >> 31;
+    x *= 0x7fb5d329728ea185ull;
+    x ^= x >> 27;
+    x *= 0x81dadef4bc2dd44dull;
+    x ^= x >> 33;
+    return static_cast<std::size_t>(x);
+}
+}  // namespace
+
+PhysicsGrid::PhysicsGrid(float cellSize) { Reset(cellSize); }
+
+void PhysicsGrid::Reset(float cellSize) {
+    cellSize_ = cellSize > 0.01f ? cellSize : 16.0f;
+    inv_ = 1.0f / cellSize_;
+    slots_.assign(1024, Slot{kEmpty, 0});
+    mask_ = slots_.size() - 1;
+    cells_.clear();
+    minX = minZ = 1;
+    maxX = maxZ = 0;
+}
+
+int PhysicsGrid::CellOf(float v) const {
+    const float c = std::floor(v * inv_);
+    // Far-off values (a body falling for ever) clamp instead of overflowing.
+    return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
+}
+
+PhysicsGrid::CellRange PhysicsGrid::RangeOf(const Bounds& b) const {
+    const Vec3 mn = b.min(), mx = b.max();
+    return CellRange{CellOf(mn.x), CellOf(mn.z), CellOf(mx.x), CellOf(mx.z)};
+}
+
+const std::vector<std::uint32_t>* PhysicsGrid::Cell(int x, int z) const {
+    const std::int64_t k = Key(x, z);
+    for (std::size_t i = Hash(k) & mask_;; i = (i + 1) & mask_) {
+        const Slot& s = slots_[i];
+        if (s.key == k) return &cells_[s.cell];
+        if (s.key == kEmpty) return nullptr;
+    }
+}
+
+std::vector<std::uint32_t>& PhysicsGrid::CellFor(int x, int z) {
+    const std::int64_t k = Key(x, z);
+    for (std::size_t i = Hash(k) & mask_;; i = (i + 1) & mask_) {
+        Slot& s = slots_[i];
+        if (s.key == k) return cells_[s.cell];
+        if (s.key == kEmpty) {
+            s.key = k;
+            s.cell = static_cast<std::uint32_t>(cells_.size());
+            cells_.emplace_back();
+            if (minX > maxX) {
+                minX = maxX = x;
+                minZ = maxZ = z;
+            } else {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+            }
+            const std::uint32_t cell = s.cell;
+            if (cells_.size() * 2 > slots_.size()) Grow();
+            return cells_[cell];
+        }
+    }
+}
+
+void PhysicsGrid::Grow() {
+    std::vector<Slot> old(slots_.size() * 2, Slot{kEmpty, 0});
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (s.key == kEmpty) continue;
+        std::size_t i = Hash(s.key) & mask_;
+        while (slots_[i].key != kEmpty) i = (i + 1) & mask_;
+        slots_[i] = s;
+    }
+}
+
+void PhysicsGrid::Insert(std::uint32_t id, const CellRange& r) {
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z) CellFor(x, z).push_back(id);
+}
+
+void PhysicsGrid::Remove(std::uint32_t id, const CellRange& r) {
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z) {
+            auto& v = CellFor(x, z);
+            auto it = std::find(v.begin(), v.end(), id);
+            if (it != v.end()) {
+                *it = v.back();
+                v.pop_back();
+            }
+        }
+}
+
+}  // namespace oc

@@ -1,0 +1,54 @@
+#pragma once
+// The broad phase: a uniform grid of square columns over the ground plane (X and Z; height is
+// left to each entry's bounds, since a city is flat and tall things are few). Each cell lists
+// the entries whose bounds touch it. Cells live in an open-addressing table keyed by cell
+// coordinates, so the world needs no fixed extent; the extent of everything ever inserted is
+// kept to clip unbounded rays.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Bounds.h"
+
+namespace oc {
+
+class PhysicsGrid {
+public:
+    struct CellRange {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool operator==(const CellRange&) const = default;
+        long long count() const { return (long long)(x1 - x0 + 1) * (z1 - z0 + 1); }
+    };
+
+    explicit PhysicsGrid(float cellSize = 16.0f);
+    float cellSize() const { return cellSize_; }
+    // Drops every entry and changes the cell size.
+    void Reset(float cellSize);
+
+    CellRange RangeOf(const Bounds& b) const;
+    int CellOf(float v) const;
+    void Insert(std::uint32_t id, const CellRange& r);
+    void Remove(std::uint32_t id, const CellRange& r);
+    // The entries of cell (x, z), or null when it holds none.
+    const std::vector<std::uint32_t>* Cell(int x, int z) const;
+
+    // Cells ever occupied span [minX, maxX] × [minZ, maxZ]; empty when minX > maxX.
+    int minX = 1, minZ = 1, maxX = 0, maxZ = 0;
+
+private:
+    struct Slot {
+        std::int64_t key;
+        std::uint32_t cell;
+    };
+    static std::int64_t Key(int x, int z) { return (std::int64_t(x) << 32) | std::uint32_t(z); }
+    std::vector<std::uint32_t>& CellFor(int x, int z);
+    void Grow();
+
+    float cellSize_;
+    float inv_;
+    std::vector<Slot> slots_;
+    std::vector<std::vector<std::uint32_t>> cells_;
+    std::size_t mask_ = 0;
+};
+
+}  // namespace oc

@@ -1,0 +1,76 @@
+#pragma once
+// Rigidbody: makes its object move under physics. The colliders on its object and below it
+// (down to the next body) move with it. Dynamic bodies integrate velocity and gravity at the
+// fixed step and are pushed out of solid colliders; kinematic bodies move only when code moves
+// them, push dynamic bodies and still report triggers.
+// Units: metres, seconds, kilograms; angular velocity in degrees per second.
+
+#include <vector>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/physics/ForceMode.h"
+
+namespace oc {
+
+class Collider;
+class Physics;
+
+class Rigidbody : public Component {
+    OC_COMPONENT(Rigidbody)
+public:
+    float mass = 1;
+    float drag = 0;            // linear damping per second
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool freezeRotation = false;
+    // Share of the sliding speed lost per unit of pushing speed on contact (Coulomb-like).
+    float friction = 0.6f;
+    Vec3 velocity{0, 0, 0};
+    Vec3 angularVelocity{0, 0, 0};  // degrees per second, world axes
+
+    Vec3 position() const;
+    Quat rotation() const;
+    // Kinematic moves: teleport to the pose now.
+    void MovePosition(const Vec3& p);
+    void MoveRotation(const Quat& q);
+
+    // Ignored on kinematic bodies.
+    void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    void AddRelativeForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    // Torque as angular change around world axes (degrees per second for VelocityChange).
+    void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    // A push away from position: strength at the centre, falling linearly to 0 at radius
+    // (radius 0: no fall-off), nothing beyond radius. upwardsModifier lowers the apparent centre
+    // by that many metres, which tilts the push upwards (negative values tilt it down).
+    void AddExplosionForce(float strength, const Vec3& position, float radius, float upwardsModifier = 0,
+                           ForceMode mode = ForceMode::Force);
+
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void DeclareFields(Fields<Rigidbody>& f) {
+        f.Add("mass", &Rigidbody::mass);
+        f.Add("drag", &Rigidbody::drag);
+        f.Add("angularDrag", &Rigidbody::angularDrag);
+        f.Add("useGravity", &Rigidbody::useGravity);
+        f.Add("isKinematic", &Rigidbody::isKinematic);
+        f.Add("freezeRotation", &Rigidbody::freezeRotation);
+        f.Add("friction", &Rigidbody::friction);
+        f.Add("velocity", &Rigidbody::velocity);
+        f.Add("angularVelocity", &Rigidbody::angularVelocity);
+    }
+
+private:
+    friend class Physics;
+    float inverseMass() const { return mass > 1e-6f ? 1.0f / mass : 1e6f; }
+    std::vector<Collider*> colliders_;
+    Vec3 pendingAcceleration_{0, 0, 0};
+    Vec3 pendingAngular_{0, 0, 0};
+    int bodyIndex_ = -1;
+};
+
+}  // namespace oc

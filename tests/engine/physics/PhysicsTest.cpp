@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace oc;
+
+namespace {
+
+struct ContactLog : Component {
+    std::vector<std::string> events;
+    std::vector<Collision> collisions;
+    void OnTriggerEnter(Collider& c) override { events.push_back("enter " + c.object().name()); }
+    void OnTriggerStay(Collider& c) override { events.push_back("stay " + c.object().name()); }
+    void OnTriggerExit(Collider& c) override { events.push_back("exit " + c.object().name()); }
+    void OnCollisionEnter(const Collision& c) override {
+        events.push_back("collide " + c.gameObject()->name());
+        collisions.push_back(c);
+    }
+};
+
+struct PhysicsFixture : ::testing::Test {
+    Engine engine{EngineConfig{}};
+    Physics& physics = *engine.system<Physics>();
+
+    Object* Box(const std::string& name, Vec3 pos, Vec3 size, int layer = 0, bool trigger = false) {
+        Object* o = engine.world().CreateObject(name);
+        o->transform().SetPosition(pos);
+        o->SetLayer(layer);
+        auto* c = o->AddComponent<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        physics.SyncTransforms();
+        return o;
+    }
+    Object* Ball(const std::string& name, Vec3 pos, float r, bool body = true) {
+        Object* o = engine.world().CreateObject(name);
+        o->transform().SetPosition(pos);
+        o->AddComponent<SphereCollider>()->radius = r;
+        if (body) o->AddComponent<Rigidbody>();
+        physics.SyncTransforms();
+        return o;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(0.02);
+    }
+};
+
+TEST_F(PhysicsFixture, TriggerEnterStayExitAndDeactivation) {
+    Object* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    Object* ball = Ball("Ball", {10, 0, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->useGravity = false;
+    auto* ballLog = ball->AddComponent<ContactLog>();
+
+    Steps(1);
+    EXPECT_TRUE(zoneLog->events.empty());
+    ball->transform().SetPosition({0, 0, 0});
+    Steps(2);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Ball", "stay Ball"}));
+    EXPECT_EQ(ballLog->events, (std::vector<std::string>{"enter Zone", "stay Zone"}));
+
+    ball->transform().SetPosition({10, 0, 0});
+    Steps(2);
+    EXPECT_EQ(zoneLog->events.back(), "exit Ball");
+    EXPECT_EQ(zoneLog->events.size(), 3u);
+
+    // Deactivating inside the zone ends the contact without an exit; coming back enters anew.
+    ball->transform().SetPosition({0, 0, 0});
+    Steps(1);
+    zoneLog->events.clear();
+    ball->SetActive(false);
+    Steps(2);
+    EXPECT_TRUE(zoneLog->events.empty());
+    ball->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Ball"}));
+
+    // Two static colliders report nothing: one side needs a body.
+    Box("Wall", {0, 0, 0}, {1, 1, 1});
+    Steps(1);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Ball", "stay Ball"}));
+}
+
+TEST_F(PhysicsFixture, TriggerOnChildColliderReachesBodyObject) {
+    Box("Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    Object* car = engine.world().CreateObject("Car");
+    car->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* carLog = car->AddComponent<ContactLog>();
+    Object* part = engine.world().CreateObject("Part", &car->transform());
+    part->AddComponent<BoxCollider>();
+    auto* partLog = part->AddComponent<ContactLog>();
+    Steps(1);
+    EXPECT_EQ(carLog->events, (std::vector<std::string>{"enter Zone"}));
+    EXPECT_EQ(partLog->events, (std::vector<std::string>{"enter Zone"}));
+    EXPECT_EQ(part->GetComponent<BoxCollider>()->attachedRigidbody(), car->GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsFixture, RaycastOrderLayersAndTriggers) {
+    const int obstacle = 8;
+    engine.layers().SetLayerName(obstacle, "Obstacle");
+    Box("Near", {0, 0, 5}, {1, 1, 1}, 0);
+    Box("Trigger", {0, 0, 10}, {1, 1, 1}, 0, true);
+    Box("Far", {0, 0, 20}, {1, 1, 1}, obstacle);
+    Box("Ignored", {0, 0, 30}, {1, 1, 1}, 2);
+
+    struct Case {
+        const char* what;
+        std::uint32_t mask;
+        QueryTriggerInteraction q;
+        std::vector<std::string> all;
+    };
+    const Case cases[] = {
+        {"default", Physics::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, {"Near", "Trigger", "Far"}},
+        {"ignore triggers", Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore, {"Near", "Far"}},
+        {"obstacle only", engine.layers().GetMask({"Obstacle"}), QueryTriggerInteraction::Collide, {"Far"}},
+        {"everything", Physics::kAllLayers, QueryTriggerInteraction::Collide, {"Near", "Trigger", "Far", "Ignored"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const RaycastHit& h : physics.RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), 100, c.mask, c.q))
+            names.push_back(h.collider->object().name());
+        EXPECT_EQ(names, c.all) << c.what;
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.q)) << c.what;
+        EXPECT_EQ(hit.collider->object().name(), c.all.front()) << c.what;
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 2}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 4.0f));   // too short
+    EXPECT_FALSE(physics.Raycast({0, 0, 5}, {0, 1, 0}, 100.0f));  // starts inside "Near"
+    physics.queriesHitTriggers = false;
+    EXPECT_EQ(physics.RaycastAll(Ray({0, 0, 0}, {0, 0, 1})).size(), 2u);
+}
+
+TEST_F(PhysicsFixture, ShapesAreHitExactly) {
+    Object* cap = engine.world().CreateObject("Capsule");
+    cap->transform().SetPosition({0, 1, 10});
+    cap->AddComponent<CapsuleCollider>();  // radius 0.5, height 2, along Y
+    Object* rotated = Box("Rotated", {10, 0, 0}, {2, 2, 2});
+    rotated->transform().SetEulerAngles({0, 45, 0});
+    physics.SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 1.9f, 0}, {0, 0, 1}, hit));  // near the top cap
+    EXPECT_EQ(hit.collider->object().name(), "Capsule");
+    EXPECT_GT(hit.distance, 9.5f);
+    EXPECT_FALSE(physics.Raycast({0, 2.1f, 0}, {0, 0, 1}, 100.0f));
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 10 - std::sqrt(2.0f), 1e-3f);  // the corner points at us
+}
+
+TEST_F(PhysicsFixture, SphereCastAndBoxCastAll) {
+    Box("Ground", {0, -0.5f, 0}, {1000, 1, 1000});
+    RaycastHit hit;
+    ASSERT_TRUE(physics.SphereCast({3, 10, 3}, 0.22f, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 10 - 0.22f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    // Touching at the start hits at distance 0.
+    ASSERT_TRUE(physics.SphereCast({3, 0.1f, 3}, 0.22f, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.distance, 0);
+
+    Box("A", {0, 1, 10}, {1, 1, 1});
+    Object* s = Ball("B", {0.8f, 1, 5}, 0.5f, false);
+    (void)s;
+    Box("C", {0, 1, 20}, {1, 1, 1});
+    Box("Aside", {5, 1, 10}, {1, 1, 1});
+    std::vector<std::string> names;
+    for (const RaycastHit& h : physics.BoxCastAll({0, 0.4f, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, 15))
+        names.push_back(h.collider->object().name());
+    // The ground is touched from the start, then nearest first; "C" is out of reach.
+    EXPECT_EQ(names, (std::vector<std::string>{"Ground", "B", "A"}));
+}
+
+TEST_F(PhysicsFixture, OverlapFillsAtMostTheBuffer) {
+    for (int i = 0; i < 40; ++i) Box("B" + std::to_string(i), {float(i % 8), 0, float(i / 8)}, {0.5f, 0.5f, 0.5f});
+    Box("Trig", {3, 0, 3}, {0.5f, 0.5f, 0.5f}, 0, true);
+    std::array<Collider*, 30> buf{};
+    EXPECT_EQ(physics.OverlapSphere({3.5f, 0, 2}, 20, buf, Physics::kAllLayers, QueryTriggerInteraction::Ignore), 30);
+    for (Collider* c : buf) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->isTrigger);
+    }
+    std::array<Collider*, 64> big{};
+    EXPECT_EQ(physics.OverlapSphere({3.5f, 0, 2}, 20, big, Physics::kAllLayers, QueryTriggerInteraction::Ignore), 40);
+    EXPECT_EQ(physics.OverlapSphere({3.5f, 0, 2}, 20, big), 41);
+    EXPECT_EQ(physics.OverlapBox({0, 0, 0}, {0.3f, 0.3f, 0.3f}, big), 1);
+    EXPECT_EQ(physics.OverlapBox({0.5f, 0, 0.5f}, {0.2f, 0.2f, 0.2f}, big), 0);  // between four boxes
+    EXPECT_EQ(physics.OverlapBox({0.5f, 0, 0.5f}, {0.4f, 0.4f, 0.4f}, big, EulerToQuat({0, 45, 0})), 4);
+    EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, 1, std::span<Collider*>{}), 0);
+}
+
+TEST_F(PhysicsFixture, MovedAndDisabledCollidersLeaveTheGrid) {
+    Object* o = Box("Mover", {0, 0, 10}, {1, 1, 1});
+    o->transform().SetPosition({500, 0, 500});
+    physics.SyncTransforms();
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f));
+    EXPECT_TRUE(physics.Raycast({500, 10, 500}, {0, -1, 0}, 100.0f));
+    o->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(physics.Raycast({500, 10, 500}, {0, -1, 0}, 100.0f));
+    EXPECT_EQ(physics.colliderCount(), 0u);
+}
+
+TEST_F(PhysicsFixture, ExplosionPushDirectionAndFalloff) {
+    auto push = [&](Vec3 at, float radius, float up) {
+        Object* o = Ball("Body", {0, 0, 0}, 0.5f);
+        auto* rb = o->GetComponent<Rigidbody>();
+        rb->AddExplosionForce(10, at, radius, up, ForceMode::VelocityChange);
+        const Vec3 v = rb->velocity;
+        engine.world().DestroyImmediate(o);
+        return v;
+    };
+    Vec3 v = push({-2, 0, 0}, 10, 0);
+    EXPECT_NEAR(v.x, 8, 1e-4f);  // 10 × (1 − 2/10), straight away from the centre
+    EXPECT_NEAR(v.y, 0, 1e-4f);
+    v = push({-2, 0, 0}, 10, 2);  // the centre seen 2 m lower: tilted up 45°
+    EXPECT_NEAR(v.x, v.y, 1e-4f);
+    EXPECT_GT(v.y, 0);
+    v = push({-2, 0, 0}, 10, -1);
+    EXPECT_LT(v.y, 0);
+    EXPECT_EQ(push({-20, 0, 0}, 10, 0), Vec3(0));  // out of reach
+    EXPECT_NEAR(push({-20, 0, 0}, 0, 0).x, 10, 1e-4f);  // radius 0: no fall-off
+
+    Object* o = Ball("Spin", {0, 5, 0}, 0.5f);
+    auto* rb = o->GetComponent<Rigidbody>();
+    rb->AddTorque({0, 90, 0}, ForceMode::VelocityChange);
+    rb->useGravity = false;
+    Steps(50);  // one second
+    EXPECT_NEAR(o->transform().eulerAngles().y, 90 * std::pow(1 / (1 + 0.05f * 0.02f), 50) * 0 + 90, 3.0f);
+}
+
+TEST_F(PhysicsFixture, FastBodyStopsAtThinWallAndReportsCollision) {
+    Object* wall = Box("Wall", {0, 0, 10}, {10, 10, 0.5f});
+    auto* wallLog = wall->AddComponent<ContactLog>();
+    Object* ball = Ball("Ball", {0, 0, 0}, 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->velocity = {0, 0, 60};
+    auto* ballLog = ball->AddComponent<ContactLog>();
+    Steps(30);
+    EXPECT_LT(ball->transform().position().z, 10 - 0.25f - 0.49f);
+    EXPECT_GT(ball->transform().position().z, 9.0f);
+    EXPECT_NEAR(rb->velocity.z, 0, 1e-3f);
+    ASSERT_EQ(ballLog->collisions.size(), 1u);
+    EXPECT_EQ(ballLog->events, (std::vector<std::string>{"collide Wall"}));
+    EXPECT_EQ(wallLog->events, (std::vector<std::string>{"collide Ball"}));
+    const Collision& c = ballLog->collisions[0];
+    EXPECT_NEAR(c.relativeVelocity.z, 60, 1e-3f);
+    ASSERT_EQ(c.contactCount(), 1);
+    EXPECT_NEAR(c.GetContact(0).point.z, 9.75f, 0.05f);
+    EXPECT_NEAR(c.GetContact(0).normal.z, -1, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, GravityBodiesRestOnGroundAndOnEachOther) {
+    Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    Object* a = Ball("A", {0, 3, 0}, 0.5f);
+    Object* b = Ball("B", {0, 5, 0}, 0.5f);
+    Object* k = Ball("K", {10, 3, 0}, 0.5f);
+    k->GetComponent<Rigidbody>()->isKinematic = true;
+    Steps(200);
+    EXPECT_NEAR(a->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(b->transform().position().y, 1.5f, 0.05f);
+    EXPECT_EQ(k->transform().position().y, 3.0f);
+    a->GetComponent<Rigidbody>()->useGravity = false;
+    Steps(5);
+    EXPECT_NEAR(a->transform().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
