@@ -14,12 +14,12 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/character/CharacterCore.h"
+#include "platform/character/Waypoint.h"
+#include "platform/character/WaypointArea.h"
 
 namespace oc {
 
 
-class Waypoint;
-class WaypointArea;
 
 class AIController : public CharacterCore {
     OC_COMPONENT(AIController)
