@@ -14,13 +14,13 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "platform/character/IAxisSource.h"
+#include "platform/character/CharacterController.h"
+#include "platform/character/MeleeAttack.h"
+#include "platform/character/ShooterComponent.h"
+#include "platform/character/ThirdPersonCamera.h"
 
 namespace oc {
 
-class CharacterController;
-class MeleeAttack;
-class ShooterComponent;
-class ThirdPersonCamera;
 
 class ControllerInput : public Component {
     OC_COMPONENT(ControllerInput)

@@ -86,8 +86,13 @@ void FreeClimb::OnPhysicsStep() {
     RaycastHit hit;
     if (!Probe(chest, -normal_, hit)) {
         if (in.z > 0) {
-            // Over the top: step up and onto it.
-            transform().SetPosition(transform().position() + kUp * (chestHeight * 0.5f) - normal_ * (wallGap + 0.5f));
+            // Over the top: find the top just behind the edge and stand on it.
+            Physics* ph = engine().system<Physics>();
+            const Vec3 above = chest + kUp * 0.6f - normal_ * (wallGap + 0.5f);
+            RaycastHit top;
+            if (ph && character::RaycastIgnoring(*ph, above, -kUp, chestHeight + 1.0f, mask_, &transform().root().object(),
+                                                 top, scratch_))
+                transform().SetPosition(top.point + kUp * 0.02f);
         }
         EndClimb(0.3f);
         return;

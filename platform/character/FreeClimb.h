@@ -15,11 +15,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/physics/RaycastHit.h"
+#include "platform/character/CharacterController.h"
 
 namespace oc {
 
-class CharacterController;
-class Rigidbody;
 
 class FreeClimb : public Component {
     OC_COMPONENT(FreeClimb)

@@ -16,11 +16,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "platform/character/ShooterWeapon.h"
 
 namespace oc {
 
-class ShooterWeapon;
-class Rigidbody;
 
 class Projectile : public Component {
     OC_COMPONENT(Projectile)

@@ -8,11 +8,11 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "platform/character/Inventory.h"
+#include "platform/character/ShooterWeapon.h"
 
 namespace oc {
 
-class Inventory;
-class ShooterWeapon;
 
 class ShooterComponent : public Component {
     OC_COMPONENT(ShooterComponent)

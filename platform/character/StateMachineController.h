@@ -12,12 +12,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "platform/character/AIBehaviour.h"
+#include "platform/character/AIController.h"
+#include "platform/character/MeleeAttack.h"
+#include "platform/character/ShooterWeapon.h"
 
 namespace oc {
 
-class AIController;
-class MeleeAttack;
-class ShooterWeapon;
 
 class StateMachineController : public Component {
     OC_COMPONENT(StateMachineController)

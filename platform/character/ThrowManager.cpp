@@ -22,8 +22,9 @@ bool ThrowManager::CanThrow() const {
 bool ThrowManager::Throw() {
     if (!CanThrow()) return false;
     last_ = engine().time().time();
-    const Vec3 from = throwPoint ? throwPoint->transform().position() : transform().position() + kUp * 1.5f;
     const Vec3 fwd = transform().forward();
+    // Clear of the thrower's own capsule when there is no hand to throw from.
+    const Vec3 from = throwPoint ? throwPoint->transform().position() : transform().position() + kUp * 1.5f + fwd * 0.7f;
     const float a = glm::radians(throwUpAngle);
     const Vec3 dir = glm::normalize(fwd * std::cos(a) + kUp * std::sin(a));
     Object* o = engine().world().Instantiate(*throwable, from, transform().rotation());

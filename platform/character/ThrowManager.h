@@ -14,7 +14,7 @@ class ThrowManager : public Component {
 public:
     Ref<Object> throwable;    // template ("@Address")
     int amount = 3;
-    Ref<Object> throwPoint;   // where throws leave; 1.5 m above the character when null
+    Ref<Object> throwPoint;   // where throws leave; 1.5 m up and 0.7 m ahead when null
     float throwSpeed = 12;    // metres per second
     float throwUpAngle = 25;  // degrees above the facing direction
     float interval = 0.8f;    // seconds between throws

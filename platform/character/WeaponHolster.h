@@ -6,10 +6,10 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "platform/character/Inventory.h"
 
 namespace oc {
 
-class Inventory;
 
 class WeaponHolster : public Component {
     OC_COMPONENT(WeaponHolster)
