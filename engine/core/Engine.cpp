@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/assets/Assets.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/scenes/SceneManager.h"
 
@@ -25,6 +27,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     assets_ = std::make_unique<Assets>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
     AddSystem<Physics>(*this);
+    AddSystem<AnimationSystem>(*this);
+    AddSystem<Navigation>(*this);
     if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
 }
 

@@ -1,0 +1,5 @@
+#include "engine/navigation/NavMeshObstacle.h"
+
+namespace oc {
+OC_REGISTER_COMPONENT(NavMeshObstacle)
+}

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+using namespace oc;
+
+TEST(AudioSource, PlaysForTheClipLengthInGameTimeAndRecordsEveryPlay) {
+    Engine engine{EngineConfig{}};
+    AudioClip horn;
+    horn.name = "Horn";
+    horn.length = 1.0f;
+    AudioClip click;
+    click.name = "Click";
+    click.length = 0.2f;
+    Object* o = engine.world().CreateObject("Car");
+    auto* src = o->AddComponent<AudioSource>();
+    src->clip = &horn;
+    EXPECT_FALSE(src->isPlaying());
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    for (int i = 0; i < 9; ++i) engine.Step(0.1);
+    EXPECT_TRUE(src->isPlaying());
+    engine.Step(0.11);
+    EXPECT_FALSE(src->isPlaying());
+
+    // Paused game time stretches the sound too.
+    src->mute = true;
+    src->PlayOneShot(&click);
+    engine.time().SetTimeScale(0.001);
+    engine.Step(1.0);
+    EXPECT_TRUE(src->isPlaying());
+    engine.time().SetTimeScale(1);
+
+    src->loop = true;
+    src->mute = false;
+    src->Play();
+    engine.Run(5, 0.1);
+    EXPECT_TRUE(src->isPlaying());
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+    src->clip = nullptr;
+    src->Play();  // nothing to play: ignored
+
+    const AudioSystem& audio = AudioSystem::Of(engine);
+    ASSERT_EQ(audio.playCount(), 3u);
+    EXPECT_EQ(audio.playCount("Horn"), 2u);
+    EXPECT_TRUE(audio.recent()[1].oneShot);
+    EXPECT_TRUE(audio.recent()[1].muted);
+    EXPECT_TRUE(audio.recent()[2].loop);
+    EXPECT_EQ(audio.recent()[2].source, "Car");
+
+    o->SetActive(false);
+    EXPECT_FALSE(src->isPlaying());
+}
