@@ -7,8 +7,8 @@
 // Actions: "Idle", "Wander" (random walk along the waypoint area), "Patrol" (the waypoints
 // in order), "Flee" (run from the danger: the last attacker, else the target), "Chase" (run
 // to the target), "MeleeAttack", "GunAttack" (stand, face the target and attack it).
-// Conditions (value in metres or seconds): "TargetInSight" (an object tagged targetTag
-// within value becomes the target), "TargetInRange", "TargetOutOfRange", "NoTarget",
+// Conditions (value in metres or seconds): "TargetInSight" (a living object tagged
+// targetTag within value becomes the target), "TargetInRange", "TargetOutOfRange", "NoTarget",
 // "TargetDead", "Damaged" (since the state began; the attacker becomes the danger and, when
 // tagged targetTag, the target), "SafeFromDanger" (farther than value from the danger, or no
 // danger), "Arrived", "TimeInState".

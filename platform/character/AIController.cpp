@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/character/Waypoint.h"
 #include "platform/character/WaypointArea.h"
@@ -26,8 +27,20 @@ void AIController::OnCreate() {
 
 bool AIController::PlanPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& out) {
     out.clear();
-    out.push_back(to);
-    (void)from;
+    Navigation* nav = engine().system<Navigation>();
+    if (!nav || !nav->hasMesh()) {
+        // No mesh in this scene: walk straight.
+        out.push_back(to);
+        return true;
+    }
+    NavMeshHit start, end;
+    if (!nav->SamplePosition(from, start, navSampleDistance, areaMask) ||
+        !nav->SamplePosition(to, end, navSampleDistance, areaMask))
+        return false;
+    if (!nav->CalculatePath(start.position, end.position, areaMask, navPath_) || navPath_.corners.empty()) return false;
+    // The first corner is where we stand.
+    out.assign(navPath_.corners.begin() + 1, navPath_.corners.end());
+    if (out.empty()) out.push_back(end.position);
     return true;
 }
 

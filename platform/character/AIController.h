@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/navigation/NavMeshPath.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/character/CharacterCore.h"
 #include "platform/character/Waypoint.h"
@@ -29,6 +30,7 @@ public:
     float turnSpeed = 540;      // degrees per second
     float stoppingDistance = 0.4f;
     float navSampleDistance = 3; // metres searched for the mesh near a destination
+    int areaMask = -1;          // navigation areas walked on; every area by default
     Ref<Rigidbody> body;        // the same object's when not set
     Ref<WaypointArea> waypointArea;
     Ref<Object> currentTarget;
@@ -62,6 +64,7 @@ public:
         f.Add("turnSpeed", &AIController::turnSpeed);
         f.Add("stoppingDistance", &AIController::stoppingDistance);
         f.Add("navSampleDistance", &AIController::navSampleDistance);
+        f.Add("areaMask", &AIController::areaMask);
         f.Add("body", &AIController::body);
         f.Add("waypointArea", &AIController::waypointArea);
     }
@@ -74,6 +77,7 @@ private:
     bool PlanPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& out);
     void Halt();
     std::vector<Vec3> path_;
+    NavMeshPath navPath_;
     std::size_t corner_ = 0;
     bool run_ = false;
     Ref<Waypoint> previousWaypoint_;

@@ -21,6 +21,7 @@ void CharacterController::OnCreate() {
     groundMask_ = character::MaskFromNames(engine(), groundLayers, object().name());
     stamina = std::clamp(stamina, 0.0f, maxStamina);
     heightReached = transform().position().y;
+    if (!animator) animator = GetComponentInChildren<Animator>(true);
 }
 
 void CharacterController::CameraFrame(Vec3& forward, Vec3& right) const {
@@ -106,6 +107,21 @@ void CharacterController::OnPhysicsStep() {
     }
     if (engine().time().time() - lastJump_ >= staminaRegenDelay)
         stamina = std::min(maxStamina, stamina + staminaRegen * dt);
+    if (Animator* a = animator.get()) {
+        a->SetFloat("InputMagnitude", lockAnimMovement ? 0.0f : inputMagnitude);
+        a->SetBool("IsGrounded", isGrounded);
+        a->SetFloat("GroundDistance", std::isinf(groundDistance) ? 100.0f : groundDistance);
+        a->SetFloat("VerticalVelocity", verticalVelocity);
+        a->SetBool("IsStrafing", isStrafing);
+    }
+}
+
+void CharacterController::OnLateUpdate() {
+    Animator* a = animator.get();
+    if (!a || !a->isActiveAndEnabled() || a->layerCount() == 0) return;
+    AnimatorStateInfo now = a->GetCurrentAnimatorStateInfo(0);
+    if (!animatorState.name.empty() && now.name != animatorState.name) OnAnimationStateEnd(animatorState.name);
+    animatorState = std::move(now);
 }
 
 bool CharacterController::JumpInput() {
@@ -132,12 +148,13 @@ void CharacterController::LockAnimRotation(bool lock, const std::string& untilSt
 }
 
 void CharacterController::OnAnimationStateEnd(const std::string& state) {
-    if (lockAnimRotation && !lockRotationUntilState.empty() && state == lockRotationUntilState)
+    if (!lockAnimRotation) return;
+    if ((!lockRotationUntilState.empty() && state == lockRotationUntilState) ||
+        std::find(releaseRotationLockOn.begin(), releaseRotationLockOn.end(), state) != releaseRotationLockOn.end())
         LockAnimRotation(false);
-    if (animatorState.state == state) animatorState.valid = false;
 }
 
-void CharacterController::ReinitAnimatorStateCache() { animatorState = AnimatorStateCache{}; }
+void CharacterController::ReinitAnimatorStateCache() { animatorState = AnimatorStateInfo{}; }
 
 void CharacterController::OnRagdollChanged(bool down) {
     if (down) {

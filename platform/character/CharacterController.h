@@ -11,11 +11,15 @@
 // stamina and raises onJump. Movement is held still while an animation locks it; a custom
 // action (an ability moving the body itself) leaves the velocity alone. Disabled, the
 // controller does not touch the body at all (gliding, the hook and vehicles move it).
+// The animator, when there is one, gets the parameters "InputMagnitude", "IsGrounded",
+// "GroundDistance", "VerticalVelocity" and "IsStrafing" each physics step (unknown ones are
+// ignored), and the end of its "PowerShot"-style states releases the rotation lock.
 
 #include <string>
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RaycastHit.h"
 #include "platform/character/CharacterCore.h"
@@ -57,13 +61,13 @@ public:
     bool lockAnimMovement = false; // an animation holds the character in place
     bool lockAnimRotation = false; // an animation owns the facing
     std::string lockRotationUntilState;  // the animation whose end releases lockAnimRotation
+    // Animations whose end always releases lockAnimRotation, however it was set.
+    std::vector<std::string> releaseRotationLockOn{"PowerShot"};
 
-    // What the animator last reported (the controller's cache of state information).
-    struct AnimatorStateCache {
-        std::string state;
-        float normalizedTime = 0;
-        bool valid = false;
-    } animatorState;
+    Ref<Animator> animator;        // the same object's or a child's when not set
+    // What the animator reported for its first layer at the last late update (the
+    // controller's cache of state information); empty name until it first ran.
+    AnimatorStateInfo animatorState;
 
     Event<> onJump;
 
@@ -73,14 +77,16 @@ public:
     // Holds the facing for an animation; the lock is released when that animation ends
     // (OnAnimationStateEnd) or by LockAnimRotation(false).
     void LockAnimRotation(bool lock, const std::string& untilStateEnds = "");
-    // Called by the animation layer when a state finishes.
+    // A state of the animator's first layer finished (the late update notices it).
     void OnAnimationStateEnd(const std::string& state);
+    // Forgets the cached state (the animator's rig or states were swapped).
     void ReinitAnimatorStateCache();
     // Horizontal camera frame (forward, right) the input is read in.
     void CameraFrame(Vec3& forward, Vec3& right) const;
 
     void OnCreate() override;
     void OnPhysicsStep() override;
+    void OnLateUpdate() override;
 
     static void DeclareFields(Fields<CharacterController>& f) {
         f.AddBase<CharacterCore>();
@@ -99,6 +105,8 @@ public:
         f.Add("stamina", &CharacterController::stamina);
         f.Add("body", &CharacterController::body);
         f.Add("cameraTransform", &CharacterController::cameraTransform);
+        f.Add("animator", &CharacterController::animator);
+        f.Add("releaseRotationLockOn", &CharacterController::releaseRotationLockOn);
     }
 
     std::uint32_t groundMask() const { return groundMask_; }

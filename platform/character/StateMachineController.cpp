@@ -58,13 +58,22 @@ void StateMachineController::ChangeState(const std::string& name) {
     onStateChanged.Raise(state_);
 }
 
+namespace {
+bool TargetDead(Object* t) {
+    if (!t) return true;
+    if (auto* c = t->GetComponentInChildren<CharacterCore>(true)) return c->isDead();
+    if (auto* h = t->GetComponentInChildren<HealthComponent>(true)) return h->isDead();
+    return !t->activeInHierarchy();
+}
+}  // namespace
+
 Object* StateMachineController::FindTagged(float radius) const {
     if (!behaviour) return nullptr;
     const Vec3 p = transform().position();
     Object* best = nullptr;
     float bestD = radius;
     for (Object* o : engine().world().FindObjectsWithTag(behaviour->targetTag)) {
-        if (&o->transform().root() == &transform().root()) continue;
+        if (&o->transform().root() == &transform().root() || TargetDead(o)) continue;
         const float d = glm::length(o->transform().position() - p);
         if (d <= bestD) {
             best = o;
@@ -76,14 +85,6 @@ Object* StateMachineController::FindTagged(float radius) const {
 
 Vec3 StateMachineController::AimPoint(const Object& target) const { return target.transform().position() + kUp * 1.2f; }
 
-namespace {
-bool TargetDead(Object* t) {
-    if (!t) return true;
-    if (auto* c = t->GetComponentInChildren<CharacterCore>(true)) return c->isDead();
-    if (auto* h = t->GetComponentInChildren<HealthComponent>(true)) return h->isDead();
-    return !t->activeInHierarchy();
-}
-}  // namespace
 
 bool StateMachineController::Holds(const AIBehaviour::Transition& t) {
     AIController* a = ai.get();
