@@ -23,11 +23,11 @@ bool IsPartOf(const Collider& collider, const Object* root) {
 
 bool RaycastIgnoring(Physics& physics, const Vec3& origin, const Vec3& direction, float maxDistance,
                      std::uint32_t mask, const Object* ignoreRoot, RaycastHit& out,
-                     std::vector<RaycastHit>& scratch) {
+                     std::vector<RaycastHit>& scratch, const Object* alsoIgnore) {
     const int n = physics.RaycastAll(Ray(origin, direction), scratch, maxDistance, mask, QueryTriggerInteraction::Ignore);
     for (int i = 0; i < n; ++i) {
         const Collider* c = scratch[i].collider.get();
-        if (!c || IsPartOf(*c, ignoreRoot)) continue;
+        if (!c || IsPartOf(*c, ignoreRoot) || IsPartOf(*c, alsoIgnore)) continue;
         out = scratch[i];
         return true;
     }

@@ -16,9 +16,10 @@ namespace oc::character {
 std::uint32_t MaskFromNames(Engine& engine, const std::vector<std::string>& names, const std::string& owner);
 // Whether collider belongs to the tree under root.
 bool IsPartOf(const Collider& collider, const Object* root);
-// The closest hit along the ray that is not part of ignoreRoot; false when none.
+// The closest solid hit along the ray that is part of neither ignoreRoot nor alsoIgnore;
+// false when none.
 bool RaycastIgnoring(Physics& physics, const Vec3& origin, const Vec3& direction, float maxDistance,
                      std::uint32_t mask, const Object* ignoreRoot, RaycastHit& out,
-                     std::vector<RaycastHit>& scratch);
+                     std::vector<RaycastHit>& scratch, const Object* alsoIgnore = nullptr);
 
 }  // namespace oc::character

@@ -45,8 +45,14 @@ bool ControllerInput::AttackOnce() {
                                      : transform().position() + kUp * 1.4f + transform().forward() * aimDistance;
         return s->ShootAt(target);
     }
-    if (MeleeAttack* m = melee.get()) return m->Attack() >= 0;
-    return false;
+    // No firearm: the equipped melee weapon strikes, else the character's own.
+    MeleeAttack* m = nullptr;
+    if (auto* inv = GetComponent<Inventory>()) {
+        const int id = inv->EquippedItem(0);
+        if (Object* e = id >= 0 ? inv->GetEquipment(id) : nullptr) m = e->GetComponentInChildren<MeleeAttack>(true);
+    }
+    if (!m) m = melee.get();
+    return m && m->Attack() >= 0;
 }
 
 void ControllerInput::JumpInput() {

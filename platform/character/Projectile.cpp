@@ -61,7 +61,7 @@ void Projectile::OnPhysicsStep() {
     Physics* ph = engine().system<Physics>();
     const Object* ignore = sender ? &sender->transform().root().object() : nullptr;
     RaycastHit hit;
-    if (ph && len > 1e-6f && character::RaycastIgnoring(*ph, last_, seg, len, mask_, ignore, hit, scratch_)) {
+    if (ph && len > 1e-6f && character::RaycastIgnoring(*ph, last_, seg, len, mask_, ignore, hit, scratch_, &object())) {
         Strike(hit, seg / len);
         return;
     }
