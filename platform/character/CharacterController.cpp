@@ -26,8 +26,15 @@ void CharacterController::OnCreate() {
 
 void CharacterController::CameraFrame(Vec3& forward, Vec3& right) const {
     const Transform* cam = cameraTransform ? &cameraTransform->transform() : nullptr;
-    if (!cam)
-        if (auto* tp = engine().world().FindObjectOfType<ThirdPersonCamera>()) cam = &tp->transform();
+    if (!cam) {
+        // Looked up again at most once a second while the scene has none.
+        const double now = engine().time().time();
+        if (!sceneCamera_ && now - cameraLookupAt_ >= 1.0) {
+            cameraLookupAt_ = now;
+            sceneCamera_ = engine().world().FindObjectOfType<ThirdPersonCamera>();
+        }
+        if (ThirdPersonCamera* tp = sceneCamera_.get()) cam = &tp->transform();
+    }
     forward = cam ? cam->forward() : kForward;
     forward.y = 0;
     if (glm::length(forward) < 1e-4f) forward = cam ? cam->up() * -1.0f : kForward;  // looking straight down

@@ -23,6 +23,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RaycastHit.h"
 #include "platform/character/CharacterCore.h"
+#include "platform/character/ThirdPersonCamera.h"
 
 namespace oc {
 
@@ -120,6 +121,8 @@ private:
     void Turn(const Vec3& towards, float dt);
     std::uint32_t groundMask_ = ~0u;
     double lastJump_ = -1e9;
+    mutable Ref<ThirdPersonCamera> sceneCamera_;
+    mutable double cameraLookupAt_ = -1e9;
     std::vector<RaycastHit> scratch_;
 };
 

@@ -26,6 +26,10 @@ public:
     float currentHealth() const override { return health ? health->currentHealth : 0.0f; }
     float maxHealth() const { return health ? health->maxHealth : 0.0f; }
     bool isDead() const override { return !health || health->isDead(); }
+    // Hurts the character through its health (vehicles, kill zones).
+    void TakeDamage(const DamageRecord& damage) {
+        if (HealthComponent* h = health.get()) h->TakeDamage(damage);
+    }
     bool isRagdolled() const override { return ragdolled; }
     void EnableRagdoll() override;
     void ResetRagdoll() override;

@@ -80,6 +80,12 @@ void ControllerInput::ReinitArm() {
 }
 
 void ControllerInput::OnUpdate() {
+    if (!tpCamera && engine().time().time() - cameraLookupAt_ >= 1.0) {
+        // The camera may come with a later part of the scene.
+        cameraLookupAt_ = engine().time().time();
+        tpCamera = engine().world().FindObjectOfType<ThirdPersonCamera>();
+        if (tpCamera && !tpCamera->target) tpCamera->SetTarget(&object());
+    }
     ReadMovementInput();
     ReadCameraInput();
     if (attackHeld_) AttackOnce();

@@ -89,6 +89,7 @@ public:
 private:
     float Axis(const std::string& name) const { return axisSource ? axisSource->GetAxis(name) : 0.0f; }
     bool attackHeld_ = false;
+    double cameraLookupAt_ = 0;
 };
 
 }  // namespace oc

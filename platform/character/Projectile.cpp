@@ -80,11 +80,13 @@ void Projectile::Strike(const RaycastHit& hit, const Vec3& dir) {
     d.senselessTime = senselessTime;
     const float flown = glm::length(hit.point - startPosition);
     if (explosionRadius > 0) {
+        const Object* ignoreBlast = sender ? &sender->transform().root().object() : nullptr;
         std::array<Collider*, 64> found{};
         const int n = engine().system<Physics>()->OverlapSphere(hit.point, explosionRadius, found, mask_,
                                                                  QueryTriggerInteraction::Ignore);
         std::vector<IDamageReceiver*> done;
         for (int i = 0; i < n; ++i) {
+            if (character::IsPartOf(*found[i], ignoreBlast)) continue;  // the shooter is spared
             IDamageReceiver* r = IDamageReceiver::Find(found[i]->object());
             if (!r || std::find(done.begin(), done.end(), r) != done.end()) continue;
             done.push_back(r);

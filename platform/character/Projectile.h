@@ -3,7 +3,8 @@
 //
 // Each physics step it sweeps a ray from where it was to where it is now against hitLayers
 // (the shooter's own colliders are skipped); the first hit hands a damage record to the
-// receiver there, and with explosionRadius > 0 to every receiver in that radius. Damage is
+// receiver there, and with explosionRadius > 0 to every receiver in that radius but the
+// sender's. Damage is
 // drawn between minDamage and maxDamage; with distanceFalloff it falls linearly from
 // maxDamage at the start to minDamage at maxDistance. It goes back to the pool on a hit, past
 // maxDistance or after lifetime seconds. With a rigid body on it, the body carries it (so

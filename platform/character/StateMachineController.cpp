@@ -18,7 +18,12 @@ void StateMachineController::OnCreate() {
     gun_ = GetComponentInChildren<ShooterWeapon>(true);
     if (behaviour)
         for (const auto& p : behaviour->Validate()) Log::Warning("AI behaviour \"{}\": {}", behaviour->name, p);
-    if (AIController* a = ai.get()) a->onStartReceiveDamage.Subscribe([this](const DamageRecord&) { damaged_ = true; });
+    if (AIController* a = ai.get())
+        damageToken_ = a->onStartReceiveDamage.Subscribe([this](const DamageRecord&) { damaged_ = true; });
+}
+
+void StateMachineController::OnDestroy() {
+    if (AIController* a = ai.get()) a->onStartReceiveDamage.Unsubscribe(damageToken_);
 }
 
 void StateMachineController::OnStart() { Restart(); }
@@ -67,12 +72,22 @@ bool TargetDead(Object* t) {
 }
 }  // namespace
 
-Object* StateMachineController::FindTagged(float radius) const {
+Object* StateMachineController::FindTagged(float radius) {
     if (!behaviour) return nullptr;
+    // Walking the world for tagged objects is the costly part; do it every 2 s at most.
+    const double now = engine().time().time();
+    if (now - candidatesAt_ >= 2.0 || candidatesTag_ != behaviour->targetTag) {
+        candidatesAt_ = now;
+        candidatesTag_ = behaviour->targetTag;
+        candidates_.clear();
+        for (Object* o : engine().world().FindObjectsWithTag(behaviour->targetTag)) candidates_.push_back(o);
+    }
     const Vec3 p = transform().position();
     Object* best = nullptr;
     float bestD = radius;
-    for (Object* o : engine().world().FindObjectsWithTag(behaviour->targetTag)) {
+    for (const Ref<Object>& r : candidates_) {
+        Object* o = r.get();
+        if (!o || !o->activeInHierarchy()) continue;
         if (&o->transform().root() == &transform().root() || TargetDead(o)) continue;
         const float d = glm::length(o->transform().position() - p);
         if (d <= bestD) {

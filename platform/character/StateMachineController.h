@@ -40,6 +40,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
     static void DeclareFields(Fields<StateMachineController>& f) {
         f.Add("behaviour", &StateMachineController::behaviour);
@@ -53,7 +54,7 @@ private:
     bool Holds(const AIBehaviour::Transition& t);
     void EnterAction();
     void RunAction(float dt);
-    Object* FindTagged(float radius) const;
+    Object* FindTagged(float radius);
     Vec3 AimPoint(const Object& target) const;
 
     std::string state_;
@@ -64,6 +65,10 @@ private:
     int patrolIndex_ = 0;
     Ref<MeleeAttack> melee_;
     Ref<ShooterWeapon> gun_;
+    EventToken damageToken_ = 0;
+    std::vector<Ref<Object>> candidates_;  // objects with the target tag, refreshed now and then
+    double candidatesAt_ = -1e9;
+    std::string candidatesTag_;
 };
 
 }  // namespace oc

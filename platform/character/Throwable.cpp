@@ -22,7 +22,9 @@ void Throwable::Explode() {
         std::array<Collider*, 64> found{};
         const int n = ph->OverlapSphere(at, radius, found, mask, QueryTriggerInteraction::Ignore);
         std::vector<IDamageReceiver*> done;
+        const Object* thrower = sender ? &sender->transform().root().object() : nullptr;
         for (int i = 0; i < n; ++i) {
+            if (character::IsPartOf(*found[i], thrower)) continue;  // the thrower is spared
             IDamageReceiver* r = IDamageReceiver::Find(found[i]->object());
             if (!r || std::find(done.begin(), done.end(), r) != done.end()) continue;
             done.push_back(r);

@@ -1,7 +1,7 @@
 #pragma once
 // Throwable: a thrown charge (grenade). After fuseTime seconds of game time it hurts every
-// damage receiver within radius metres (full damage at the centre, half at the edge, pushed
-// away and knocked down) and removes itself.
+// damage receiver within radius metres but the thrower's (full damage at the centre, half at
+// the edge, pushed away and knocked down) and removes itself.
 
 #include <string>
 #include <vector>

@@ -11,9 +11,11 @@ void WeaponHolster::OnCreate() {
     if (!inventory) inventory = GetComponent<Inventory>();
     // A newly equipped weapon comes out drawn.
     if (Inventory* inv = inventory.get())
-        inv->onFinishEquip.Subscribe([this](int) {
-            firearmDrawn = meleeDrawn = true;
-        });
+        equipToken_ = inv->onFinishEquip.Subscribe([this](int) { firearmDrawn = meleeDrawn = true; });
+}
+
+void WeaponHolster::OnDestroy() {
+    if (Inventory* inv = inventory.get()) inv->onFinishEquip.Unsubscribe(equipToken_);
 }
 
 void WeaponHolster::Apply() {

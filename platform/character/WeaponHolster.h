@@ -28,11 +28,13 @@ public:
     void ForceHideWeapons();
 
     void OnCreate() override;
+    void OnDestroy() override;
 
     static void DeclareFields(Fields<WeaponHolster>& f) { f.Add("inventory", &WeaponHolster::inventory); }
 
 private:
     void Apply();
+    EventToken equipToken_ = 0;
 };
 
 }  // namespace oc
