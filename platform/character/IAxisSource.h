@@ -16,6 +16,19 @@ public:
     virtual float GetAxis(std::string_view name) const = 0;
 };
 
+// Any registry with `float GetAxis(std::string_view) const` (the engine input's virtual
+// axes): `AxisSourceOf<InputSystem> axes(*engine.system<InputSystem>());`. The registry must
+// outlive the adapter.
+template <class Registry>
+class AxisSourceOf : public IAxisSource {
+public:
+    explicit AxisSourceOf(const Registry& registry) : registry_(&registry) {}
+    float GetAxis(std::string_view name) const override { return registry_->GetAxis(name); }
+
+private:
+    const Registry* registry_;
+};
+
 // Axes set by hand.
 class ManualAxes : public IAxisSource {
 public:

@@ -143,6 +143,18 @@ TEST_F(TraversalTest, ControllerInputReadsTheVirtualAxesAndHonoursItsLocks) {
     EXPECT_TRUE(c->isStrafing);
     in->SetEnabled(false);
     EXPECT_FLOAT_EQ(c->input.z, 0);
+
+    // Any registry with GetAxis serves, as the engine input's virtual axes will.
+    struct Registry {
+        float GetAxis(std::string_view name) const { return name == "VirtualVertical" ? -1.0f : 0.0f; }
+    } registry;
+    AxisSourceOf<Registry> adapter(registry);
+    in->axisSource = &adapter;
+    in->lockedHipFireAim = false;
+    in->SetEnabled(true);
+    Steps(1);
+    EXPECT_FLOAT_EQ(c->input.z, -1);
+    in->axisSource = nullptr;
 }
 
 }  // namespace
