@@ -80,6 +80,28 @@ TEST_F(HealthTest, ControllerSeesStartOfDamageBeforeItIsAppliedAndKnocksDown) {
     EXPECT_TRUE(c->isDead());
 }
 
+TEST_F(HealthTest, RagdollSeesTheCharacterThroughItsInterface) {
+    AIController* ai = AI("Thug", {0, 0, 0});
+    ICharacter* ch = ai->object().GetComponent<ICharacter>();
+    ASSERT_EQ(ch, static_cast<ICharacter*>(ai));
+    float senseless = -1;
+    ch->activeRagdollEvent().Subscribe([&](const DamageRecord* d) {
+        if (d) senseless = d->senselessTime;
+        ch->EnableRagdoll();  // what a ragdoll does when asked
+    });
+    DamageRecord d = Hit(10);
+    d.activeRagdoll = true;
+    d.senselessTime = 2.5f;
+    ai->TakeDamage(d);
+    EXPECT_FLOAT_EQ(senseless, 2.5f);
+    EXPECT_TRUE(ch->isRagdolled());
+    EXPECT_FLOAT_EQ(ch->currentHealth(), 90);
+    ch->ResetRagdoll();
+    EXPECT_FALSE(ch->isRagdolled());
+    ai->TakeDamage(Hit(5));  // no ragdoll flag: stays up
+    EXPECT_FALSE(ch->isRagdolled());
+}
+
 TEST_F(HealthTest, DamageReceiverIsFoundFromAChildCollider) {
     Object* o = Body("Thug", {0, 0, 0}, "Enemy", "Enemy");
     Object* arm = engine.world().CreateObject("Arm", &o->transform());

@@ -132,6 +132,24 @@ TEST_F(ShooterTest, ProjectilesFlyHitWithFalloffAndReturnToThePool) {
     EXPECT_EQ(ProjectilePool::Instance(engine)->freeCount(), 1u);
 }
 
+TEST_F(ShooterTest, ABlastHurtsEveryoneInItsRadiusButTheShooter) {
+    Object* rocket = engine.world().CreatePrototype("Rocket");
+    auto* p = rocket->AddComponent<Projectile>();
+    p->minDamage = p->maxDamage = 50;
+    p->explosionRadius = 3;
+    gun()->projectile = rocket;
+    Object* near = Body("Near", {0, 0, 4}, "Enemy", "Enemy");
+    Object* side = Body("Side", {1.5f, 0, 4.5f}, "Enemy", "Enemy");
+    Object* far = Body("Far", {0, 0, 12}, "Enemy", "Enemy");
+    Steps(1);
+    ASSERT_TRUE(shooter->ShootAt({0, 1, 4}));
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(near->GetComponent<HealthComponent>()->currentHealth, 50);
+    EXPECT_FLOAT_EQ(side->GetComponent<HealthComponent>()->currentHealth, 50);
+    EXPECT_FLOAT_EQ(far->GetComponent<HealthComponent>()->currentHealth, 100);
+    EXPECT_FLOAT_EQ(shooter->GetComponent<HealthComponent>()->currentHealth, 100);
+}
+
 TEST_F(ShooterTest, MeleeHitsWhatIsInFrontOnceAndWaitsItsInterval) {
     auto* melee = shooter->object().AddComponent<MeleeAttack>();
     Object* front = Body("Front", {0, 0, 1.2f}, "Enemy", "Enemy");
