@@ -12,6 +12,10 @@ namespace oc {
 
 OC_REGISTER_COMPONENT(AIController)
 
+namespace {
+constexpr float kLostWaypointDistance = 30;  // metres
+}
+
 void AIController::OnCreate() {
     CharacterCore::OnCreate();
     if (!body) body = GetComponent<Rigidbody>();
@@ -79,7 +83,11 @@ bool AIController::MoveToNextWaypoint(bool run) {
     WaypointArea* area = waypointArea.get();
     if (!area) return false;
     Waypoint* cur = currentWaypoint.get();
-    if (!cur) cur = area->Nearest(transform().position());
+    // Moved far from it (taken from a cache and put elsewhere): carry on from where we are.
+    if (!cur || glm::length(cur->position() - transform().position()) > kLostWaypointDistance) {
+        cur = area->Nearest(transform().position());
+        previousWaypoint_ = nullptr;
+    }
     Waypoint* next = cur;
     // Close to the current one (or just arrived): go on to the next.
     if (cur && glm::length(cur->position() - transform().position()) <= std::max(cur->radius, stoppingDistance) + 0.5f)

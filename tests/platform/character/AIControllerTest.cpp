@@ -94,6 +94,15 @@ TEST_F(AITest, WandererWalksFromWaypointToWaypointWithoutTurningBack) {
     }
     ASSERT_GE(visited.size(), 5u);
     for (std::size_t i = 2; i < visited.size(); ++i) EXPECT_NE(visited[i], visited[i - 2]);  // a loop of three
+
+    // Parked far away and sent on, it goes from the waypoint nearest to where it now is.
+    Waypoint* d = area->AddWaypoint({100, 0, 100});
+    Waypoint* e = area->AddWaypoint({106, 0, 100});
+    WaypointArea::Link(*d, *e);
+    ai->transform().SetPosition({100, 0.02f, 100});
+    physics.SyncTransforms();
+    ai->MoveToNextWaypoint();
+    EXPECT_EQ(ai->currentWaypoint.get(), e);
 }
 
 TEST_F(AITest, DamageMakesAPedestrianFleeUntilSafe) {
