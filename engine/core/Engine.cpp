@@ -6,8 +6,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scenes/SceneManager.h"
 
 namespace oc {
@@ -29,6 +31,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     AddSystem<Physics>(*this);
     AddSystem<AnimationSystem>(*this);
     AddSystem<Navigation>(*this);
+    // Made here, not on first use: adding a system while the frame walks them would not be safe.
+    AddSystem<RenderSystem>();
+    AddSystem<AudioSystem>();
     if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
 }
 
@@ -72,7 +77,7 @@ void Engine::Step(double realSeconds) {
     t.deltaTime_ = std::min(realSeconds, t.maximumDeltaTime_) * t.timeScale_;
     t.time_ += t.deltaTime_;
 
-    for (auto& s : systems_) s->OnFrameBegin();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();  // by index: a hook may add a system
 
     // Physics catches up with game time in fixed steps.
     t.accumulator_ += t.deltaTime_;
@@ -86,7 +91,7 @@ void Engine::Step(double realSeconds) {
         t.fixedTime_ += t.fixedDeltaTime_;
         t.inPhysicsStep_ = true;
         world_->RunPhysicsStep();
-        for (auto& s : systems_) s->OnPhysicsStep();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep();
         t.inPhysicsStep_ = false;
         ++steps;
     }
@@ -94,17 +99,17 @@ void Engine::Step(double realSeconds) {
 
     world_->RunStart();
     world_->RunUpdate();
-    for (auto& s : systems_) s->OnUpdate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate();
     routines_->ResumeDue();
-    for (auto& s : systems_) s->OnAnimate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate();
     world_->RunLateUpdate();
-    for (auto& s : systems_) s->OnLateUpdate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate();
     routines_->ResumeEndOfFrame();
-    for (auto& s : systems_) s->OnFrameEnd();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
     world_->ProcessDestruction();
     if (scenes_->ProcessPending()) {
         world_->ProcessDestruction();
-        for (auto& s : systems_) s->OnSceneLoaded();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded();
     }
     if (prefs_->dirty()) prefs_->Save();
 }

@@ -18,7 +18,7 @@ public:
     float agentHeight = 2.0f;
     float maxSlope = 45;        // degrees
     float stepHeight = 0.4f;
-    float cellSize = 0.3f;      // voxel edge; coarser builds faster
+    float cellSize = 0.5f;      // voxel edge; finer is slower (0.3 triples a city's build time)
     float cellHeight = 0.2f;
     int tileSize = 128;         // voxels per tile edge
     bool buildOnSceneLoad = true;

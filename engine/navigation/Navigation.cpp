@@ -6,8 +6,10 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -99,8 +101,8 @@ struct TileBuild {
     }
 };
 
-unsigned char* BuildTile(const Geometry& g, const NavMeshBuildSettings& s, int tx, int tz, const float* origin,
-                         int& dataSize) {
+unsigned char* BuildTile(const Geometry& g, const std::vector<int>& candidates, const NavMeshBuildSettings& s, int tx,
+                         int tz, const float* origin, int& dataSize) {
     rcContext ctx(false);
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
@@ -119,8 +121,6 @@ unsigned char* BuildTile(const Geometry& g, const NavMeshBuildSettings& s, int t
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
     const float tileWorld = cfg.tileSize * cfg.cs;
     cfg.bmin[0] = origin[0] + tx * tileWorld - cfg.borderSize * cfg.cs;
     cfg.bmin[1] = origin[1];
@@ -132,8 +132,8 @@ unsigned char* BuildTile(const Geometry& g, const NavMeshBuildSettings& s, int t
     const Bounds tileBounds = Bounds::FromMinMax(Vec3(cfg.bmin[0], cfg.bmin[1] - 1, cfg.bmin[2]),
                                                  Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]));
     std::vector<int> tris;
-    for (std::size_t t = 0; t < g.triBounds.size(); ++t)
-        if (g.triBounds[t].Intersects(tileBounds))
+    for (int ti : candidates)
+        if (const auto t = static_cast<std::size_t>(ti); g.triBounds[t].Intersects(tileBounds))
             tris.insert(tris.end(), {g.tris[t * 3], g.tris[t * 3 + 1], g.tris[t * 3 + 2]});
     if (tris.empty()) return nullptr;
     const int ntris = static_cast<int>(tris.size() / 3);
@@ -153,18 +153,16 @@ unsigned char* BuildTile(const Geometry& g, const NavMeshBuildSettings& s, int t
     if (!b.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.hf, *b.chf)) return nullptr;
     // Buildings: cut their whole footprint, or their roofs become unreachable islands.
     for (const auto& o : g.obstacles)
-        if (o.bounds.Intersects(tileBounds)) rcMarkConvexPolyArea(&ctx, o.corners, 4, o.hmin, o.hmax, RC_NULL_AREA, *b.chf);
+        if (o.bounds.Intersects(tileBounds))
+            rcMarkConvexPolyArea(&ctx, o.corners, 4, o.hmin, o.hmax, RC_NULL_AREA, *b.chf);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *b.chf)) return nullptr;
-    if (!rcBuildDistanceField(&ctx, *b.chf)) return nullptr;
-    if (!rcBuildRegions(&ctx, *b.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+    // Monotone partitioning: several times faster than watershed, and streets are rectangles.
+    if (!rcBuildRegionsMonotone(&ctx, *b.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
     b.cset = rcAllocContourSet();
     if (!b.cset || !rcBuildContours(&ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.cset)) return nullptr;
     if (b.cset->nconts == 0) return nullptr;
     b.pmesh = rcAllocPolyMesh();
     if (!b.pmesh || !rcBuildPolyMesh(&ctx, *b.cset, cfg.maxVertsPerPoly, *b.pmesh)) return nullptr;
-    b.dmesh = rcAllocPolyMeshDetail();
-    if (!b.dmesh || !rcBuildPolyMeshDetail(&ctx, *b.pmesh, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *b.dmesh))
-        return nullptr;
     if (b.pmesh->npolys == 0) return nullptr;
     for (int i = 0; i < b.pmesh->npolys; ++i) {
         if (b.pmesh->areas[i] == RC_WALKABLE_AREA) {
@@ -183,11 +181,8 @@ unsigned char* BuildTile(const Geometry& g, const NavMeshBuildSettings& s, int t
     p.polyFlags = b.pmesh->flags;
     p.polyCount = b.pmesh->npolys;
     p.nvp = b.pmesh->nvp;
-    p.detailMeshes = b.dmesh->meshes;
-    p.detailVerts = b.dmesh->verts;
-    p.detailVertsCount = b.dmesh->nverts;
-    p.detailTris = b.dmesh->tris;
-    p.detailTriCount = b.dmesh->ntris;
+    // No detail mesh: a city is flat, polygon corners carry enough height, and Detour then
+    // triangulates the polygons itself. Sampling detail was most of the build time.
     p.walkableHeight = s.agentHeight;
     p.walkableRadius = s.agentRadius;
     p.walkableClimb = s.stepHeight;
@@ -284,14 +279,42 @@ bool Navigation::Build(const NavMeshBuildSettings& settings) {
         Clear();
         return false;
     }
-    for (int z = 0; z < th; ++z)
-        for (int x = 0; x < tw; ++x) {
-            int size = 0;
-            unsigned char* data = BuildTile(g, s, x, z, origin, size);
-            if (!data) continue;
-            if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
-            else ++tiles_;
+    // Triangles binned by tile (with the border margin), so a tile reads only its own.
+    std::vector<std::vector<int>> bins(static_cast<std::size_t>(tw * th));
+    const float margin = (std::ceil(s.agentRadius / s.cellSize) + 3) * s.cellSize + s.cellSize;
+    for (std::size_t t = 0; t < g.triBounds.size(); ++t) {
+        const Vec3 a = g.triBounds[t].min(), b = g.triBounds[t].max();
+        const int x0 = std::max(0, static_cast<int>(std::floor((a.x - margin - origin[0]) / tileWorld)));
+        const int x1 = std::min(tw - 1, static_cast<int>(std::floor((b.x + margin - origin[0]) / tileWorld)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((a.z - margin - origin[2]) / tileWorld)));
+        const int z1 = std::min(th - 1, static_cast<int>(std::floor((b.z + margin - origin[2]) / tileWorld)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) bins[static_cast<std::size_t>(z * tw + x)].push_back(static_cast<int>(t));
+    }
+    // Tiles build independently on a few worker threads; adding them to the mesh stays here.
+    struct Built {
+        unsigned char* data = nullptr;
+        int size = 0;
+    };
+    std::vector<Built> built(static_cast<std::size_t>(tw * th));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < tw * th; i = next++) {
+            Built& out = built[static_cast<std::size_t>(i)];
+            out.data = BuildTile(g, bins[static_cast<std::size_t>(i)], s, i % tw, i / tw, origin, out.size);
         }
+    };
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const int workers = static_cast<int>(std::min<unsigned>(std::min(hw, 4u), static_cast<unsigned>(tw * th)));
+    std::vector<std::thread> pool;
+    for (int i = 1; i < workers; ++i) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (Built& b : built) {
+        if (!b.data) continue;
+        if (dtStatusFailed(mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(b.data);
+        else ++tiles_;
+    }
     if (tiles_ == 0) {
         Log::Info("Navigation: the static colliders give no walkable surface");
         Clear();

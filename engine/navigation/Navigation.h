@@ -22,7 +22,7 @@ struct NavMeshBuildSettings {
     std::uint32_t collectLayers = ~0u;
     std::uint32_t obstacleLayers = 0;
     float agentRadius = 0.5f, agentHeight = 2.0f, maxSlope = 45, stepHeight = 0.4f;
-    float cellSize = 0.3f, cellHeight = 0.2f;
+    float cellSize = 0.5f, cellHeight = 0.2f;
     int tileSize = 128;
 };
 

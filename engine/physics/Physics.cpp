@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -18,6 +19,11 @@ std::uint64_t PairKey(const Collider& a, const Collider& b) {
     const std::uint64_t x = a.id(), y = b.id();
     return x < y ? (x << 32) | y : (y << 32) | x;
 }
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Queries with NaN or infinite coordinates find nothing rather than walking the grid for ever.
+bool BadCast(const Vec3& o, const Vec3& d, float maxDistance) { return !Finite(o) || !Finite(d) || !(maxDistance >= 0); }
 
 Vec3 Normalised(const Vec3& d) {
     const float l = glm::length(d);
@@ -62,6 +68,7 @@ void Physics::AddCollider(Collider& c) {
     if (p.large) large_.push_back(id);
     else grid_.Insert(id, p.range);
     ResolveBody(c, nullptr);
+    WakeRegion(p.aabb);
 }
 
 void Physics::RemoveCollider(Collider& c) {
@@ -71,6 +78,7 @@ void Physics::RemoveCollider(Collider& c) {
     if (p.large) large_.erase(std::find(large_.begin(), large_.end(), id));
     else grid_.Remove(id, p.range);
     p.alive = false;
+    WakeRegion(p.aabb);
     p.collider = nullptr;
     freeProxies_.push_back(id);
     c.proxy_ = -1;
@@ -163,6 +171,11 @@ void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
     p.large = large;
 }
 
+bool Physics::Changed(const Proxy& p) const {
+    const Collider& c = *p.collider;
+    return c.transform().version() != p.version || c.center != p.localCenter || c.LocalParams() != p.localParams;
+}
+
 void Physics::SyncTransforms() {
     for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
         Proxy& p = proxies_[id];
@@ -174,11 +187,34 @@ void Physics::SyncTransforms() {
             p.layer = std::clamp(layer, 0, 31);
             p.layerBit = 1u << p.layer;
         }
-        if (c.transform().version() == p.version && c.center == p.localCenter && c.LocalParams() == p.localParams)
-            continue;
+        if (!Changed(p)) continue;
+        // Whatever rested on or against it must look again.
+        Bounds moved = p.aabb;
         Refresh(p);
         UpdateGrid(id, p);
+        moved.Encapsulate(p.aabb);
+        WakeRegion(moved);
     }
+}
+
+void Physics::SyncBodies() {
+    for (Rigidbody* rb : bodies_)
+        for (Collider* c : rb->colliders_) {
+            const auto id = static_cast<std::uint32_t>(c->proxy_);
+            Proxy& p = proxies_[id];
+            if (!Changed(p)) continue;
+            Bounds moved = p.aabb;
+            Refresh(p);
+            UpdateGrid(id, p);
+            moved.Encapsulate(p.aabb);
+            WakeRegion(moved);
+        }
+}
+
+void Physics::WakeRegion(const Bounds& b) {
+    VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
+        if (Rigidbody* rb = proxies_[id].body; rb && rb->sleeping_) rb->WakeUp();
+    });
 }
 
 void Physics::SetCellSize(float metres) {
@@ -263,17 +299,31 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
         t1 = std::min(t1, b);
     }
     if (t0 > t1) return;
-    const int ring = pad > 0 ? 1 : 0;
-    auto visitCell = [&](int cx, int cz, float tEnter) {
-        for (int x = cx - ring; x <= cx + ring; ++x)
-            for (int z = cz - ring; z <= cz + ring; ++z) {
+    // Cells meeting the part of the path inside the current cell, widened by the pad.
+    auto visitSpan = [&](int cx, int cz, float tIn, float tOut) {
+        if (pad <= 0) {
+            const auto* cell = grid_.Cell(cx, cz);
+            if (!cell) return true;
+            for (std::uint32_t id : *cell) {
+                Proxy& p = proxies_[id];
+                if (p.stamp == stamp) continue;
+                p.stamp = stamp;
+                if (!f(id, tIn)) return false;
+            }
+            return true;
+        }
+        const Vec3 a = o + d * tIn, b = o + d * tOut;
+        const int x0 = grid_.CellOf(std::min(a.x, b.x) - pad), x1 = grid_.CellOf(std::max(a.x, b.x) + pad);
+        const int z0 = grid_.CellOf(std::min(a.z, b.z) - pad), z1 = grid_.CellOf(std::max(a.z, b.z) + pad);
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) {
                 const auto* cell = grid_.Cell(x, z);
                 if (!cell) continue;
                 for (std::uint32_t id : *cell) {
                     Proxy& p = proxies_[id];
                     if (p.stamp == stamp) continue;
                     p.stamp = stamp;
-                    if (!f(id, tEnter)) return false;
+                    if (!f(id, tIn)) return false;
                 }
             }
         return true;
@@ -288,7 +338,8 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
     const float dz = std::abs(d.z) < 1e-12f ? inf : cs / std::abs(d.z);
     float t = t0;
     for (int guard = 0; guard < 1000000; ++guard) {
-        if (!visitCell(cx, cz, t)) return;
+        const float tOut = std::min(std::min(nextX, nextZ), t1);
+        if (!visitSpan(cx, cz, t, tOut)) return;
         if (nextX < nextZ) {
             t = nextX;
             nextX += dx;
@@ -336,7 +387,7 @@ bool Physics::ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, s
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask, QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
-    if (!(maxDistance >= 0)) return false;
+    if (BadCast(origin, direction, maxDistance)) return false;
     const Vec3 d = Normalised(direction);
     return ClosestCast(origin, d, maxDistance, 0.0f, layerMask, HitTriggers(q), hit,
                        [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
@@ -363,7 +414,7 @@ int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxD
                         QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
     out.clear();
-    if (!(maxDistance >= 0)) return 0;
+    if (BadCast(ray.origin, ray.direction, maxDistance)) return 0;
     const bool triggers = HitTriggers(q);
     const Vec3 o = ray.origin, d = Normalised(ray.direction);
     VisitPath(o, d, maxDistance, 0.0f, NextStamp(), [&](std::uint32_t id, float) {
@@ -395,7 +446,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
 bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
                          std::uint32_t layerMask, QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
-    if (!(maxDistance >= 0)) return false;
+    if (BadCast(origin, direction, maxDistance) || !std::isfinite(radius)) return false;
     radius = std::abs(radius);
     const Vec3 d = Normalised(direction);
     const bool wide = radius > grid_.cellSize();
@@ -437,7 +488,7 @@ int Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3&
                         float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
     out.clear();
-    if (!(maxDistance >= 0)) return 0;
+    if (BadCast(center, direction, maxDistance) || !Finite(halfExtents)) return 0;
     const Vec3 h = glm::abs(halfExtents);
     const Vec3 d = Normalised(direction);
     const bool triggers = HitTriggers(q);
@@ -477,7 +528,7 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::span<Collider*
                            QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
     int n = 0;
-    if (results.empty()) return 0;
+    if (results.empty() || !Finite(center) || !std::isfinite(radius)) return 0;
     const bool triggers = HitTriggers(q);
     radius = std::abs(radius);
     Bounds b;
@@ -495,7 +546,7 @@ int Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<C
                         const Quat& orientation, std::uint32_t layerMask, QueryTriggerInteraction q) {
     if (autoSyncTransforms) SyncTransforms();
     int n = 0;
-    if (results.empty()) return 0;
+    if (results.empty() || !Finite(center) || !Finite(halfExtents)) return 0;
     const bool triggers = HitTriggers(q);
     const Shape box = Shape::MakeBox(center, halfExtents, orientation);
     VisitRegion(box.Aabb(), NextStamp(), [&](std::uint32_t id) {
@@ -517,14 +568,21 @@ bool Physics::CheckSphere(const Vec3& center, float radius, std::uint32_t layerM
 void Physics::OnPhysicsStep() { Simulate(static_cast<float>(engine_.time().fixedDeltaTime())); }
 
 void Physics::Simulate(float dt) {
-    SyncTransforms();
+    if (autoSyncTransforms) SyncTransforms();
+    else SyncBodies();
     ++step_;
     if (step_ == 0) step_ = 1;
     for (std::size_t i = 0; i < bodies_.size(); ++i) IntegrateBody(*bodies_[i], dt);
-    for (std::size_t i = 0; i < bodies_.size(); ++i) DetectTriggers(*bodies_[i]);
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (!bodies_[i]->sleeping_) DetectTriggers(*bodies_[i]);
+    auto asleep = [](const Collider* c) {
+        const Rigidbody* rb = c->attachedRigidbody();
+        return rb && rb->sleeping_;
+    };
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
-        if (p.lastStep == step_) {
+        // A sleeping body keeps its contacts (without stay reports) until it wakes.
+        if (p.lastStep == step_ || (p.a && p.b && (asleep(p.a.get()) || asleep(p.b.get())))) {
             ++it;
             continue;
         }
@@ -538,7 +596,19 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
     Transform& tr = rb.transform();
     if (rb.isKinematic) {
         rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
+        rb.sleeping_ = false;
         return;
+    }
+    if (rb.sleeping_) {
+        if (rb.velocity == Vec3(0) && rb.angularVelocity == Vec3(0) && rb.pendingAcceleration_ == Vec3(0) &&
+            rb.pendingAngular_ == Vec3(0))
+            return;
+        rb.WakeUp();
+    }
+    if (!Finite(rb.velocity) || !Finite(rb.angularVelocity) || !Finite(rb.pendingAcceleration_) ||
+        !Finite(rb.pendingAngular_)) {
+        Log::Warning("Rigidbody on \"{}\" got a non-finite velocity or force; it is stopped", rb.object().name());
+        rb.velocity = rb.angularVelocity = rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
     }
     Vec3 v = rb.velocity + rb.pendingAcceleration_ * dt;
     if (rb.useGravity) v += gravity * dt;
@@ -549,14 +619,15 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
     if (rb.freezeRotation) w = Vec3(0);
     rb.angularVelocity = w;
     const float wl = glm::length(w);
-    if (wl > 1e-6f) tr.SetRotation(AngleAxis(wl * dt, w / wl) * tr.rotation());
+    const bool rotated = wl > 1e-6f;
+    if (rotated) tr.SetRotation(AngleAxis(wl * dt, w / wl) * tr.rotation());
 
     // The body's solid shapes at the new rotation; the smallest sets the sub-step length so a
     // fast body cannot jump through a thin wall.
     float minExtent = kHuge;
     for (Collider* c : rb.colliders_) {
         Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
-        Refresh(p);
+        if (rotated) Refresh(p);
         if (p.trigger) continue;
         const Shape& s = p.shape;
         minExtent = std::min(minExtent, s.kind == ShapeKind::Box ? std::min({s.half.x, s.half.y, s.half.z}) : s.radius);
@@ -591,6 +662,7 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
                 float depth;
                 if (!shapes::Penetration(p.shape, q.shape, normal, depth, point)) continue;
                 Rigidbody* other = q.body && !q.body->isKinematic ? q.body : nullptr;
+                if (other && other->sleeping_) other->WakeUp();
                 const Vec3 ov = other ? other->velocity : Vec3(0);
                 const Vec3 rel = v - ov;
                 const float share = other ? other->mass / (rb.mass + other->mass) : 1.0f;
@@ -616,9 +688,19 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
     rb.velocity = v;
     tr.SetPosition(pos);
     for (Collider* c : rb.colliders_) {
+        // The shapes moved along already; only the bookkeeping follows.
         const auto id = static_cast<std::uint32_t>(c->proxy_);
-        Refresh(proxies_[id]);
-        UpdateGrid(id, proxies_[id]);
+        Proxy& p = proxies_[id];
+        p.aabb = p.shape.Aabb();
+        p.version = c->transform().version();
+        UpdateGrid(id, p);
+    }
+    constexpr float kSleepSpeed = 0.05f, kSleepTurn = 3.0f;  // m/s, degrees/s
+    constexpr int kSleepSteps = 25;                         // half a second at 50 steps/s
+    if (glm::length(v) < kSleepSpeed && wl < kSleepTurn) {
+        if (++rb.stillSteps_ >= kSleepSteps) rb.Sleep();
+    } else {
+        rb.stillSteps_ = 0;
     }
 }
 

@@ -3,10 +3,17 @@
 // grid (PhysicsGrid), answers ray, sphere and box queries against it, and at each fixed step
 // moves the bodies, pushes them out of solid colliders and reports contacts.
 //
-// Queries see the colliders as of the last sync: each frame start, each physics step, and
-// whenever a collider is enabled; SyncTransforms() (or autoSyncTransforms) picks up poses that
-// code changed since. Units are metres; directions need not be normalised; a maxDistance of
-// kInfinity is unbounded. Layer masks select object layers (engine.layers() names them).
+// Queries see the colliders as of the last sync: every collider at each frame start, the
+// colliders of bodies at each physics step, a collider at once when it is enabled;
+// SyncTransforms() (or autoSyncTransforms) picks up poses and sizes that code changed since.
+// Units are metres; directions need not be normalised; a maxDistance of kInfinity is
+// unbounded; a negative or non-finite one finds nothing. Layer masks select object layers
+// (engine.layers() names them).
+//
+// Bodies move in sub-steps no longer than half their smallest extent, are pushed out of solid
+// colliders without bounce, lose sliding speed to friction, and fall asleep after half a
+// second at rest (see Rigidbody). Rotation comes only from angular velocity; contacts do not
+// spin bodies.
 //
 // Contacts, after each step's integration: a pair of overlapping colliders where at least one
 // side has a body and at least one is a trigger reports OnTriggerEnter on the first step,
@@ -107,7 +114,8 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
-    // Picks up transforms that moved since the last sync.
+    // Picks up transforms that moved since the last sync. Each frame start syncs every
+    // collider; each physics step syncs the colliders of bodies.
     void SyncTransforms();
     // Advances bodies by seconds and reports contacts (the engine calls it each fixed step).
     void Simulate(float seconds);
@@ -168,13 +176,16 @@ private:
     std::uint32_t NextStamp();
     void Refresh(Proxy& p);
     void UpdateGrid(std::uint32_t id, Proxy& p);
+    bool Changed(const Proxy& p) const;
+    void SyncBodies();
+    void WakeRegion(const Bounds& b);
     void ResolveBody(Collider& c, const Rigidbody* excluded);
     void SetColliderBody(Collider& c, Rigidbody* body);
     void DropPairsOf(const Collider& c);
     // Visits each proxy id whose cells meet the column range, once per query.
     template <class F> void VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f);
     // Visits proxies near the segment o + d t, t in [0, maxT], nearest cells first; cells
-    // within pad of the path are included (pad at most one cell). f(id, tEnter) returns false
+    // within pad of the path are included. f(id, tEnter) returns false
     // to stop.
     template <class F> void VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f);
     template <class Hit> bool ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask,

@@ -34,6 +34,7 @@ void PhysicsGrid::Reset(float cellSize) {
 
 int PhysicsGrid::CellOf(float v) const {
     const float c = std::floor(v * inv_);
+    if (std::isnan(c)) return 0;
     // Far-off values (a body falling for ever) clamp instead of overflowing.
     return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
 }

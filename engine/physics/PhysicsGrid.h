@@ -17,7 +17,7 @@ public:
     struct CellRange {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         bool operator==(const CellRange&) const = default;
-        long long count() const { return (long long)(x1 - x0 + 1) * (z1 - z0 + 1); }
+        long long count() const { return ((long long)x1 - x0 + 1) * ((long long)z1 - z0 + 1); }
     };
 
     explicit PhysicsGrid(float cellSize = 16.0f);

@@ -13,6 +13,7 @@ void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
 
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
     if (isKinematic) return;
+    WakeUp();
     switch (mode) {
         case ForceMode::Force: pendingAcceleration_ += f * inverseMass(); break;
         case ForceMode::Acceleration: pendingAcceleration_ += f; break;
@@ -25,6 +26,7 @@ void Rigidbody::AddRelativeForce(const Vec3& f, ForceMode mode) { AddForce(rotat
 
 void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
     if (isKinematic) return;
+    WakeUp();
     switch (mode) {
         case ForceMode::Force: pendingAngular_ += t * inverseMass(); break;
         case ForceMode::Acceleration: pendingAngular_ += t; break;
@@ -43,6 +45,12 @@ void Rigidbody::AddExplosionForce(float strength, const Vec3& at, float radius, 
     const float l = glm::length(dir);
     dir = l > 1e-6f ? dir / l : Vec3(0, 1, 0);
     AddForce(dir * (strength * falloff), mode);
+}
+
+void Rigidbody::Sleep() {
+    if (isKinematic) return;
+    sleeping_ = true;
+    velocity = angularVelocity = Vec3(0);
 }
 
 void Rigidbody::OnEnable() {

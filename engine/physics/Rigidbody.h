@@ -49,6 +49,15 @@ public:
 
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
+    // A dynamic body that stayed still for a while sleeps: it costs nothing until a push, a
+    // velocity, a move by code or something touching it wakes it.
+    bool IsSleeping() const { return sleeping_; }
+    void WakeUp() {
+        sleeping_ = false;
+        stillSteps_ = 0;
+    }
+    void Sleep();
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -71,6 +80,8 @@ private:
     Vec3 pendingAcceleration_{0, 0, 0};
     Vec3 pendingAngular_{0, 0, 0};
     int bodyIndex_ = -1;
+    int stillSteps_ = 0;
+    bool sleeping_ = false;
 };
 
 }  // namespace oc

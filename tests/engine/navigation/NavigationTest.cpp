@@ -5,6 +5,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scenes/SceneManager.h"
 
 using namespace oc;
 
@@ -41,9 +42,13 @@ TEST_F(NavFixture, PathGoesAroundABuilding) {
     ASSERT_GE(path.corners.size(), 3u);
     EXPECT_NEAR(path.corners.front().z, -8, 0.5f);
     EXPECT_NEAR(path.corners.back().z, 8, 0.5f);
-    float widest = 0;
-    for (const Vec3& c : path.corners) widest = std::max(widest, std::abs(c.x));
-    EXPECT_GT(widest, 10.0f);  // it went round an end of the wall
+    float widest = 0, length = 0;
+    for (std::size_t i = 0; i < path.corners.size(); ++i) {
+        widest = std::max(widest, std::abs(path.corners[i].x));
+        if (i) length += glm::length(path.corners[i] - path.corners[i - 1]);
+    }
+    EXPECT_GE(widest, 9.5f);  // it went round an end of the wall,
+    EXPECT_GT(length, 20.0f);  // not the 16 m straight through
 
     // The roof is no island: nothing walkable within 2 m of it.
     NavMeshHit hit;
@@ -67,6 +72,30 @@ TEST_F(NavFixture, NothingToBuildOnLeavesNoMesh) {
     EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, hit, 10));
     EXPECT_EQ(hit.position, Vec3(0));
     EXPECT_FALSE(nav.CalculatePath({0, 0, 0}, {1, 0, 1}, Navigation::kAllAreas, path));
+}
+
+}  // namespace
+
+namespace {
+
+// A scene with a surface gets its mesh when it loads; a scene without one drops the old mesh.
+TEST(NavigationScenes, BuiltAtSceneLoad) {
+    Engine engine{EngineConfig{}};
+    engine.scenes().Register("City", 1, [](World& w) {
+        Object* ground = w.CreateObject("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = {30, 1, 30};
+        w.CreateObject("Surface")->AddComponent<NavMeshSurface>();
+    });
+    engine.scenes().Register("Menu", 0, [](World& w) { w.CreateObject("Title"); });
+    Navigation& nav = Navigation::Of(engine);
+    ASSERT_TRUE(engine.scenes().LoadScene("City"));
+    engine.Step(0.02);
+    NavMeshHit hit;
+    EXPECT_TRUE(nav.SamplePosition({1, 1, 1}, hit, 2));
+    ASSERT_TRUE(engine.scenes().LoadScene("Menu"));
+    engine.Step(0.02);
+    EXPECT_FALSE(nav.hasMesh());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,7 +186,7 @@ TEST_F(PhysicsFixture, SphereCastAndBoxCastAll) {
 }
 
 TEST_F(PhysicsFixture, OverlapFillsAtMostTheBuffer) {
-    for (int i = 0; i < 40; ++i) Box("B" + std::to_string(i), {float(i % 8), 0, float(i / 8)}, {0.5f, 0.5f, 0.5f});
+    for (int i = 0; i < 40; ++i) Box(std::string("B").append(std::to_string(i)), {float(i % 8), 0, float(i / 8)}, {0.5f, 0.5f, 0.5f});
     Box("Trig", {3, 0, 3}, {0.5f, 0.5f, 0.5f}, 0, true);
     std::array<Collider*, 30> buf{};
     EXPECT_EQ(physics.OverlapSphere({3.5f, 0, 2}, 20, buf, Physics::kAllLayers, QueryTriggerInteraction::Ignore), 30);
@@ -237,7 +239,7 @@ TEST_F(PhysicsFixture, ExplosionPushDirectionAndFalloff) {
     rb->AddTorque({0, 90, 0}, ForceMode::VelocityChange);
     rb->useGravity = false;
     Steps(50);  // one second
-    EXPECT_NEAR(o->transform().eulerAngles().y, 90 * std::pow(1 / (1 + 0.05f * 0.02f), 50) * 0 + 90, 3.0f);
+    EXPECT_NEAR(o->transform().eulerAngles().y, 90, 3.0f);  // angular drag takes a little off
 }
 
 TEST_F(PhysicsFixture, FastBodyStopsAtThinWallAndReportsCollision) {
@@ -275,6 +277,65 @@ TEST_F(PhysicsFixture, GravityBodiesRestOnGroundAndOnEachOther) {
     a->GetComponent<Rigidbody>()->useGravity = false;
     Steps(5);
     EXPECT_NEAR(a->transform().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, RestingBodiesSleepAndWakeOnPushesAndNewTriggers) {
+    Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    Object* ball = Ball("Ball", {0, 0.6f, 0}, 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    auto* log = ball->AddComponent<ContactLog>();
+    Steps(60);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(log->events, (std::vector<std::string>{"collide Ground"}));  // contact kept while asleep
+
+    Object* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    Steps(1);
+    EXPECT_EQ(log->events.back(), "enter Zone");
+    zone->SetActive(false);
+
+    Steps(60);
+    ASSERT_TRUE(rb->IsSleeping());
+    rb->AddExplosionForce(5, {-1, 0, 0}, 10, 0, ForceMode::VelocityChange);
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(5);
+    EXPECT_GT(ball->transform().position().x, 0.1f);
+
+    // Taking the ground away lets a sleeper fall.
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    engine.world().Find("Ground")->SetActive(false);
+    Steps(10);
+    EXPECT_LT(ball->transform().position().y, 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, NonFiniteInputFindsNothingAndStopsBodies) {
+    Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    RaycastHit hit;
+    EXPECT_FALSE(physics.Raycast({nan, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {nan, -1, 0}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, hit, -1));
+    EXPECT_FALSE(physics.SphereCast({0, 5, 0}, nan, {0, -1, 0}, hit));
+    EXPECT_TRUE(physics.BoxCastAll({inf, 5, 0}, {1, 1, 1}, {0, -1, 0}).empty());
+    std::array<Collider*, 4> buf{};
+    EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, nan, buf), 0);
+    EXPECT_EQ(physics.OverlapBox({nan, 0, 0}, {1, 1, 1}, buf), 0);
+
+    Object* ball = Ball("Ball", {0, 3, 0}, 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->velocity = {nan, 0, 0};
+    Steps(1);
+    EXPECT_TRUE(std::isfinite(ball->transform().position().x));
+    EXPECT_TRUE(engine.log().Contains("non-finite velocity"));
 }
 
 }  // namespace
