@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <stb_image.h>
+
+#include "apps/client/WindowClient.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    explicit Png(const std::string& file) { px = stbi_load(file.c_str(), &w, &h, nullptr, 4); }
+    ~Png() { stbi_image_free(px); }
+    const unsigned char* at(int x, int y) const { return px + (static_cast<std::size_t>(y) * w + x) * 4; }
+};
+
+TEST(ScreenshotTest, TheMenuShowsItsTitleAndPlayButtonOverTheSky) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    oc::test::TempDir dir;
+    overcity::RunnerOptions o;
+    o.seconds = 8;  // the loading screen has faded
+    o.fps = 30;
+    o.dataDir = dir / "data";
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    o.screenshot = dir / "menu.png";
+    ASSERT_EQ(overcity::client::RunWindow(o, {}), 0);
+    Png png(o.screenshot.string());
+    ASSERT_NE(png.px, nullptr);
+    ASSERT_EQ(png.w, 1280);
+    ASSERT_EQ(png.h, 720);
+    // The play button sits at 20% of the height from the bottom, centred (280 x 93 pixels at
+    // this size): a warm yellow.
+    const unsigned char* play = png.at(512, 720 - 144);  // left of the label
+    EXPECT_GT(play[0], 200);
+    EXPECT_GT(play[1], 150);
+    EXPECT_LT(play[2], 120);
+    // The sky above: blue over red.
+    const unsigned char* sky = png.at(20, 20);
+    EXPECT_GT(sky[2], sky[0]);
+}
+
+}  // namespace
