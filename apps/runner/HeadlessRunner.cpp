@@ -73,6 +73,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         return 2;
     }
     if (hooks.boot) hooks.boot(engine);
+    else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
     else engine.scenes().LoadScene(0);
 
     const double dt = 1.0 / options.fps;

@@ -87,6 +87,7 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"walk", "idle"}));
     app.add_option("--report", report, "Also write the session report to this JSON file");
     app.add_option("--screenshot", screenshot, "Render the session to this PNG after --seconds");
+    app.add_option("--start-scene", o.startScene, "Start at this scene instead of the boot scene");
     ParseResult r;
     try {
         app.parse(argc, argv);

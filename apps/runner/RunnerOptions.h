@@ -26,6 +26,8 @@ struct RunnerOptions {
     std::string autopilot = "walk";  // walk | idle
     std::filesystem::path report;
     std::filesystem::path screenshot;
+    // Start at this scene instead of the boot scene (designers, screenshots).
+    std::string startScene;
     bool secondsGiven = false;
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+// The compact description a city is generated from: a grid of blocks separated by streets,
+// buildings on each block, sidewalks around them, and the materials to draw them with.
+// Distances are metres.
+
+#include <vector>
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace oc {
+class Material;
+}
+
+namespace city {
+
+class CityDescription : public oc::DataAsset {
+    OC_ASSET(CityDescription)
+public:
+    int blocksX = 6, blocksZ = 6;
+    float blockSize = 40;       // a block's side, sidewalks included
+    float streetWidth = 12;     // kerb to kerb; two lanes
+    float sidewalkWidth = 3;
+    float sidewalkHeight = 0.15f;
+    int buildingsPerBlockMin = 2, buildingsPerBlockMax = 4;
+    float footprintMin = 8, footprintMax = 16;
+    float heightMin = 10, heightMax = 60;
+    unsigned seed = 7;          // the layout's own seed: the same city whatever the game's seed
+    oc::Material* groundMaterial = nullptr;
+    oc::Material* roadMaterial = nullptr;
+    oc::Material* sidewalkMaterial = nullptr;
+    std::vector<oc::Material*> buildingMaterials;
+
+    static void DeclareFields(oc::Fields<CityDescription>& f);
+
+    // The pitch from one block to the next, and the centre of block (i, j); the city is
+    // centred on the origin, so a street crossing lies at the origin when the counts are even.
+    float pitch() const { return blockSize + streetWidth; }
+    float BlockCentre(int index, int count) const { return (static_cast<float>(index) - (count - 1) * 0.5f) * pitch(); }
+    // The centre line of the street before block index (index == count: after the last one).
+    float StreetCentre(int index, int count) const { return BlockCentre(index, count) - pitch() * 0.5f; }
+};
+
+}  // namespace city
