@@ -11,6 +11,7 @@
 // next search. In ordinary aim mode the reticle follows the locked target every frame while
 // it stays in the zone and on the layer "Enemy", and drops the lock otherwise.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -9,6 +9,7 @@
 // Disabling the detector (the player aims, or sits in a vehicle) empties the list and hides
 // the marker; enabling it again lets physics report what is inside anew.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 

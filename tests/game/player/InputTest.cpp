@@ -162,6 +162,7 @@ TEST_F(ControlsTest, OnScreenButtonsRaiseTheEventsOfTheirActions) {
     } cases[] = {
         {"RightHand/JumpBtn", "Jump"},         {"RightHand/AttackBtn", "Attack"},
         {"RightHand/HookBtn", "Grapple"},      {"RightHand/SwitchWeaponBtn", "SwitchWeapon"},
+        {"RightHand/GlideBtn", "Jump"},
         {"RightHand/Ability1Button", "Ability1"}, {"RightHand/Ability2Button", "Ability2"},
         {"RightHand/Ability3Button", "Ability3(true)"}, {"RightHand/Ability4Button", "Ability4"},
     };
