@@ -23,6 +23,12 @@ void TargetDetector::OnEnable() {
     mainCam = oc::Camera::main();
     obstacleMask_ = engine().layers().GetMask(obstacleLayerMask);
     enemyLayer_ = engine().layers().NameToLayer("Enemy");
+    // The list was emptied when disabled: turning the trigger off and on makes physics report
+    // everything inside it as entering again.
+    if (auto* trigger = GetComponent<oc::Collider>(); trigger && trigger->enabled()) {
+        trigger->SetEnabled(false);
+        trigger->SetEnabled(true);
+    }
     StartRoutine(SelectionLoop());
 }
 

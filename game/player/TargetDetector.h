@@ -7,7 +7,7 @@
 // A target is seen when the ray from the camera towards it (up to 1000 m, against
 // obstacleLayerMask) hits nothing, or first hits an object whose tag is in targetTags.
 // Disabling the detector (the player aims, or sits in a vehicle) empties the list and hides
-// the marker; enabling it again lets physics report what is inside anew.
+// the marker; enabling it again (object or component) collects what is inside anew.
 
 #include <cstdint>
 #include <string>

@@ -115,6 +115,12 @@ TEST_F(TargetingTest, AimingHidesTheMarkerAndLeavingAimBringsItBack) {
     detector.object().SetActive(true);
     Step(10);
     EXPECT_EQ(MarkedPoint(), &PointOf(enemy));
+    detector.SetEnabled(false);  // the component alone, as the vehicle driver may
+    EXPECT_FALSE(LockOnIndicator::Instance()->isShowing());
+    detector.SetEnabled(true);
+    Step(10);
+    EXPECT_EQ(detector.targetList.size(), 1u);
+    EXPECT_EQ(MarkedPoint(), &PointOf(enemy));
 
     // A destroyed target drops out of the list; a fresh marker is made if it went with it.
     world().Destroy(&enemy);
