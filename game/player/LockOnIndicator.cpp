@@ -21,7 +21,7 @@ void LockOnIndicator::OnLateUpdate() {
     if (glm::dot(toCamera, toCamera) > 1e-8f) transform().SetRotation(oc::LookRotation(toCamera));
 }
 
-bool LockOnIndicator::isShowing() const { return object().activeSelf(); }
+bool LockOnIndicator::isShowing() const { return object().activeInHierarchy(); }
 
 void LockOnIndicator::AttachTo(oc::Transform& point) {
     transform().SetParent(nullptr);

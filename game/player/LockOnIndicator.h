@@ -27,6 +27,7 @@ public:
     void OnCreate() override;
     void OnLateUpdate() override;
 
+    // Shown, and its target is not parked.
     bool isShowing() const;
     // Hangs the marker under point and shows it.
     void AttachTo(oc::Transform& point);

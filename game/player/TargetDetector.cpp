@@ -78,7 +78,10 @@ bool TargetDetector::IsVisible(const oc::Object& point) const {
 
 void TargetDetector::SelectTarget() {
     if (!mainCam) mainCam = oc::Camera::main();
-    std::erase_if(targetList, [this](const oc::Ref<oc::Object>& r) { return !r || r->layer() != enemyLayer_; });
+    // A parked (deactivated) target leaves no trigger exit behind: drop it here too.
+    std::erase_if(targetList, [this](const oc::Ref<oc::Object>& r) {
+        return !r || r->layer() != enemyLayer_ || !r->activeInHierarchy();
+    });
     const oc::Vec3 player = PlayerPosition();
     float best = std::numeric_limits<float>::infinity();
     oc::Object* choice = nullptr;

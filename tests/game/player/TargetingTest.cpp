@@ -90,14 +90,27 @@ TEST_F(TargetingTest, TheMarkerGoesToTheNearestVisibleEnemyAndMovesWhenItHidesBe
     EXPECT_EQ(LockOnIndicator::Instance()->transform().localPosition(), oc::Vec3(0));
     EXPECT_EQ(LockOnIndicator::Instance()->transform().localScale(), oc::Vec3(1));
 
-    Wall({0, 0, 5}, {2, 4, 0.5f});  // between the camera and the near one only
-    Step(7);                        // a little over 0.1 s
+    oc::Object& shield = Wall({0, 0, 5}, {2, 4, 0.5f});  // between the camera and the near one only
+    shield.SetTag("Enemy");  // a part of a target does not hide it
+    Step(7);
+    EXPECT_EQ(MarkedPoint(), &PointOf(near));
+    shield.SetTag("Untagged");
+    Step(7);  // a little over 0.1 s
     EXPECT_EQ(MarkedPoint(), &PointOf(far));
+
+    // A parked (pooled) target is passed over.
+    world().DestroyImmediate(&shield);
+    Step(7);
+    ASSERT_EQ(MarkedPoint(), &PointOf(near));
+    near.SetActive(false);
+    Step(7);
+    EXPECT_EQ(MarkedPoint(), &PointOf(far));
+    EXPECT_EQ(detector.targetList.size(), 1u);
 
     // Off the layer "Enemy" (a corpse) it leaves the list; gone, the marker hides.
     PointOf(far).SetLayer(engine_.layers().NameToLayer("Corpse"));
     Step(7);
-    EXPECT_EQ(detector.targetList.size(), 1u);
+    EXPECT_TRUE(detector.targetList.empty());
     EXPECT_EQ(MarkedPoint(), nullptr);
     EXPECT_FALSE(LockOnIndicator::Instance()->isShowing());
 }
