@@ -42,7 +42,9 @@ void LoadingStartManager::Init() {
 
 oc::Routine LoadingStartManager::Fade() {
     const std::shared_ptr<oc::AsyncSceneLoad> load = load_;
-    co_await oc::WaitUntil([load] { return !load || load->isDone(); });
+    // A named wait: g++ 12 destroys a co_await temporary twice, releasing its captures twice.
+    const oc::WaitUntil loaded([load] { return !load || load->isDone(); });
+    co_await loaded;
     if (loadingBar) oc::Tweens::Fill(*loadingBar, 1.0f, 0.1);
     if (group) {
         oc::Tweens::Fade(*group, 0.0f, 0.2).OnComplete([self = oc::Ref<LoadingStartManager>(this)] {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/core/LoadingStartManager.h"
 
@@ -34,6 +35,9 @@ void PopupGDPR::OnCreate() {
             loading->SetEnabled(false);
             held_ = loading;
         }
+    } else {
+        // The menu comes up underneath; the question stays until it is answered.
+        engine().world().DontDestroyOnLoad(&object());
     }
     isShow = false;
     UICanvas::Show(true, false);

@@ -24,7 +24,8 @@ public:
     static constexpr int kAgreed = 1, kDeclined = 2;
 
     oc::Ref<oc::Button> btnAgree, btnNoThanks;
-    // While unanswered, the loading screen waits for the answer before it starts.
+    // While unanswered, the loading screen waits for the answer before it starts. Off, the
+    // start-up runs at once and the pop-up stays over the menu until answered.
     bool holdStartUp = true;
 
     static void DeclareFields(oc::Fields<PopupGDPR>& f);

@@ -104,7 +104,9 @@ oc::Routine PopupRateGame::Review() {
         request->error = error;
         request->info = info;
     });
-    co_await oc::WaitUntil([request] { return request->done; });
+    // Named waits: g++ 12 destroys a co_await temporary twice, releasing its captures twice.
+    const oc::WaitUntil requested([request] { return request->done; });
+    co_await requested;
     if (request->error != oc::ReviewErrorCode::NoError || !request->info) {
         oc::Log::Info("{}", oc::ReviewErrorCodeName(request->error != oc::ReviewErrorCode::NoError
                                                         ? request->error
@@ -120,7 +122,8 @@ oc::Routine PopupRateGame::Review() {
         launch->done = true;
         launch->error = error;
     });
-    co_await oc::WaitUntil([launch] { return launch->done; });
+    const oc::WaitUntil launched([launch] { return launch->done; });
+    co_await launched;
     reviewInfo_.reset();
     if (launch->error != oc::ReviewErrorCode::NoError) oc::Log::Info("{}", oc::ReviewErrorCodeName(launch->error));
     hideWaiting();

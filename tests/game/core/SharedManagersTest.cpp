@@ -125,8 +125,10 @@ TEST_F(SharedManagersTest, TheRecyclerParksFarUnseenPedestriansAndDestroysTheDea
         r->myBody = body;
         o->transform().SetPosition(c.at);
         oc::Ref<oc::Object> ref(o);
+        const oc::Ref<FakePopulation> popRef(pop);
         Step(70);  // more than one check interval
-        EXPECT_EQ(pop->returned > 0, c.expectReturned) << c.at.z << " vehicle " << c.vehicle;
+        // A destroyed one is gone with its counter: it was not returned.
+        EXPECT_EQ(popRef && popRef->returned > 0, c.expectReturned) << c.at.z << " vehicle " << c.vehicle;
         EXPECT_EQ(!ref, c.expectDestroyed) << c.at.z << " vehicle " << c.vehicle;
         if (ref && c.expectReturned && !c.vehicle) {
             EXPECT_EQ(o->transform().position(), DestroyGameObject::kParking);

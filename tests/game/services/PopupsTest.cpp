@@ -193,6 +193,26 @@ TEST_F(ConsentTest, AgreeingStoresOneAndAnAnsweredQuestionIsNotAskedAgain) {
     EXPECT_NE(AdManager::Instance()->Mediation, nullptr);
 }
 
+TEST_F(ConsentTest, WithoutHoldingTheMenuComesUpUnderTheQuestion) {
+    Start();
+    const auto scene = oc::Json::parse(oc::test::ReadText(engine->assets().SceneFile("Boot")));
+    oc::Json objects = scene.at("objects");
+    for (auto& node : objects)
+        if (node.value("name", "") == "ConsentPopup") node["overrides"] = {{"PopupGDPR", {{"holdStartUp", false}}}};
+    engine->assets().BuildObjects(objects, "Boot (no hold)");
+    Frames(1);
+    consent = engine->world().FindObjectOfType<PopupGDPR>(true);
+    ASSERT_NE(consent, nullptr);
+    oc::Ref<PopupGDPR> kept(consent);
+    Seconds(2);
+    EXPECT_EQ(engine->scenes().activeSceneName(), "MainMenu");
+    ASSERT_TRUE(kept) << "the question survives the scene load";
+    EXPECT_TRUE(consent->IsShow());
+    ASSERT_TRUE(consent->btnAgree->Click());
+    EXPECT_FALSE(consent->IsShow());
+    EXPECT_EQ(engine->prefs().GetInt("agreeGDPR"), 1);
+}
+
 TEST_F(ConsentTest, TheBootSceneBuildsWithoutContentErrors) {
     Start();
     engine->assets().ClearErrors();
