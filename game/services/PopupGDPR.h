@@ -33,7 +33,7 @@ public:
     void OnCreate() override;
 
     // The canvas's show or hide; once hidden, the start-up continues.
-    void Show(bool isShown, bool isHideMain = true) override;
+    void Show(bool isShown, bool isHideMain) override;
     void OnClickAgree();
     void OnClikNoAgree();
     // Both buttons stop taking clicks.
