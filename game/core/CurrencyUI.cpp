@@ -78,8 +78,9 @@ void CurrencyUI::OnGemChanged(int amount) {
 }
 
 void CurrencyUI::OnUpdate() {
-    updateCD -= static_cast<float>(engine().time().deltaTime());
-    if (updateCD > 0) return;
+    updateCD -= engine().time().deltaTime();
+    // Frame times rarely add up to the interval exactly: a hair short still ticks.
+    if (updateCD > 1e-6) return;
     updateCD = updateFrequency;
     Tick();
 }

@@ -21,7 +21,7 @@ class CurrencyUI : public oc::Component {
     OC_COMPONENT(CurrencyUI)
 public:
     // Game seconds between two counting ticks.
-    static constexpr float updateFrequency = 0.1f;
+    static constexpr double updateFrequency = 0.1;
     // Smallest move of one tick: money, gems.
     static constexpr float kMinMoneyStep = 10;
     static constexpr float kMinGemStep = 1;
@@ -37,7 +37,7 @@ public:
     float moneyValue = 0, gemValue = 0;   // shown
     int targetMoney = 0, targetGem = 0;
     int moneyIncrement = 0, gemIncrement = 0;  // the distance of the current count
-    float updateCD = 0;
+    double updateCD = 0;  // game seconds to the next tick
 
     // What the two buttons open: the money and gem reward pop-ups, which hook themselves in
     // here when they exist. Unset hooks are skipped.

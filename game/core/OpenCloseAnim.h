@@ -1,6 +1,7 @@
 #pragma once
 // Opens and closes a panel with the tween animation on its object: forward to open,
-// backwards to close. The tween is kept (no auto-play, no auto-kill) so it can run again.
+// backwards to close. The tween is kept (no auto-play, no auto-kill) so it can run again;
+// list this component before the tween so the tween never auto-plays on its first frame.
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"

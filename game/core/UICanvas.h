@@ -31,7 +31,7 @@ public:
 
     // isHideMain is kept for overrides; the base ignores it. Asking for the state it is
     // already in only brings a shown canvas to the front.
-    virtual void Show(bool isShown, bool isHideMain = true);
+    virtual void Show(bool isShown, bool isHideMain);
     virtual void OnBackPressed() { Show(false, true); }
 
     // Queue a callback for the next open / close; callbacks run last queued first, one per
