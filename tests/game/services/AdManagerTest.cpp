@@ -32,7 +32,13 @@ protected:
 TEST_F(AdManagerTest, ARewardedVideoPaysOnceAfterItIsWatchedAndLogsThePlacement) {
     Start();
     StartAnalytics();
-    StartAds();
+    engine->assets().Instantiate("Prefab/Ads/PfAdManager");
+    // Closing the consent pop-up starts the ads, and the loading screen's first frame starts
+    // them again, before the SDK is up.
+    AdManager::Instance()->Init();
+    AdManager::Instance()->Init();
+    Mediation()->Init();
+    Seconds(3);
     ASSERT_TRUE(Mediation()->IsLoadRewardedAd());
     const int status = MarlinAdManager::ShowAdsReward(Pay(paid1), "video_revive", true);
     EXPECT_EQ(status, static_cast<int>(RewardAdStatus::ShowVideoReward));
@@ -70,6 +76,12 @@ TEST_F(AdManagerTest, ALateRewardFromTheFirstAdPaysTheSecondCaller) {
     Seconds(3);
     EXPECT_TRUE(paid1.empty());
     EXPECT_EQ(paid2, std::vector<int>{1});
+    // The substitute never played, so it leaves nothing to pay on a later interstitial.
+    ASSERT_TRUE(Mediation()->IsLoadInterstitial());
+    MarlinAdManager::ShowInterstitial("inter_end_mission");
+    Seconds(3);
+    EXPECT_EQ(Shows(oc::AdFormat::Interstitial, "inter_end_mission"), 1);
+    EXPECT_EQ(paid2.size(), 1u);
 }
 
 TEST_F(AdManagerTest, ASubstituteInterstitialPaysOnceAndTheNextInterstitialPaysNothing) {
