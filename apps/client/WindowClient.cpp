@@ -12,6 +12,7 @@
 #include "apps/client/PrimitiveRenderer.h"
 #include "apps/client/SdlInputMap.h"
 #include "apps/client/UiPainter.h"
+#include "apps/runner/Autopilot.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/effects/LineRenderer.h"
@@ -125,6 +126,7 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
         else engine.scenes().LoadScene(0);
 
         SdlInputMap map;
+        Autopilot autopilot(options.autopilot);
         int w = width, h = height;
         bool running = true, focused = true;
         auto last = std::chrono::steady_clock::now();
@@ -150,7 +152,9 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
                 map.Feed(e, *input, h);
             }
             map.Update(*input);
+            // A screenshot session plays itself; a person plays the window.
             if (hooks.beforeFrame) hooks.beforeFrame(engine);
+            else if (screenshot) autopilot.BeforeFrame(engine);
             const auto now = std::chrono::steady_clock::now();
             const double dt = screenshot ? fixedDt : std::min(std::chrono::duration<double>(now - last).count(), 0.1);
             last = now;

@@ -1,5 +1,11 @@
 #include "apps/runner/HeadlessRunner.h"
 
+#include "apps/runner/Autopilot.h"
+#include "engine/core/Singletons.h"
+#include "game/core/ExtraDataManager.h"
+#include "platform/services/LocalAnalyticsClient.h"
+#include "platform/services/Services.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -77,6 +83,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     else engine.scenes().LoadScene(0);
 
     const double dt = 1.0 / options.fps;
+    Autopilot autopilot(options.autopilot);
     // Pop-ups slow game time to a crawl; never let a stuck pause run for ever.
     const auto maxFrames = static_cast<long long>(options.seconds * options.fps * 50) + 100;
     std::vector<double> costs;
@@ -87,6 +94,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     while (engine.time().time() < options.seconds - 1e-9 && frames < maxFrames) {
         const auto t0 = Clock::now();
         if (hooks.beforeFrame) hooks.beforeFrame(engine);
+        else autopilot.BeforeFrame(engine);
         engine.Step(dt);
         costs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         ++frames;
@@ -102,6 +110,13 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     report.simulatedSeconds = engine.time().realTime();
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     report.SetFrameCosts(costs);
+    if (oc::TemplateSingleton<ExtraDataManager>::HaveInstance()) {
+        report.money = ExtraDataManager::Instance()->Money();
+        report.gems = ExtraDataManager::Instance()->Gem();
+    }
+    if (oc::Services::HaveInstance())
+        if (auto* analytics = oc::Services::Instance().localAnalytics())
+            for (const auto& e : analytics->events()) ++report.analyticsEvents[e.name];
     if (hooks.fillReport) hooks.fillReport(engine, report);
     std::fputs(report.ToText().c_str(), out);
     if (!options.report.empty() &&

@@ -7,8 +7,8 @@
 
 namespace {
 
-class WaitingCanvas : public oc::Singleton<WaitingCanvas> {
-    OC_COMPONENT(WaitingCanvas)
+class UnnamedSingleton : public oc::Singleton<UnnamedSingleton> {
+    OC_COMPONENT(UnnamedSingleton)
 public:
     int awakes = 0;
     void OnAwake() override { ++awakes; }
@@ -22,31 +22,31 @@ public:
 
 }  // namespace
 
-OC_REGISTER_COMPONENT(WaitingCanvas)
+OC_REGISTER_COMPONENT(UnnamedSingleton)
 OC_REGISTER_COMPONENT(NamedService)
 
 namespace {
 
 TEST(Singleton, ASecondObjectDestroysItselfAndInstanceIsTheFirst) {
     oc::Engine engine;
-    auto* first = engine.world().CreateObject("A")->AddComponent<WaitingCanvas>();
-    auto* second = engine.world().CreateObject("B")->AddComponent<WaitingCanvas>();
+    auto* first = engine.world().CreateObject("A")->AddComponent<UnnamedSingleton>();
+    auto* second = engine.world().CreateObject("B")->AddComponent<UnnamedSingleton>();
     EXPECT_FALSE(first->isDestroy);
     EXPECT_TRUE(second->isDestroy);
     EXPECT_EQ(second->awakes, 1);  // OnAwake runs in every case
-    EXPECT_EQ(WaitingCanvas::Instance(), first);
+    EXPECT_EQ(UnnamedSingleton::Instance(), first);
     engine.Step(1.0 / 60);
-    EXPECT_EQ(engine.world().FindObjectsOfType<WaitingCanvas>().size(), 1u);
+    EXPECT_EQ(engine.world().FindObjectsOfType<UnnamedSingleton>().size(), 1u);
     // Destroying the duplicate cleared the flag; the next look finds the first again.
-    EXPECT_FALSE(WaitingCanvas::Instantiated());
-    EXPECT_EQ(WaitingCanvas::Instance(), first);
-    EXPECT_TRUE(WaitingCanvas::Instantiated());
+    EXPECT_FALSE(UnnamedSingleton::Instantiated());
+    EXPECT_EQ(UnnamedSingleton::Instance(), first);
+    EXPECT_TRUE(UnnamedSingleton::Instantiated());
 }
 
 TEST(Singleton, WithoutAResourceNameNoneIsCreated) {
     oc::Engine engine;
-    EXPECT_EQ(WaitingCanvas::Instance(), nullptr);
-    EXPECT_FALSE(WaitingCanvas::Instantiated());
+    EXPECT_EQ(UnnamedSingleton::Instance(), nullptr);
+    EXPECT_FALSE(UnnamedSingleton::Instantiated());
 }
 
 TEST(Singleton, ANamedTemplateIsInstantiatedAndNamedAfterTheType) {

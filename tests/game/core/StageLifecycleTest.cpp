@@ -166,6 +166,7 @@ TEST_F(StageTest, LeavingForTheMenuSavesShowsTheCoverAndLoadsAtTheEndOfTheFrame)
 }
 
 TEST_F(StageTest, BootLoadsTheMenuBehindTheLoadingScreenAndPlayEntersTheFirstStage) {
+    engine_.prefs().SetInt("agreeGDPR", 1);  // consent answered on an earlier launch
     engine_.scenes().LoadScene(0);
     Step(1);
     auto* loading = Marlin::LoadingStartManager::Instance();

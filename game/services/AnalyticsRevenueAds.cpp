@@ -1,0 +1,34 @@
+#include "game/services/AnalyticsRevenueAds.h"
+
+#include "game/services/AnalyticsEvents.h"
+#include "platform/services/Services.h"
+
+const std::string& AnalyticsRevenueAds::MediationPlatform() {
+    return oc::Services::Instance().settings().ads.mediationPlatform;
+}
+
+void AnalyticsRevenueAds::SendEvent(const ImpressionData& data) {
+    SendEventRealtime(data);
+    oc::AdRevenueReport report;
+    report.networkName = data.NetworkName;
+    report.mediationPlatform = MediationPlatform();
+    report.currency = kCurrency;
+    report.revenue = data.Revenue;
+    report.extra = {{"country", data.CountryCode},
+                    {"ad_unit", data.AdUnitIdentifier},
+                    {"ad_type", data.AdFormat},
+                    {"placement", data.Placement}};
+    oc::Services::Instance().attribution().TrackAdRevenue(report);
+}
+
+void AnalyticsRevenueAds::SendEventRealtime(const ImpressionData& data) {
+    oc::Services::Instance().analytics().LogEvent(AnalyticsEvents::kAdImpression,
+                                                  {{"ad_platform", MediationPlatform()},
+                                                   {"ad_source", data.NetworkName},
+                                                   {"ad_unit_name", data.AdUnitIdentifier},
+                                                   {"currency", kCurrency},
+                                                   {"value", data.Revenue},
+                                                   {"placement", data.Placement},
+                                                   {"country_code", data.CountryCode},
+                                                   {"ad_format", data.AdFormat}});
+}

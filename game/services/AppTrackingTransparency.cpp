@@ -1,0 +1,3 @@
+#include "game/services/AppTrackingTransparency.h"
+
+OC_REGISTER_COMPONENT(AppTrackingTransparency)
