@@ -100,11 +100,12 @@ TEST_F(HudTest, TemplateSetsEveryReferenceAndRegistersWithTheStage) {
     EXPECT_TRUE(pause->panel && pause->pauseBtn && pause->resumeBtn && pause->backBtn && pause->menuBtn);
 
     // The in-game controls, the weapon display and the quest UI hide and show together.
+    const bool crosshairShown = ui->crosshair->activeSelf();
     ui->ShowIngameUI(false);
     EXPECT_FALSE(ui->controlUI->activeSelf());
     EXPECT_FALSE(ui->weaponDisplayUI->activeSelf());
     EXPECT_FALSE(ui->questUIControl->activeSelf());
-    EXPECT_TRUE(ui->crosshair->activeSelf());
+    EXPECT_EQ(ui->crosshair->activeSelf(), crosshairShown) << "the cross-hair is not part of it";
     ui->ShowIngameUI(true);
     EXPECT_TRUE(ui->controlUI->activeSelf() && ui->weaponDisplayUI->activeSelf() && ui->questUIControl->activeSelf());
 }
