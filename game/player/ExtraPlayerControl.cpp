@@ -1,0 +1,394 @@
+#include "game/player/ExtraPlayerControl.h"
+
+#include "engine/animation/AnimationEventReceiver.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Singletons.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/core/ActivatibleButton.h"
+#include "game/core/CharacterModelInfo.h"
+#include "game/core/ExtraDataManager.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/GlobalAudioManager.h"
+#include "game/core/ParticleElement.h"
+#include "game/core/SimpleParticleManager.h"
+#include "game/core/UIControl.h"
+#include "game/player/CameraController.h"
+#include "game/player/CrossHair.h"
+#include "game/player/ExtraInputManager.h"
+#include "game/player/TargetDetector.h"
+#include "platform/character/CharacterController.h"
+#include "platform/character/ControllerInput.h"
+#include "platform/character/DamageRecord.h"
+#include "platform/character/FreeClimb.h"
+#include "engine/input/InputSystem.h"
+#include "platform/character/HealthComponent.h"
+#include "platform/character/IAxisSource.h"
+#include "platform/character/Inventory.h"
+#include "platform/character/ShooterComponent.h"
+#include "platform/character/ShooterWeapon.h"
+#include "platform/character/ThirdPersonCamera.h"
+#include "platform/character/WeaponHolster.h"
+
+OC_REGISTER_COMPONENT(ExtraPlayerControl)
+
+void ExtraPlayerControl::DeclareFields(oc::Fields<ExtraPlayerControl>& f) {
+    f.Add("ModelHold", &ExtraPlayerControl::ModelHold);
+    f.Add("glideCamPos", &ExtraPlayerControl::glideCamPos);
+    f.Add("canSwitchWeapon", &ExtraPlayerControl::canSwitchWeapon);
+}
+
+// --- start-up ---------------------------------------------------------------------------------
+
+void ExtraPlayerControl::OnCreate() {
+    ExtraStageManager* stage = ExtraStageManager::Instance();
+    if (stage) stage->player = this;
+
+    characterController = GetComponent<oc::CharacterController>();
+    controllerInput = GetComponent<oc::ControllerInput>();
+    rbody = GetComponent<oc::Rigidbody>();
+    freeClimb = GetComponent<oc::FreeClimb>();
+    itemManager = GetComponent<oc::Inventory>();
+    weaponVisual = GetComponent<oc::WeaponHolster>();
+    audioSource = GetComponent<oc::AudioSource>();
+    detector = object().GetComponentInChildren<TargetDetector>(true);
+    if (controllerInput && !controllerInput->axisSource)
+        if (auto* input = engine().system<oc::InputSystem>()) {
+            axes_ = std::make_shared<oc::AxisSourceOf<oc::InputSystem>>(*input);
+            controllerInput->axisSource = axes_.get();
+        }
+    mainCam = oc::Camera::mainOf(engine());
+    if (mainCam) glideCam = mainCam->GetComponent<CameraController>();
+
+    ExtraInputManager* input = ExtraInputManager::Instance();
+    if (input) {
+        input->SwitchWeaponInput.Subscribe(this, &ExtraPlayerControl::OpenWeaponSelection);
+        input->ActiveCursor.Subscribe(this, &ExtraPlayerControl::ActiveCursor);
+        input->AimInput.Subscribe(this, &ExtraPlayerControl::AimInput);
+    }
+    if (itemManager) {
+        itemManager->onFinishEquip.Subscribe(this, &ExtraPlayerControl::OnFinishEquip);
+        itemManager->onUnequip.Subscribe(this, &ExtraPlayerControl::OnUnequip);
+    }
+    if (characterController) {
+        characterController->onJump.Subscribe(this, &ExtraPlayerControl::OnJump);
+        characterController->onStartReceiveDamage.Subscribe(this, &ExtraPlayerControl::OnStartDamage);
+    }
+    if (stage && stage->spawnPoint)
+        PlaceAt(stage->spawnPoint->transform().position(), stage->spawnPoint->transform().rotation());
+    canSwitchWeapon = true;
+    StopGrappling();
+    if (detector) detector->object().SetActive(true);
+    StartRoutine(WaitLoadModel());
+}
+
+oc::Routine ExtraPlayerControl::WaitLoadModel() {
+    co_await oc::EndOfFrame();
+    if (CharacterModelInfo* model = ExtraDataManager::Instance()->CurrentModel()) SwitchModel(*model);
+}
+
+void ExtraPlayerControl::OnStart() {
+    if (ExtraStageManager::HaveInstance())
+        if (UIControl* ui = ExtraStageManager::Instance()->UIControl.get(); ui && ui->crosshair) {
+            crosshair = ui->crosshair->GetComponent<CrossHair>();
+            if (crosshair) crosshair->Close();
+        }
+}
+
+void ExtraPlayerControl::OnDestroy() {
+    if (ExtraInputManager::HaveInstance()) {
+        ExtraInputManager* input = ExtraInputManager::Instance();
+        input->SwitchWeaponInput.Unsubscribe(this, &ExtraPlayerControl::OpenWeaponSelection);
+        input->ActiveCursor.Unsubscribe(this, &ExtraPlayerControl::ActiveCursor);
+        input->AimInput.Unsubscribe(this, &ExtraPlayerControl::AimInput);
+    }
+}
+
+// --- bodies -----------------------------------------------------------------------------------
+
+void ExtraPlayerControl::SwitchModel(const CharacterModelInfo& target) {
+    if (!ModelHold) return;
+    oc::Object* heldLeft = nullptr;
+    oc::Object* heldRight = nullptr;
+    const float previousHeight = currentModel ? currentModel->heightModifier : 1.0f;
+    if (CharacterModelInfo* now = currentModel.get()) {
+        if (now->leftArm && now->leftArm->transform().childCount() > 0) heldLeft = &now->leftArm->transform().GetChild(0)->object();
+        if (now->rightArm && now->rightArm->transform().childCount() > 0)
+            heldRight = &now->rightArm->transform().GetChild(0)->object();
+    }
+    // Earlier bodies are kept, switched off.
+    for (oc::Transform* child : ModelHold->transform().children()) child->object().SetActive(false);
+    if (characterController) characterController->SetEnabled(false);
+
+    if (glideCamPos && previousHeight != 0)
+        glideCamPos->transform().SetLocalPosition(glideCamPos->transform().localPosition() *
+                                                  (target.heightModifier / previousHeight));
+    if (auto* cam = engine().world().FindObjectOfType<oc::ThirdPersonCamera>()) cam->heightModifier = target.heightModifier;
+
+    CharacterModelInfo* body = engine().world().Instantiate(target, &ModelHold->transform());
+    body->object().SetName(target.object().name());
+    body->transform().SetLocalPosition({0, 0, 0});
+    body->transform().SetLocalRotation(oc::Quat(1, 0, 0, 0));
+    body->transform().SetAsFirstSibling();
+    currentModel = body;
+
+    // The player's animator takes the new body's rig and goes on with the state it played.
+    if (auto* anim = GetComponent<oc::Animator>()) {
+        const int state = anim->GetCurrentAnimatorStateInfo(0).fullPathHash;
+        anim->SetEnabled(false);
+        anim->avatar = nullptr;
+        if (body->animator) anim->avatar = body->animator->avatar;
+        anim->SetEnabled(true);
+        if (state != 0) anim->Play(state, 0);
+    }
+    if (body->animator) body->animator->SetEnabled(false);
+    if (characterController) characterController->ReinitAnimatorStateCache();
+
+    grapplingHook = body->grapplingHook;
+    if (freeClimb) freeClimb->climbSpeed = static_cast<float>(body->climbSpeed);
+    if (itemManager) {
+        if (auto* p = itemManager->FindEquipPoint("LeftArm")) p->defaultHolder = body->leftArm;
+        if (auto* p = itemManager->FindEquipPoint("RightArm")) p->defaultHolder = body->rightArm;
+    }
+    if (controllerInput) {
+        controllerInput->ReinitArm();
+        if (controllerInput->shooter) controllerInput->shooter->ReinitHand();
+    }
+    if (grapplingHook) grapplingHook->SetEnabled(false);
+    if (characterController) characterController->SetEnabled(true);
+    if (controllerInput) controllerInput->ClearHandIK();
+
+    auto carry = [](oc::Object* held, oc::Object* arm) {
+        if (!held || !arm) return;
+        held->transform().SetParent(&arm->transform(), false);
+        held->SetActive(true);
+        held->transform().SetLocalPosition({0, 0, 0});
+    };
+    carry(heldLeft, body->leftArm.get());
+    carry(heldRight, body->rightArm.get());
+
+    // The receiver picks up the new body's animation events.
+    if (auto* receiver = GetComponent<oc::AnimationEventReceiver>()) {
+        receiver->SetEnabled(false);
+        receiver->SetEnabled(true);
+    }
+}
+
+void ExtraPlayerControl::SwitchToCurrentModel() {
+    if (CharacterModelInfo* model = ExtraDataManager::Instance()->CurrentModel()) SwitchModel(*model);
+    ResetItemSlot();
+}
+
+// --- weapons ----------------------------------------------------------------------------------
+
+void ExtraPlayerControl::OnFinishEquip(int) { canSwitchWeapon = true; }
+
+void ExtraPlayerControl::OnUnequip(int) {
+    canSwitchWeapon = false;
+    ForceCancelAim();
+    StopRoutine(switchAccess_);
+    switchAccess_ = StartRoutine(WaitResetSwitchAccess());
+}
+
+oc::Routine ExtraPlayerControl::WaitResetSwitchAccess() {
+    co_await oc::WaitSeconds(kSwitchLockSeconds);
+    canSwitchWeapon = true;
+}
+
+bool ExtraPlayerControl::SwitchBlocked() const {
+    return !controllerInput || !itemManager || isHookAiming || hookAnchor || isGliding || !canSwitchWeapon ||
+           !controllerInput->enabled();
+}
+
+void ExtraPlayerControl::OpenWeaponSelection() {
+    if (!enabled()) return;
+    ForceCancelAim();
+    if (SwitchBlocked() || (characterController && characterController->lockAnimMovement)) return;
+    controllerInput->CancelReload();
+    if (openWeaponSelection) openWeaponSelection();
+}
+
+void ExtraPlayerControl::SwitchNextWeapon() {
+    ForceCancelAim();
+    if (SwitchBlocked()) return;
+    controllerInput->CancelReload();
+    itemManager->NextSlot(0);
+}
+
+void ExtraPlayerControl::SwitchViableWeapon() {
+    if (!itemManager || !itemManager->area(0)) return;
+    oc::Inventory::EquipArea& area = *itemManager->area(0);
+    const int slots = static_cast<int>(area.slots.size());
+    const int current = area.equippedIndex;
+    auto viable = [&](int slot) {
+        const int id = area.slots[static_cast<std::size_t>(slot)];
+        if (id < 0) return false;
+        oc::Object* equipment = itemManager->GetEquipment(id);
+        auto* weapon = equipment ? equipment->GetComponent<oc::ShooterWeapon>() : nullptr;
+        if (!weapon) return false;
+        auto* shooter = controllerInput ? controllerInput->shooter.get() : nullptr;
+        return weapon->hasLoadedAmmo() || (shooter && shooter->ReserveAmmo(*weapon) > 0);
+    };
+    for (int s = current + 1; s < slots; ++s)
+        if (viable(s)) return itemManager->EquipSlot(0, s);
+    // Slots before the equipped one only when it is past the first weapon slot.
+    if (current >= 2)
+        for (int s = 1; s < current; ++s)
+            if (viable(s)) return itemManager->EquipSlot(0, s);
+    itemManager->EquipSlot(0, 0);
+}
+
+void ExtraPlayerControl::ResetItemSlot() {
+    if (!itemManager || !itemManager->area(0)) return;
+    if (itemManager->area(0)->equippedIndex != 0) itemManager->EquipSlot(0, 0);
+}
+
+// --- aim ----------------------------------------------------------------------------------------
+
+bool ExtraPlayerControl::aimMode() const { return controllerInput && controllerInput->lockedHipFireAim; }
+
+void ExtraPlayerControl::SetAimButton(bool active) {
+    if (!ExtraStageManager::HaveInstance()) return;
+    UIControl* ui = ExtraStageManager::Instance()->UIControl.get();
+    if (!ui || !ui->aimBtn) return;
+    if (active) ui->aimBtn->Activate();
+    else ui->aimBtn->DeActivate();
+}
+
+void ExtraPlayerControl::AimInput() {
+    if (isHookAiming) StopGrappling();
+    if (!enabled() || hookAnchor || !controllerInput || isGliding || !freeClimb || freeClimb->isClimbing) return;
+    if (aimMode()) {
+        if (crosshair) crosshair->Close();
+        controllerInput->ResetCameraState();
+        SetAimButton(false);
+        controllerInput->lockedHipFireAim = false;
+        if (detector) detector->object().SetActive(true);
+        return;
+    }
+    const oc::ShooterWeapon* weapon = controllerInput->shooter ? controllerInput->shooter->currentWeapon() : nullptr;
+    const bool sniper = weapon && weapon->ammoType == kSniperAmmoType;
+    controllerInput->ChangeCameraState(sniper ? "SRAiming" : "Aiming", !sniper);
+    if (crosshair) crosshair->Show(false, sniper);
+    if (weaponVisual) weaponVisual->DrawWeapon();
+    SetAimButton(true);
+    controllerInput->lockedHipFireAim = true;
+    if (detector) detector->object().SetActive(false);
+}
+
+void ExtraPlayerControl::ForceStartAim(bool drawWeapon) {
+    if (!controllerInput) return;
+    controllerInput->ChangeCameraState("Aiming", true);
+    if (crosshair) crosshair->Show(false, false);
+    if (drawWeapon && weaponVisual) weaponVisual->DrawWeapon();
+    SetAimButton(true);
+    controllerInput->lockedHipFireAim = true;
+    if (detector) detector->object().SetActive(false);
+}
+
+void ExtraPlayerControl::ForceCancelAim() {
+    if (!aimMode()) return;
+    if (crosshair) crosshair->Close();
+    controllerInput->ResetCameraState();
+    controllerInput->lockedHipFireAim = false;
+    if (detector) detector->object().SetActive(true);
+    SetAimButton(false);
+}
+
+void ExtraPlayerControl::ActiveCursor() {
+    if (!enabled() || !controllerInput) return;
+    controllerInput->lockCameraInput = !controllerInput->lockCameraInput;
+    // A desktop convenience: the window client shows the cursor while the camera is locked.
+    cursorLocked_ = !controllerInput->lockCameraInput;
+}
+
+// --- hits and death -----------------------------------------------------------------------------
+
+void ExtraPlayerControl::PlayRandom(const std::vector<oc::AudioClip*>& clips, bool forced) {
+    if (clips.empty()) return;
+    oc::AudioClip* clip = clips[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(clips.size())))];
+    GlobalAudioManager::Instance()->PlaySound(clip, audioSource.get(), forced);
+}
+
+void ExtraPlayerControl::OnJump() {
+    if (currentModel) PlayRandom(currentModel->jumpSound, true);
+}
+
+void ExtraPlayerControl::OnStartDamage(const oc::DamageRecord& damage) {
+    if (!enabled() || !characterController || characterController->isDead() || !currentModel) return;
+    PlayRandom(currentModel->hitSound, false);
+    GlobalAudioManager::Instance()->DoHaptic(oc::HapticType::MediumImpact);
+    const oc::HealthComponent* health = characterController->health.get();
+    if (health && !health->isImmortal) {
+        SimpleParticleManager* fx = SimpleParticleManager::Instance();
+        if (fx && fx->bloodFX) {
+            ParticleElement* blood = fx->Get(*fx->bloodFX);
+            blood->transform().SetPosition(damage.hitPosition);
+            if (glm::dot(damage.force, damage.force) > 0) blood->transform().SetRotation(oc::LookRotation(-damage.force));
+        }
+    }
+    if (characterController->currentHealth() <= static_cast<float>(damage.damageValue)) OnDead();
+}
+
+void ExtraPlayerControl::OnDead() {
+    if (currentModel) PlayRandom(currentModel->deadSound, true);
+    if (isHookAiming || hookAnchor) StopGrappling();
+    if (isGliding) EndGlide();
+    if (freeClimb && freeClimb->isClimbing) freeClimb->EndClimb(1);
+    ForceCancelAim();
+    if (controllerInput) controllerInput->CancelReload();
+    if (weaponVisual) weaponVisual->ForceHideWeapons();
+}
+
+// --- what the stage and the profile ask of the player -------------------------------------------
+
+float ExtraPlayerControl::CurrentHealth() const { return characterController ? characterController->currentHealth() : 0.0f; }
+float ExtraPlayerControl::MaxHealth() const { return characterController ? characterController->maxHealth() : 0.0f; }
+
+void ExtraPlayerControl::AddHealth(float amount) {
+    if (characterController && characterController->health) characterController->health->AddHealth(amount);
+}
+
+void ExtraPlayerControl::GetInventoryItems(std::vector<ItemData>& out) const {
+    if (!itemManager) return;
+    for (const auto& item : itemManager->items()) out.push_back({item.id, item.amount});
+}
+
+void ExtraPlayerControl::ClearInventory() {
+    if (!itemManager) return;
+    itemManager->DestroyAllItems();
+    itemManager->startItems.clear();
+}
+
+void ExtraPlayerControl::AddInventoryItem(int id, int count) {
+    if (itemManager) itemManager->AddItem(id, count, false, true);
+}
+
+void ExtraPlayerControl::SetImmortal(bool immortal) {
+    if (characterController && characterController->health) characterController->health->isImmortal = immortal;
+}
+
+void ExtraPlayerControl::PlaceAt(const oc::Vec3& position, const oc::Quat& rotation) {
+    transform().SetPositionAndRotation(position, rotation);
+    if (rbody) rbody->velocity = oc::Vec3(0);
+}
+
+bool ExtraPlayerControl::IsMovementLockedByAnimation() const {
+    return characterController && characterController->lockAnimMovement;
+}
+
+oc::Event<int>& ExtraPlayerControl::FinishEquipEvent() { return itemManager ? itemManager->onFinishEquip : noEquipEvent_; }
+oc::Event<int>& ExtraPlayerControl::UnequipEvent() { return itemManager ? itemManager->onUnequip : noEquipEvent_; }
+
+int ExtraPlayerControl::ValidWeaponSlotCount() const {
+    if (!itemManager) return 0;
+    auto* area = const_cast<oc::Inventory&>(*itemManager).area(0);
+    if (!area) return 0;
+    int n = 0;
+    for (int id : area->slots)
+        if (id >= 0) ++n;
+    return n;
+}

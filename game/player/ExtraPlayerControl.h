@@ -1,0 +1,133 @@
+#pragma once
+// The game's own layer over the character controller, on the player object: the swappable
+// character body, weapon-slot rules with the lock-out after an unequip, the aim toggle
+// (normal and sniper), the cursor toggle, hit feedback and the clean-up before a lethal hit.
+// It registers itself as the stage's player. The traversal of the hook, glide and double
+// jump stays idle (no anchor, no hook aiming, not gliding) until that feature is built.
+
+#include <functional>
+#include <memory>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/routines/Routine.h"
+#include "game/core/IStagePlayer.h"
+#include "game/player/IWeaponInventory.h"
+
+namespace oc {
+class IAxisSource;
+class AudioClip;
+class AudioSource;
+class Camera;
+class CharacterController;
+class ControllerInput;
+class FreeClimb;
+class Inventory;
+class LineRenderer;
+class Rigidbody;
+class WeaponHolster;
+struct DamageRecord;
+}  // namespace oc
+class CameraController;
+class CharacterModelInfo;
+class CrossHair;
+class TargetDetector;
+
+class ExtraPlayerControl : public oc::Component, public IStagePlayer, public IWeaponInventory {
+    OC_COMPONENT(ExtraPlayerControl)
+public:
+    // The ammunition type that marks the sniper rifle.
+    static constexpr int kSniperAmmoType = 19;
+    static constexpr double kSwitchLockSeconds = 3;
+
+    oc::Ref<oc::Object> ModelHold;    // parent of the character bodies
+    oc::Ref<oc::Object> glideCamPos;  // what the glide camera follows; scaled with the body height
+    oc::Ref<CharacterModelInfo> currentModel;
+    oc::Ref<oc::LineRenderer> grapplingHook;
+    bool canSwitchWeapon = true;
+
+    // Traversal state (hook, glide): idle until that feature exists.
+    oc::Ref<oc::Object> hookAnchor;
+    bool isHookAiming = false;
+    bool isGliding = false;
+
+    // Gathered at creation.
+    oc::Ref<oc::CharacterController> characterController;
+    oc::Ref<oc::Object> driveController;  // the vehicle driver, when vehicles exist
+    oc::Ref<oc::Camera> mainCam;
+    oc::Ref<CameraController> glideCam;
+    oc::Ref<oc::ControllerInput> controllerInput;
+    oc::Ref<oc::Rigidbody> rbody;
+    oc::Ref<oc::FreeClimb> freeClimb;
+    oc::Ref<oc::Inventory> itemManager;
+    oc::Ref<oc::WeaponHolster> weaponVisual;
+    oc::Ref<oc::AudioSource> audioSource;
+    oc::Ref<TargetDetector> detector;
+    oc::Ref<CrossHair> crosshair;
+
+    // The weapon selection window, opened on the switch-weapon input (its feature sets it).
+    std::function<void()> openWeaponSelection;
+
+    static void DeclareFields(oc::Fields<ExtraPlayerControl>& f);
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    // Puts a new instance of the body template on the player; earlier bodies are deactivated.
+    void SwitchModel(const CharacterModelInfo& target);
+    void ResetItemSlot();
+    void SwitchNextWeapon();
+    void SwitchViableWeapon();
+    void ForceCancelAim();
+    void ForceStartAim(bool drawWeapon);
+    void OnDead();
+    // Traversal operations; nothing to stop while the traversal is idle.
+    void StartGlide() {}
+    void EndGlide() { isGliding = false; }
+    void StopGrappling() {
+        isHookAiming = false;
+        hookAnchor = nullptr;
+    }
+
+    // Input handlers.
+    void OpenWeaponSelection();
+    void AimInput();
+    void ActiveCursor();
+    bool aimMode() const;
+
+    // IStagePlayer
+    float CurrentHealth() const override;
+    float MaxHealth() const override;
+    void AddHealth(float amount) override;
+    void GetInventoryItems(std::vector<ItemData>& out) const override;
+    void ClearInventory() override;
+    void AddInventoryItem(int id, int count) override;
+    void SetImmortal(bool immortal) override;
+    void PlaceAt(const oc::Vec3& position, const oc::Quat& rotation) override;
+    bool IsMovementLockedByAnimation() const override;
+    void SwitchToCurrentModel() override;
+
+    // IWeaponInventory
+    oc::Event<int>& FinishEquipEvent() override;
+    oc::Event<int>& UnequipEvent() override;
+    int ValidWeaponSlotCount() const override;
+
+private:
+    void OnStartDamage(const oc::DamageRecord& damage);
+    void OnFinishEquip(int id);
+    void OnUnequip(int id);
+    void OnJump();
+    void SetAimButton(bool active);
+    void PlayRandom(const std::vector<oc::AudioClip*>& clips, bool forced);
+    bool SwitchBlocked() const;
+    oc::Routine WaitLoadModel();
+    oc::Routine WaitResetSwitchAccess();
+
+    oc::RoutineHandle switchAccess_;
+    // The controller's movement and camera axes, read from the input system.
+    std::shared_ptr<oc::IAxisSource> axes_;
+    oc::Event<int> noEquipEvent_;
+    bool cursorLocked_ = false;
+};
