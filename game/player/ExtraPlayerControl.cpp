@@ -114,10 +114,16 @@ void ExtraPlayerControl::SwitchModel(const CharacterModelInfo& target) {
     oc::Object* heldLeft = nullptr;
     oc::Object* heldRight = nullptr;
     const float previousHeight = currentModel ? currentModel->heightModifier : 1.0f;
+    auto firstChild = [](oc::Object* arm) -> oc::Object* {
+        return arm && arm->transform().childCount() > 0 ? &arm->transform().GetChild(0)->object() : nullptr;
+    };
     if (CharacterModelInfo* now = currentModel.get()) {
-        if (now->leftArm && now->leftArm->transform().childCount() > 0) heldLeft = &now->leftArm->transform().GetChild(0)->object();
-        if (now->rightArm && now->rightArm->transform().childCount() > 0)
-            heldRight = &now->rightArm->transform().GetChild(0)->object();
+        heldLeft = firstChild(now->leftArm.get());
+        heldRight = firstChild(now->rightArm.get());
+    } else if (itemManager) {
+        // The first body takes over what the player template's own hands hold.
+        if (auto* p = itemManager->FindEquipPoint("LeftArm")) heldLeft = firstChild(p->defaultHolder.get());
+        if (auto* p = itemManager->FindEquipPoint("RightArm")) heldRight = firstChild(p->defaultHolder.get());
     }
     // Earlier bodies are kept, switched off.
     for (oc::Transform* child : ModelHold->transform().children()) child->object().SetActive(false);

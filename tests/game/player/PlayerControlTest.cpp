@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/scenes/SceneManager.h"
+#include "game/core/CharacterModelInfo.h"
+#include "game/core/ExtraDataManager.h"
+#include "game/core/ExtraResourceManager.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/ParticleElement.h"
+#include "game/core/SimpleParticleManager.h"
+#include "game/player/ExtraPlayerControl.h"
+#include "game/player/TargetDetector.h"
+#include "platform/character/CharacterController.h"
+#include "platform/character/ControllerInput.h"
+#include "platform/character/DamageRecord.h"
+#include "platform/character/HealthComponent.h"
+#include "platform/character/Inventory.h"
+#include "platform/character/ShooterComponent.h"
+#include "platform/character/ShooterWeapon.h"
+#include "platform/character/ThirdPersonCamera.h"
+#include "platform/character/WeaponHolster.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The first city with its player, after the body was put on and the start items equipped.
+struct PlayerTest : ::testing::Test {
+    oc::test::TempDir dir;
+    oc::Engine engine{[this] {
+        oc::EngineConfig c;
+        c.contentDir = OVERCITY_CONTENT_DIR;
+        c.dataDir = dir / "data";
+        c.stderrLevel = oc::LogLevel::Error;
+        return c;
+    }()};
+    ExtraPlayerControl* player = nullptr;
+
+    void SetUp() override {
+        engine.scenes().LoadScene("City");
+        Steps(20);
+        player = dynamic_cast<ExtraPlayerControl*>(ExtraStageManager::Instance()->player.get());
+        ASSERT_NE(player, nullptr);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.0 / 30);
+    }
+    oc::Inventory& inventory() { return *player->itemManager; }
+    // Adds a weapon into the weapon slots and equips it.
+    int Equip(int id) {
+        inventory().AddItem(id, 1, false, true);
+        const auto& slots = inventory().area(0)->slots;
+        const int slot = static_cast<int>(std::find(slots.begin(), slots.end(), id) - slots.begin());
+        inventory().EquipSlot(0, slot);
+        Steps(15);
+        return slot;
+    }
+    const std::string& cameraState() { return engine.world().FindObjectOfType<oc::ThirdPersonCamera>()->currentState(); }
+};
+
+TEST_F(PlayerTest, TheSniperRifleAimsWithTheScopeEveryOtherWeaponWithTheOrdinaryAim) {
+    Equip(0);  // the pistol
+    player->AimInput();
+    EXPECT_TRUE(player->aimMode());
+    EXPECT_EQ(cameraState(), "Aiming");
+    player->AimInput();
+    EXPECT_FALSE(player->aimMode());
+
+    Equip(15);  // the sniper rifle, ammunition type 19
+    ASSERT_EQ(player->controllerInput->shooter->currentWeapon()->ammoType, ExtraPlayerControl::kSniperAmmoType);
+    player->AimInput();
+    EXPECT_EQ(cameraState(), "SRAiming");
+    EXPECT_FALSE(player->detector->object().activeSelf()) << "in aim mode the cross-hair picks targets";
+}
+
+TEST_F(PlayerTest, AWeaponSelectionRequestDuringAGuardOnlyCancelsAim) {
+    int opened = 0;
+    player->openWeaponSelection = [&] { ++opened; };
+    Equip(0);
+    struct Guard {
+        const char* name;
+        std::function<void(ExtraPlayerControl&, bool)> set;
+    };
+    const Guard guards[] = {
+        {"gliding", [](ExtraPlayerControl& p, bool on) { p.isGliding = on; }},
+        {"hook aimed", [](ExtraPlayerControl& p, bool on) { p.isHookAiming = on; }},
+        {"animation lock", [](ExtraPlayerControl& p, bool on) { p.characterController->lockAnimMovement = on; }},
+        {"switch blocked", [](ExtraPlayerControl& p, bool on) { p.canSwitchWeapon = !on; }},
+    };
+    for (const auto& g : guards) {
+        player->AimInput();  // aim on (the hook guard is set after)
+        g.set(*player, true);
+        player->OpenWeaponSelection();
+        EXPECT_EQ(opened, 0) << g.name;
+        EXPECT_FALSE(player->aimMode()) << g.name;
+        g.set(*player, false);
+    }
+    player->OpenWeaponSelection();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(PlayerTest, AnUnequipBlocksSwitchingForThreeGameSecondsOrUntilTheNextEquip) {
+    Equip(0);
+    inventory().EquipSlot(0, 0);  // unequips the pistol
+    Steps(2);
+    EXPECT_FALSE(player->canSwitchWeapon);
+    Steps(30 * 3 + 5);
+    EXPECT_TRUE(player->canSwitchWeapon);
+}
+
+TEST_F(PlayerTest, SwitchViableWeaponFromTheFirstWeaponSlotFallsBackToEmptyHands) {
+    const int slot = Equip(0);
+    ASSERT_EQ(slot, 1);
+    // The pistol is the only firearm, and slots before the equipped one are not revisited
+    // from slot 1.
+    player->SwitchViableWeapon();
+    Steps(15);
+    EXPECT_EQ(inventory().area(0)->equippedIndex, 0);
+}
+
+TEST_F(PlayerTest, TwoBodySwitchesKeepTheHeldWeaponAndLeaveTwoBodiesSwitchedOff) {
+    Equip(0);
+    oc::Object* held = nullptr;
+    ASSERT_TRUE(player->currentModel);
+    if (player->currentModel->rightArm->transform().childCount() > 0)
+        held = &player->currentModel->rightArm->transform().GetChild(0)->object();
+    ASSERT_NE(held, nullptr) << "the pistol hangs in the right hand";
+    auto* resources = ExtraResourceManager::Instance();
+    player->SwitchModel(*resources->FindCharacterModel("Char01"));
+    player->SwitchModel(*resources->FindCharacterModel("Char02"));
+    Steps(2);
+    const auto& bodies = player->ModelHold->transform().children();
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(&bodies[0]->object(), &player->currentModel->object()) << "the new body comes first";
+    EXPECT_TRUE(bodies[0]->object().activeSelf());
+    EXPECT_FALSE(bodies[1]->object().activeSelf());
+    EXPECT_FALSE(bodies[2]->object().activeSelf());
+    EXPECT_EQ(player->currentModel->itemInfo.ID, "Char02");
+    EXPECT_EQ(held->transform().parent(), &player->currentModel->rightArm->transform());
+    EXPECT_TRUE(held->activeSelf());
+}
+
+TEST_F(PlayerTest, ALethalHitOnAnImmortalPlayerCleansUpWithoutBlood) {
+    Equip(0);
+    player->AimInput();
+    player->SetImmortal(true);
+    oc::DamageRecord hit;
+    hit.damageValue = static_cast<int>(player->CurrentHealth()) + 1;
+    hit.hitPosition = player->transform().position() + oc::Vec3(0, 1, 0);
+    player->characterController->TakeDamage(hit);
+    EXPECT_FALSE(player->aimMode()) << "aim cancelled";
+    EXPECT_FALSE(player->weaponVisual->firearmDrawn) << "weapons hidden";
+    auto* fx = SimpleParticleManager::Instance();
+    bool bled = false;
+    for (auto* e : engine.world().FindObjectsOfType<ParticleElement>())
+        bled = bled || e->object().name() == fx->bloodFX->object().name();
+    EXPECT_FALSE(bled);
+
+    player->SetImmortal(false);
+    hit.damageValue = 5;
+    player->characterController->TakeDamage(hit);
+    bled = false;
+    for (auto* e : engine.world().FindObjectsOfType<ParticleElement>())
+        bled = bled || e->object().name() == fx->bloodFX->object().name();
+    EXPECT_TRUE(bled) << "a mortal player bleeds";
+}
+
+}  // namespace
