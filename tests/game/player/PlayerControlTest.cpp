@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/scenes/SceneManager.h"
@@ -127,6 +128,11 @@ TEST_F(PlayerTest, TwoBodySwitchesKeepTheHeldWeaponAndLeaveTwoBodiesSwitchedOff)
     if (player->currentModel->rightArm->transform().childCount() > 0)
         held = &player->currentModel->rightArm->transform().GetChild(0)->object();
     ASSERT_NE(held, nullptr) << "the pistol hangs in the right hand";
+    auto* anim = player->GetComponent<oc::Animator>();
+    ASSERT_NE(anim, nullptr);
+    anim->Play("Run", 0);
+    Steps(1);
+    const int running = anim->GetCurrentAnimatorStateInfo(0).fullPathHash;
     auto* resources = ExtraResourceManager::Instance();
     player->SwitchModel(*resources->FindCharacterModel("Char01"));
     player->SwitchModel(*resources->FindCharacterModel("Char02"));
@@ -140,6 +146,9 @@ TEST_F(PlayerTest, TwoBodySwitchesKeepTheHeldWeaponAndLeaveTwoBodiesSwitchedOff)
     EXPECT_EQ(player->currentModel->itemInfo.ID, "Char02");
     EXPECT_EQ(held->transform().parent(), &player->currentModel->rightArm->transform());
     EXPECT_TRUE(held->activeSelf());
+    EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).fullPathHash, running) << "the playing state goes on";
+    EXPECT_EQ(anim->avatar, player->currentModel->animator->avatar) << "the body's rig";
+    EXPECT_FALSE(player->currentModel->animator->enabled()) << "the body's own animator is off";
 }
 
 TEST_F(PlayerTest, ALethalHitOnAnImmortalPlayerCleansUpWithoutBlood) {
