@@ -121,6 +121,7 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
         oc::Engine engine(config);
         auto* input = engine.system<oc::InputSystem>();
         input->SetScreenSize(width, height);
+        ApplyServiceOptions(engine, options);
         if (hooks.boot) hooks.boot(engine);
         else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
         else engine.scenes().LoadScene(0);

@@ -1,39 +1,132 @@
 #include "apps/runner/Autopilot.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Joystick.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/GemCollectible.h"
+#include "game/core/MainMenu.h"
+#include "game/services/InterReward.h"
 #include "game/services/PopupGDPR.h"
 
 namespace overcity {
 
-bool Autopilot::Tap(oc::Engine& engine, const oc::RectTransform& target) {
-    if (fingerDown_) return false;
+namespace {
+oc::Vec2 Centre(const oc::RectTransform& r) {
     oc::Vec3 c[4];
-    target.GetWorldCorners(c);
-    const oc::Vec3 centre = (c[0] + c[2]) * 0.5f;
-    engine.system<oc::InputSystem>()->TouchDown(kFinger, {centre.x, centre.y});
+    r.GetWorldCorners(c);
+    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+
+// An active, interactable button with a rectangle.
+const oc::RectTransform* Pressable(const oc::Button* b) {
+    if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return nullptr;
+    return b->GetComponent<oc::RectTransform>();
+}
+}  // namespace
+
+bool Autopilot::Tap(oc::Engine& engine, const oc::RectTransform& target) {
+    if (fingerDown_ || cooldown_ > 0) return false;
+    engine.system<oc::InputSystem>()->TouchDown(kTapFinger, Centre(target));
     fingerDown_ = true;
+    cooldown_ = 10;
     ++taps_;
     return true;
+}
+
+bool Autopilot::AnswerPopups(oc::Engine& engine) {
+    oc::World& w = engine.world();
+    // Consent: agree, as most players do.
+    for (PopupGDPR* p : w.FindObjectsOfType<PopupGDPR>())
+        if (const auto* r = Pressable(p->btnAgree.get())) return Tap(engine, *r), true;
+    // The interstitial's money offer: no, thanks.
+    for (InterReward* p : w.FindObjectsOfType<InterReward>())
+        if (const auto* r = Pressable(p->declineBtn.get())) return Tap(engine, *r), true;
+    // The menu: play.
+    for (MainMenu* m : w.FindObjectsOfType<MainMenu>())
+        if (const auto* r = Pressable(m->playButton.get()); r && !(m->loadingCanvas && m->loadingCanvas->activeSelf()))
+            return Tap(engine, *r), true;
+    return false;
+}
+
+void Autopilot::ReleaseStick(oc::Engine& engine) {
+    if (!stickDown_) return;
+    engine.system<oc::InputSystem>()->TouchUp(kStickFinger);
+    stickDown_ = false;
+}
+
+void Autopilot::Walk(oc::Engine& engine) {
+    auto* input = engine.system<oc::InputSystem>();
+    oc::Joystick* stick = input->FindJoystick("Movement");
+    auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
+    auto* player = stage ? dynamic_cast<oc::Component*>(stage->player.get()) : nullptr;
+    oc::Camera* cam = oc::Camera::mainOf(engine);
+    const oc::RectTransform* rect = stick ? stick->GetComponent<oc::RectTransform>() : nullptr;
+    if (!stick || !stick->isActiveAndEnabled() || !rect || !player || !cam) return ReleaseStick(engine);
+
+    // The nearest gem still lying out that was not walked to yet.
+    const oc::Vec3 from = player->transform().position();
+    const GemCollectible* target = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (GemCollectible* g : engine.world().FindObjectsOfType<GemCollectible>()) {
+        if (std::find(visited_.begin(), visited_.end(), g) != visited_.end()) continue;
+        oc::Vec3 d = g->transform().position() - from;
+        d.y = 0;
+        const float len = glm::length(d);
+        if (len < 1.0f) {
+            visited_.push_back(g);
+            continue;
+        }
+        if (len < best) best = len, target = g;
+    }
+    if (!target) {
+        visited_.clear();  // every gem seen: go round again
+        return ReleaseStick(engine);
+    }
+    oc::Vec3 to = target->transform().position() - from;
+    to.y = 0;
+    oc::Vec3 forward = cam->transform().forward(), right = cam->transform().right();
+    forward.y = right.y = 0;
+    if (glm::length(to) < 1e-3f || glm::length(forward) < 1e-3f) return ReleaseStick(engine);
+    to = glm::normalize(to);
+    oc::Vec2 dir{glm::dot(to, glm::normalize(right)), glm::dot(to, glm::normalize(forward))};
+    if (glm::length(dir) > 1e-3f) dir = glm::normalize(dir);
+
+    const oc::Vec2 centre = Centre(*rect);
+    // The handle's reach on the screen: the joystick's range scaled with its canvas.
+    oc::Vec3 c[4];
+    rect->GetWorldCorners(c);
+    const float scale = rect->size().x > 0 ? (c[2].x - c[0].x) / rect->size().x : 1.0f;
+    const oc::Vec2 finger = centre + dir * stick->handleRange * scale;
+    if (!stickDown_) {
+        input->TouchDown(kStickFinger, centre);
+        stickDown_ = true;
+    } else if (!stick->isHeld()) {
+        // The finger missed (the HUD was still being laid out): lift it and touch again.
+        ReleaseStick(engine);
+    } else {
+        input->TouchMove(kStickFinger, finger);
+    }
 }
 
 void Autopilot::BeforeFrame(oc::Engine& engine) {
     auto* input = engine.system<oc::InputSystem>();
     if (!input) return;
+    if (cooldown_ > 0) --cooldown_;
     if (fingerDown_) {
-        input->TouchUp(kFinger);
+        input->TouchUp(kTapFinger);
         fingerDown_ = false;
         return;
     }
-    // Consent first: agree, as most players do.
-    for (PopupGDPR* popup : engine.world().FindObjectsOfType<PopupGDPR>())
-        if (popup->btnAgree && popup->btnAgree->isActiveAndEnabled())
-            if (const auto* rect = popup->btnAgree->GetComponent<oc::RectTransform>()) {
-                Tap(engine, *rect);
-                return;
-            }
+    if (AnswerPopups(engine)) return;
+    if (mode_ == "walk") Walk(engine);
+    else ReleaseStick(engine);
 }
 
 }  // namespace overcity

@@ -1,15 +1,19 @@
 #pragma once
 // Plays the game through the input layer as a person would: it taps on-screen buttons with a
-// finger (a press one frame, the release the next). For now it answers the pop-ups that stand
-// between start-up and play; walking and picking up gems come with the player.
+// finger (a press one frame, the release the next) and walks by holding a second finger on
+// the "Movement" joystick. It answers the consent pop-up, presses play in the menu, declines
+// the interstitial offers, and in a stage either stands still ("idle") or walks toward the
+// nearest gem that is out ("walk").
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
 namespace oc {
 class Engine;
 class RectTransform;
+class Joystick;
 }  // namespace oc
 
 namespace overcity {
@@ -24,11 +28,19 @@ public:
 private:
     // Starts a tap on the centre of a rectangle; false when one is already under way.
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
+    bool AnswerPopups(oc::Engine& engine);
+    void Walk(oc::Engine& engine);
+    void ReleaseStick(oc::Engine& engine);
 
     std::string mode_;
+    // Gems already walked to: until they can be picked up, the walk moves on to the next.
+    std::vector<const void*> visited_;
     bool fingerDown_ = false;
+    bool stickDown_ = false;
     int taps_ = 0;
-    static constexpr int kFinger = 7;
+    int cooldown_ = 0;  // frames before the next tap, so a screen can react
+    static constexpr int kTapFinger = 7;
+    static constexpr int kStickFinger = 8;
 };
 
 }  // namespace overcity

@@ -59,6 +59,18 @@ private:
 
 }  // namespace
 
+void ApplyServiceOptions(oc::Engine& engine, const RunnerOptions& options) {
+    oc::ServiceSettings settings = oc::Services::SettingsFromContent(engine);
+    if (!options.remoteConfig.empty()) settings.remoteConfig.serverFile = std::filesystem::absolute(options.remoteConfig).string();
+    settings.ads.fillRate = options.ads.fill;
+    settings.ads.watchToEnd = options.ads.watch;
+    settings.network.reachable = options.ads.network;
+    // A session's log lines and reports repeat exactly: the services' clock starts at a fixed
+    // moment instead of the machine's.
+    if (options.headless && settings.remoteConfig.clockStart == 0) settings.remoteConfig.clockStart = 1.8e9;
+    oc::Services::Install(engine, settings);
+}
+
 int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out, std::FILE* err,
                 SessionReport* reportOut) {
     std::string error;
@@ -78,6 +90,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
                      engine.assets().errors().front().c_str());
         return 2;
     }
+    ApplyServiceOptions(engine, options);
     if (hooks.boot) hooks.boot(engine);
     else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
     else engine.scenes().LoadScene(0);

@@ -24,6 +24,10 @@ struct SessionHooks {
     std::function<void(oc::Engine&, SessionReport&)> fillReport;
 };
 
+// Sets the platform services from the options: the remote-configuration server file, the
+// ad network's fill, watching and reachability.
+void ApplyServiceOptions(oc::Engine& engine, const RunnerOptions& options);
+
 // Returns the process exit status: 0, or 2 when the session cannot run (the reason printed
 // on err).
 int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out = stdout,

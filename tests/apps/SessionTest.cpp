@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "apps/runner/HeadlessRunner.h"
+#include "engine/core/Engine.h"
+#include "game/services/AdsUIControl.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using oc::test::ReadText;
+using oc::test::TempDir;
+using oc::test::WriteText;
+
+overcity::RunnerOptions Session(const fs::path& data, double seconds, std::uint32_t seed = 7) {
+    overcity::RunnerOptions o;
+    o.headless = true;
+    o.seconds = seconds;
+    o.fps = 30;
+    o.seed = seed;
+    o.dataDir = data;
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    return o;
+}
+
+int RunSession(const overcity::RunnerOptions& o, overcity::SessionHooks hooks = {}, overcity::SessionReport* report = nullptr) {
+    std::FILE* out = std::tmpfile();
+    const int status = overcity::RunHeadless(o, hooks, out, stderr, report);
+    std::fclose(out);
+    return status;
+}
+
+TEST(SessionTest, TwoRunsWithTheSameSeedWriteTheSameSaveAndTheSameEvents) {
+    TempDir dir;
+    overcity::SessionReport a, b;
+    ASSERT_EQ(RunSession(Session(dir / "a", 120), {}, &a), 0);
+    ASSERT_EQ(RunSession(Session(dir / "b", 120), {}, &b), 0);
+    EXPECT_EQ(a.scene, "City") << "start-up went through the consent, the menu and play";
+    const std::string saveA = ReadText(dir / "a/Save/save"), saveB = ReadText(dir / "b/Save/save");
+    ASSERT_FALSE(saveA.empty());
+    EXPECT_EQ(saveA, saveB);
+    const std::string eventsA = ReadText(dir / "a/analytics.jsonl");
+    EXPECT_EQ(eventsA, ReadText(dir / "b/analytics.jsonl"));
+    EXPECT_EQ(a.analyticsEvents, b.analyticsEvents);
+    EXPECT_EQ(a.frames, b.frames);
+}
+
+TEST(SessionTest, ACorruptSaveAndPreferencesAreKeptAsideAndTheGamePlaysOn) {
+    TempDir dir;
+    WriteText(dir / "data/Save/save", "{\"money\": 12, oops");
+    WriteText(dir / "data/prefs.json", "not json at all");
+    overcity::SessionReport r;
+    ASSERT_EQ(RunSession(Session(dir / "data", 30), {}, &r), 0);
+    EXPECT_EQ(r.scene, "City");
+    EXPECT_EQ(ReadText(dir / "data/Save/save.bad"), "{\"money\": 12, oops");
+    EXPECT_EQ(ReadText(dir / "data/prefs.json.bad"), "not json at all");
+    EXPECT_NE(ReadText(dir / "data/Save/save").find("\"money\""), std::string::npos) << "a good save was written";
+    EXPECT_NE(ReadText(dir / "data/prefs.json").find("agreeGDPR"), std::string::npos) << "good preferences too";
+}
+
+TEST(SessionTest, ARemoteSettingChangesTheInterstitialInterval) {
+    TempDir dir;
+    WriteText(dir / "remote.json", R"({"time_show_ads_inter_in_game": "30"})");
+    float interval = 0;
+    overcity::SessionHooks hooks;
+    hooks.fillReport = [&](oc::Engine& e, overcity::SessionReport&) {
+        if (auto* ads = e.world().FindObjectOfType<AdsUIControl>()) interval = ads->interTime;
+    };
+    auto o = Session(dir / "data", 20);
+    o.remoteConfig = dir / "remote.json";
+    ASSERT_EQ(RunSession(o, hooks), 0);
+    EXPECT_FLOAT_EQ(interval, 30);
+
+    auto plain = Session(dir / "plain", 20);
+    hooks.fillReport = [&](oc::Engine& e, overcity::SessionReport&) {
+        if (auto* ads = e.world().FindObjectOfType<AdsUIControl>()) interval = ads->interTime;
+    };
+    ASSERT_EQ(RunSession(plain, hooks), 0);
+    EXPECT_FLOAT_EQ(interval, 55);
+}
+
+}  // namespace
