@@ -117,7 +117,7 @@ void Autopilot::Walk(oc::Engine& engine) {
 
 void Autopilot::BeforeFrame(oc::Engine& engine) {
     auto* input = engine.system<oc::InputSystem>();
-    if (!input) return;
+    if (!input || mode_ == "none") return;
     if (cooldown_ > 0) --cooldown_;
     if (fingerDown_) {
         input->TouchUp(kTapFinger);

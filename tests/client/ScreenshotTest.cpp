@@ -26,6 +26,8 @@ TEST(ScreenshotTest, TheMenuShowsItsTitleAndPlayButtonOverTheSky) {
     o.dataDir = dir / "data";
     o.contentDir = OVERCITY_CONTENT_DIR;
     o.screenshot = dir / "menu.png";
+    o.autopilot = "none";  // nobody presses play
+    oc::test::WriteText(dir / "data/prefs.json", R"({"agreeGDPR": 1})");
     ASSERT_EQ(overcity::client::RunWindow(o, {}), 0);
     Png png(o.screenshot.string());
     ASSERT_NE(png.px, nullptr);
