@@ -126,6 +126,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     if (oc::TemplateSingleton<ExtraDataManager>::HaveInstance()) {
         report.money = ExtraDataManager::Instance()->Money();
         report.gems = ExtraDataManager::Instance()->Gem();
+        report.savesWritten = ExtraDataManager::Instance()->savesWritten;
     }
     if (oc::Services::HaveInstance())
         if (auto* analytics = oc::Services::Instance().localAnalytics())

@@ -1,9 +1,17 @@
 #pragma once
-// A pick-up (templates labelled "Collectible"). This holds the designer values the registry
-// sorts by; picking up, lifetime and the jump of dropped loot join it with the collectibles.
+// A pick-up lying in the city or dropped by a defeated enemy (templates labelled
+// "Collectible"). The pick-up trigger on the same object reports the player; each kind gives
+// its reward on every player-enter, and the effect and sound play when the trigger may
+// interact. Anything but a Premium collectible vanishes after stayAlive seconds.
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/routines/Routine.h"
+
+namespace oc {
+class AudioClip;
+class PickUpTrigger;
+}  // namespace oc
 
 class ExtraCollectible : public oc::Component {
     OC_COMPONENT(ExtraCollectible)
@@ -12,9 +20,17 @@ public:
 
     float stayAlive = 60;  // seconds a collectible that is not Premium lies before it vanishes
     DropType type = DropType::Common;
+    oc::AudioClip* pickUpAudio = nullptr;
+    oc::Ref<oc::PickUpTrigger> action;  // found at start
 
-    static void DeclareFields(oc::Fields<ExtraCollectible>& f) {
-        f.Add("stayAlive", &ExtraCollectible::stayAlive);
-        f.Add("dropType", &ExtraCollectible::type);  // "type" names the component in content
-    }
+    static void DeclareFields(oc::Fields<ExtraCollectible>& f);
+
+    void OnStart() override;
+    void OnDestroy() override;
+    // The player picked it up: the pick-up effect on the player and the sound.
+    virtual void Active(oc::Object* player);
+    virtual void ResetInteraction(oc::Object* player);
+
+private:
+    oc::Routine CleanUp();
 };

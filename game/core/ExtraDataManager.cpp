@@ -182,6 +182,7 @@ bool ExtraDataManager::SaveGame() {
         oc::Log::Warning("profile not saved: {}; the previous save file is kept", error);
         return false;
     }
+    ++savesWritten;
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     std::vector<DailyQuestInfo> currentDailyQuests;
     // The record last written or read (shared with a running player set-up).
     std::shared_ptr<SaveData> lastSave;
+    // Saves written in this run (session reports).
+    int savesWritten = 0;
     // Given to the player at every stage set-up (item database IDs).
     std::vector<ItemData> defaultInventory = {{0, 1}, {10, 1}, {14, 16}};
     // <data dir>/Save/; empty when the engine has no data directory (nothing is written).

@@ -1,6 +1,6 @@
 #pragma once
 // A gem lying in a stage. The stage shows the day's gems by index (see ExtraStageManager);
-// picking up joins the other collectibles.
+// picking one up pays it, removes it from today's placement and saves.
 
 #include "game/core/ExtraCollectible.h"
 
@@ -16,4 +16,5 @@ public:
         f.Add("index", &GemCollectible::index);
         f.Add("amount", &GemCollectible::amount);
     }
+    void Active(oc::Object* player) override;
 };

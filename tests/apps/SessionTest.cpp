@@ -46,6 +46,14 @@ TEST(SessionTest, TwoRunsWithTheSameSeedWriteTheSameSaveAndTheSameEvents) {
     EXPECT_EQ(eventsA, ReadText(dir / "b/analytics.jsonl"));
     EXPECT_EQ(a.analyticsEvents, b.analyticsEvents);
     EXPECT_EQ(a.frames, b.frames);
+    EXPECT_GT(a.gems, 5) << "walking picks up gems";
+    EXPECT_GT(a.savesWritten, 0);
+
+    auto idle = Session(dir / "idle", 60);
+    idle.autopilot = "idle";
+    overcity::SessionReport still;
+    ASSERT_EQ(RunSession(idle, {}, &still), 0);
+    EXPECT_EQ(still.gems, 5) << "standing still picks up nothing";
 }
 
 TEST(SessionTest, ACorruptSaveAndPreferencesAreKeptAsideAndTheGamePlaysOn) {

@@ -1,0 +1,11 @@
+#include "game/core/MoneyCollectible.h"
+
+#include "game/core/ExtraDataManager.h"
+
+OC_REGISTER_COMPONENT(MoneyCollectible)
+
+void MoneyCollectible::Active(oc::Object* player) {
+    ExtraDataManager* profile = ExtraDataManager::Instance();
+    profile->SetMoney(profile->Money() + amount);
+    ExtraCollectible::Active(player);
+}
