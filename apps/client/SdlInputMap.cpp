@@ -4,6 +4,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include "engine/input/InputSystem.h"
 
@@ -74,7 +75,7 @@ void SdlInputMap::Feed(const SDL_Event& e, oc::InputSystem& input, int h) {
                 const char name[2] = {static_cast<char>(k), 0};
                 input.SetKey(name, down);
             } else if (k >= SDLK_F1 && k <= SDLK_F12) {
-                input.SetKey("f" + std::to_string(k - SDLK_F1 + 1), down);
+                input.SetKey(fmt::format("f{}", k - SDLK_F1 + 1), down);
             } else if (const char* n = KeyName(k)) {
                 input.SetKey(n, down);
             }
