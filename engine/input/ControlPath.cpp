@@ -1,5 +1,6 @@
 #include "engine/input/ControlPath.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -20,7 +21,7 @@ struct Table {
                               "leftCtrl", "rightCtrl", "ctrl", "leftAlt", "rightAlt", "alt", "upArrow",
                               "downArrow", "leftArrow", "rightArrow"})
             keys.emplace_back(k);
-        for (int i = 1; i <= 12; ++i) keys.push_back("f" + std::to_string(i));
+        for (int i = 1; i <= 12; ++i) keys.push_back(fmt::format("f{}", i));
         for (const auto& k : keys) paths.push_back("<Keyboard>/" + k);
         keyboardCount = static_cast<int>(paths.size());
         for (const char* g : {"buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "leftShoulder",

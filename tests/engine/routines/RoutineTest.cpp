@@ -90,13 +90,15 @@ TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutinesRunning) {
     EXPECT_EQ(n, 4);
 }
 
+void Note(std::vector<std::string>* log, const char* what) { log->emplace_back(what); }
+
 oc::Routine DeactivateSelf(oc::Object* self, std::vector<std::string>* log) {
-    log->push_back("before");
+    Note(log, "before");
     co_await oc::NextFrame();
     self->SetActive(false);  // stops this very routine: it ends at its next wait
-    log->push_back("after deactivation");
+    Note(log, "after deactivation");
     co_await oc::NextFrame();
-    log->push_back("never");
+    Note(log, "never");
 }
 
 TEST_F(RoutineTest, ARoutineThatDeactivatesItsObjectEndsAtItsNextWait) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -80,7 +81,7 @@ TEST_F(LocalAnalyticsClientTest, KeepsOnlyTheNewestEventsInMemoryButWritesAll) {
     ServiceSettings s = BaseSettings(dir);
     s.analytics.memoryLimit = 3;
     Start(s);
-    for (int i = 0; i < 5; ++i) services->analytics().LogEvent("e" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) services->analytics().LogEvent(fmt::format("e{}", i));
     const auto& events = services->localAnalytics()->events();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events.front().name, "e2");
