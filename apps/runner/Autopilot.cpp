@@ -12,6 +12,7 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GemCollectible.h"
 #include "game/core/MainMenu.h"
+#include "game/core/UIControl.h"
 #include "game/services/InterReward.h"
 #include "game/services/PopupGDPR.h"
 
@@ -115,6 +116,27 @@ void Autopilot::Walk(oc::Engine& engine) {
     }
 }
 
+void Autopilot::Flourish(oc::Engine& engine) {
+    auto* input = engine.system<oc::InputSystem>();
+    if (swipeFrames_ > 0) {
+        // A slow sweep to the right, then the finger lifts.
+        swipeAt_.x += 6;
+        if (--swipeFrames_ == 0) input->TouchUp(kSwipeFinger);
+        else input->TouchMove(kSwipeFinger, swipeAt_);
+        return;
+    }
+    if (frame_ % 240 == 120) {
+        swipeAt_ = {input->screenWidth() * 0.7f, input->screenHeight() * 0.5f};
+        input->TouchDown(kSwipeFinger, swipeAt_);
+        swipeFrames_ = 20;
+        return;
+    }
+    if (frame_ % 150 == 75 && ExtraStageManager::HaveInstance())
+        if (UIControl* ui = ExtraStageManager::Instance()->UIControl.get(); ui && ui->jumpBtn)
+            if (const auto* r = ui->jumpBtn->GetComponent<oc::RectTransform>(); r && ui->jumpBtn->activeInHierarchy())
+                Tap(engine, *r);
+}
+
 void Autopilot::BeforeFrame(oc::Engine& engine) {
     auto* input = engine.system<oc::InputSystem>();
     if (!input || mode_ == "none") return;
@@ -125,8 +147,13 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
         return;
     }
     if (AnswerPopups(engine)) return;
-    if (mode_ == "walk") Walk(engine);
-    else ReleaseStick(engine);
+    ++frame_;
+    if (mode_ == "walk") {
+        Walk(engine);
+        Flourish(engine);
+    } else {
+        ReleaseStick(engine);
+    }
 }
 
 }  // namespace overcity

@@ -32,6 +32,8 @@ private:
     bool AnswerPopups(oc::Engine& engine);
     void Walk(oc::Engine& engine);
     void ReleaseStick(oc::Engine& engine);
+    // Now and then: a swipe in the right half turns the camera, a tap on the jump button.
+    void Flourish(oc::Engine& engine);
 
     std::string mode_;
     // Gems already walked to: until they can be picked up, the walk moves on to the next.
@@ -40,8 +42,12 @@ private:
     bool stickDown_ = false;
     int taps_ = 0;
     int cooldown_ = 0;  // frames before the next tap, so a screen can react
+    long long frame_ = 0;
+    int swipeFrames_ = 0;
+    oc::Vec2 swipeAt_{0, 0};
     static constexpr int kTapFinger = 7;
     static constexpr int kStickFinger = 8;
+    static constexpr int kSwipeFinger = 9;
 };
 
 }  // namespace overcity
