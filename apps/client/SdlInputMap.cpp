@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/input/InputSystem.h"
+#include "engine/input/Joystick.h"
 
 namespace overcity::client {
 
@@ -141,6 +142,9 @@ void SdlInputMap::Update(oc::InputSystem& input) {
     }
     if (glm::length(stick) > 1) stick = glm::normalize(stick);
     input.SetLeftStick(stick);
+    // The keys and the stick drive the on-screen Movement joystick, which the game reads,
+    // unless a finger holds it.
+    if (oc::Joystick* j = input.FindJoystick("Movement"); j && !j->isHeld()) j->SetValue(stick);
 }
 
 }  // namespace overcity::client
