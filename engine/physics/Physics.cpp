@@ -187,14 +187,17 @@ void Physics::SyncTransforms() {
             p.layer = std::clamp(layer, 0, 31);
             p.layerBit = 1u << p.layer;
         }
-        if (!Changed(p)) continue;
-        // Whatever rested on or against it must look again.
-        Bounds moved = p.aabb;
-        Refresh(p);
-        UpdateGrid(id, p);
-        moved.Encapsulate(p.aabb);
-        WakeRegion(moved);
+        if (Changed(p)) Resync(id, p);
     }
+}
+
+void Physics::Resync(std::uint32_t id, Proxy& p) {
+    // Whatever rested on or against it must look again.
+    Bounds moved = p.aabb;
+    Refresh(p);
+    UpdateGrid(id, p);
+    moved.Encapsulate(p.aabb);
+    WakeRegion(moved);
 }
 
 void Physics::SyncBodies() {
@@ -202,12 +205,7 @@ void Physics::SyncBodies() {
         for (Collider* c : rb->colliders_) {
             const auto id = static_cast<std::uint32_t>(c->proxy_);
             Proxy& p = proxies_[id];
-            if (!Changed(p)) continue;
-            Bounds moved = p.aabb;
-            Refresh(p);
-            UpdateGrid(id, p);
-            moved.Encapsulate(p.aabb);
-            WakeRegion(moved);
+            if (Changed(p)) Resync(id, p);
         }
 }
 

@@ -178,6 +178,8 @@ private:
     void UpdateGrid(std::uint32_t id, Proxy& p);
     bool Changed(const Proxy& p) const;
     void SyncBodies();
+    // Re-reads a moved proxy into the grid and wakes what was near it.
+    void Resync(std::uint32_t id, Proxy& p);
     void WakeRegion(const Bounds& b);
     void ResolveBody(Collider& c, const Rigidbody* excluded);
     void SetColliderBody(Collider& c, Rigidbody* body);
