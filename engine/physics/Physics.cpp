@@ -298,32 +298,26 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
     }
     if (t0 > t1) return;
     // Cells meeting the part of the path inside the current cell, widened by the pad.
-    auto visitSpan = [&](int cx, int cz, float tIn, float tOut) {
-        if (pad <= 0) {
-            const auto* cell = grid_.Cell(cx, cz);
-            if (!cell) return true;
-            for (std::uint32_t id : *cell) {
-                Proxy& p = proxies_[id];
-                if (p.stamp == stamp) continue;
-                p.stamp = stamp;
-                if (!f(id, tIn)) return false;
-            }
-            return true;
+    // Each proxy once per query (the stamp), false as soon as f asks to stop.
+    auto visitCell = [&](int x, int z, float tIn) {
+        const auto* cell = grid_.Cell(x, z);
+        if (!cell) return true;
+        for (std::uint32_t id : *cell) {
+            Proxy& p = proxies_[id];
+            if (p.stamp == stamp) continue;
+            p.stamp = stamp;
+            if (!f(id, tIn)) return false;
         }
+        return true;
+    };
+    auto visitSpan = [&](int cx, int cz, float tIn, float tOut) {
+        if (pad <= 0) return visitCell(cx, cz, tIn);
         const Vec3 a = o + d * tIn, b = o + d * tOut;
         const int x0 = grid_.CellOf(std::min(a.x, b.x) - pad), x1 = grid_.CellOf(std::max(a.x, b.x) + pad);
         const int z0 = grid_.CellOf(std::min(a.z, b.z) - pad), z1 = grid_.CellOf(std::max(a.z, b.z) + pad);
         for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z) {
-                const auto* cell = grid_.Cell(x, z);
-                if (!cell) continue;
-                for (std::uint32_t id : *cell) {
-                    Proxy& p = proxies_[id];
-                    if (p.stamp == stamp) continue;
-                    p.stamp = stamp;
-                    if (!f(id, tIn)) return false;
-                }
-            }
+            for (int z = z0; z <= z1; ++z)
+                if (!visitCell(x, z, tIn)) return false;
         return true;
     };
     const Vec3 start = o + d * t0;
