@@ -45,3 +45,34 @@ TEST(ScreenshotTest, TheMenuShowsItsTitleAndPlayButtonOverTheSky) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    oc::test::TempDir dir;
+    overcity::RunnerOptions o;
+    o.seconds = 3;
+    o.fps = 30;
+    o.dataDir = dir / "data";
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    o.startScene = "City";
+    o.autopilot = "none";
+    o.screenshot = dir / "city.png";
+    ASSERT_EQ(overcity::client::RunWindow(o, {}), 0);
+    Png png(o.screenshot.string());
+    ASSERT_NE(png.px, nullptr);
+    // The money counter at the top right is green, the gem counter beside it purple.
+    const unsigned char* money = png.at(900, 50);
+    EXPECT_GT(money[1], money[0]);
+    EXPECT_GT(money[1], money[2]);
+    const unsigned char* gems = png.at(1100, 50);
+    EXPECT_GT(gems[2], gems[1]);
+    EXPECT_GT(gems[0], gems[1]);
+    // The player's body (Char00, red) stands in the middle of the street.
+    const unsigned char* body = png.at(568, 470);
+    EXPECT_GT(body[0], 120);
+    EXPECT_LT(body[2], 80);
+}
+
+}  // namespace
