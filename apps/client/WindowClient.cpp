@@ -1,6 +1,8 @@
 #include "apps/client/WindowClient.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include <SDL.h>
@@ -16,6 +18,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -76,6 +79,27 @@ void DrawWorld(oc::Engine& engine, PrimitiveRenderer& gl, int w, int h) {
     for (const oc::Renderer* r : rs.renderers()) {
         const oc::Material* m = r->sharedMaterial();
         gl.Draw(ToShape(r->shape), ShapeMatrix(*r), m ? ToVec(m->color()) : glm::vec4(0.8f, 0.8f, 0.8f, 1));
+    }
+    // Characters cast a soft blob shadow at their feet.
+    for (const oc::Renderer* r : rs.renderers())
+        if (r->shape == oc::PrimitiveShape::Capsule) {
+            const glm::vec3 feet = r->transform().position() + glm::vec3(0, 0.03f, 0);
+            const float w = std::max(r->size.x, r->size.z) * 1.4f;
+            gl.Draw(Shape::Cylinder, glm::translate(glm::mat4(1.0f), feet) * glm::scale(glm::mat4(1.0f), {w, 0.005f, w}),
+                    {0, 0, 0, 0.35f});
+        }
+    // Particles as small bright bits spreading from their emitter while the effect plays.
+    for (const oc::ParticleSystem* ps : engine.world().FindObjectsOfType<oc::ParticleSystem>()) {
+        if (!ps->isPlaying()) continue;
+        const float t = ps->time();
+        const glm::vec3 at = ps->transform().position();
+        const glm::vec4 color = ToVec(ps->startColor);
+        for (int i = 0; i < 12; ++i) {
+            const float a = static_cast<float>(i) * 2.39996f;  // golden-angle spread
+            const float reach = std::min(t, ps->startLifetime) * (0.6f + 0.1f * static_cast<float>(i % 4));
+            const glm::vec3 p = at + glm::vec3(std::cos(a) * reach, 0.4f + reach * 0.5f * static_cast<float>(i % 3), std::sin(a) * reach);
+            gl.Draw(Shape::Sphere, glm::translate(glm::mat4(1.0f), p) * glm::scale(glm::mat4(1.0f), glm::vec3(0.12f)), color);
+        }
     }
     for (const oc::LineRenderer* line : engine.world().FindObjectsOfType<oc::LineRenderer>())
         if (line->isActiveAndEnabled())
