@@ -13,6 +13,7 @@
 #include "apps/client/GlWindow.h"
 #include "apps/client/PrimitiveRenderer.h"
 #include "apps/client/SdlInputMap.h"
+#include "apps/client/ToneAudio.h"
 #include "apps/client/UiPainter.h"
 #include "apps/runner/Autopilot.h"
 #include "engine/assets/Assets.h"
@@ -151,6 +152,8 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
         else engine.scenes().LoadScene(0);
 
         SdlInputMap map;
+        ToneAudio tones;
+        if (!screenshot) tones.Init();
         Autopilot autopilot(options.autopilot);
         int w = width, h = height;
         bool running = true, focused = true;
@@ -184,6 +187,7 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
             const double dt = screenshot ? fixedDt : std::min(std::chrono::duration<double>(now - last).count(), 0.1);
             last = now;
             engine.Step(dt);
+            tones.Update(engine);
             const bool finalFrame = screenshot && engine.time().time() >= options.seconds - 1e-9;
 
             SDL_GL_GetDrawableSize(window.sdl(), &w, &h);
