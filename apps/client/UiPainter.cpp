@@ -142,6 +142,14 @@ void UiPainter::PaintLabel(const oc::Label& label, ImDrawList& list, float h) {
         height = std::max(height, px);
     }
     const float left = c[0].x, right = c[2].x;
+    // One plain run wider than its rectangle wraps at word boundaries, centred as a block.
+    if (runs.size() == 1 && runs[0].sprite < 0 && width > right - left && right > left) {
+        const float px = runs[0].size * scale;
+        const ImVec2 block = font_->CalcTextSizeA(px, 1e9f, right - left, runs[0].text.c_str());
+        const float top = h - (c[0].y + c[1].y) * 0.5f - block.y * 0.5f;
+        list.AddText(font_, px, ImVec2(left, top), ToColor(runs[0].color), runs[0].text.c_str(), nullptr, right - left);
+        return;
+    }
     float x = label.alignment == 0 ? left : label.alignment == 2 ? right - width : (left + right - width) * 0.5f;
     const float y = h - (c[0].y + c[1].y) * 0.5f - height * 0.5f;
     for (const auto& r : runs) {

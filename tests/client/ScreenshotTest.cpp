@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 
 #include <stb_image.h>
 
@@ -73,6 +74,32 @@ TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
     const unsigned char* body = png.at(568, 470);
     EXPECT_GT(body[0], 120);
     EXPECT_LT(body[2], 80);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenshotTest, AFirstStartShowsTheConsentPopUpOverTheLoadingScreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    oc::test::TempDir dir;
+    overcity::RunnerOptions o;
+    o.seconds = 2;
+    o.fps = 30;
+    o.dataDir = dir / "data";
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    o.autopilot = "none";  // nobody answers
+    o.screenshot = dir / "consent.png";
+    ASSERT_EQ(overcity::client::RunWindow(o, {}), 0);
+    Png png(o.screenshot.string());
+    ASSERT_NE(png.px, nullptr);
+    // The agree button: left of centre, below the middle, green.
+    const unsigned char* agree = png.at(360, 475);
+    EXPECT_GT(agree[1], agree[0] + 40);
+    EXPECT_GT(agree[1], agree[2] + 40);
+    // The no-thanks button beside it is grey.
+    const unsigned char* no = png.at(670, 475);
+    EXPECT_LT(std::abs(no[0] - no[2]), 40);
 }
 
 }  // namespace
