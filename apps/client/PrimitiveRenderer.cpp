@@ -233,14 +233,32 @@ void PrimitiveRenderer::BeginFrame(int width, int height, const CameraView& cam,
     glUniform4fv(glGetUniformLocation(skyProgram_, "uZenith"), 1, glm::value_ptr(zenith));
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    SetCamera(width, height, cam);
+}
+
+void PrimitiveRenderer::BeginInset(int x, int y, int width, int height, const CameraView& cam, const glm::vec4& clear) {
+    EndFrame();  // the lines of the view before
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    SetCamera(width, height, cam);
+}
+
+void PrimitiveRenderer::SetCamera(int width, int height, const CameraView& cam) {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Left-handed: the camera looks along its +Z.
     const glm::mat4 world = glm::translate(glm::mat4(1.0f), cam.position) * glm::mat4_cast(cam.rotation);
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    viewProjection_ = glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), aspect, cam.nearClip, cam.farClip) *
-                      glm::inverse(world);
+    const float s = cam.orthographicSize;
+    const glm::mat4 projection =
+        cam.orthographic ? glm::orthoLH_NO(-s * aspect, s * aspect, -s, s, cam.nearClip, cam.farClip)
+                         : glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), aspect, cam.nearClip, cam.farClip);
+    viewProjection_ = projection * glm::inverse(world);
     glUseProgram(program_);
     glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
     lines_.clear();
@@ -261,6 +279,7 @@ void PrimitiveRenderer::DrawLine(const glm::vec3& a, const glm::vec3& b, const g
 
 void PrimitiveRenderer::EndFrame() {
     if (!lines_.empty()) {
+        glEnable(GL_DEPTH_TEST);
         glUseProgram(lineProgram_);
         glUniformMatrix4fv(glGetUniformLocation(lineProgram_, "uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(viewProjection_));
@@ -269,9 +288,12 @@ void PrimitiveRenderer::EndFrame() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines_.size() * sizeof(float)), lines_.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines_.size() / 7));
+        lines_.clear();
     }
     glBindVertexArray(0);
 }
+
+void PrimitiveRenderer::RestoreViewport(const glm::ivec4& v) { glViewport(v.x, v.y, v.z, v.w); }
 
 std::vector<std::uint8_t> ReadPixels(int width, int height) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);

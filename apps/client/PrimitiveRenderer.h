@@ -18,6 +18,8 @@ struct CameraView {
     glm::quat rotation{1, 0, 0, 0};
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f, farClip = 1000;
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view height, metres
 };
 
 class PrimitiveRenderer {
@@ -34,14 +36,19 @@ public:
     // Clears with a vertical gradient from horizon to zenith colour.
     void BeginFrame(int width, int height, const CameraView& camera, const glm::vec4& horizon,
                     const glm::vec4& zenith);
+    // A view into a part of the screen (pixels from the bottom-left), cleared to one colour.
+    void BeginInset(int x, int y, int width, int height, const CameraView& camera, const glm::vec4& clear);
     // model: the shape's unit mesh (1 m box, 1 m diameter sphere, ...) to world.
     void Draw(Shape shape, const glm::mat4& model, const glm::vec4& color);
     void DrawLine(const glm::vec3& a, const glm::vec3& b, const glm::vec4& color);
     void EndFrame();
+    // The whole window again (after insets), for what draws over the world.
+    void RestoreViewport(const glm::ivec4& viewport);
 
     glm::mat4 viewProjection() const { return viewProjection_; }
 
 private:
+    void SetCamera(int width, int height, const CameraView& camera);
     struct Mesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0;

@@ -25,6 +25,9 @@ public:
     float farClipPlane = 1000;
     int pixelWidth = 1280, pixelHeight = 720;
     float depth = 0;              // drawing order
+    // Where on the screen it draws: x, y, width, height in viewport units from the bottom-left.
+    // A camera other than the main one with a smaller rectangle is an inset (the minimap).
+    Vec4 rect{0, 0, 1, 1};
 
     // The first enabled camera tagged "MainCamera", or null.
     static Camera* main();
@@ -58,6 +61,7 @@ public:
         f.Add("pixelWidth", &Camera::pixelWidth);
         f.Add("pixelHeight", &Camera::pixelHeight);
         f.Add("depth", &Camera::depth);
+        f.Add("rect", &Camera::rect);
     }
 
 private:

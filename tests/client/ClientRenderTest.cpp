@@ -40,3 +40,47 @@ TEST(ClientRenderTest, DrawsLitShapesOverTheSkyOffscreen) {
 }
 
 }  // namespace
+
+#include "apps/client/WorldPainter.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+TEST(ClientRenderTest, ACameraWithAPartOfTheScreenDrawsAnInsetOverTheMainView) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GlWindow window;
+    ASSERT_TRUE(window.Open("test", 200, 100, true)) << window.error();
+    PrimitiveRenderer gl;
+    ASSERT_TRUE(gl.Init()) << gl.error();
+    oc::Engine engine;
+    oc::Material red;
+    red.SetColor({1, 0, 0, 1});
+    oc::Object* box = engine.world().CreateObject("box");
+    box->transform().SetPosition({0, 0, 50});
+    box->AddComponent<oc::Renderer>()->SetSharedMaterial(&red);
+    oc::Object* main = engine.world().CreateObject("main");
+    main->SetTag("MainCamera");
+    main->transform().SetEulerAngles({-80, 0, 0});  // at the sky
+    main->AddComponent<oc::Camera>();
+    oc::Object* top = engine.world().CreateObject("minimap");
+    top->transform().SetPosition({0, 30, 50});
+    top->transform().SetEulerAngles({90, 0, 0});  // straight down
+    auto* cam = top->AddComponent<oc::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 2;
+    cam->rect = {0.75f, 0.5f, 0.25f, 0.5f};
+    engine.Step(0.02);
+    PaintWorld(engine, gl, 200, 100);
+    const auto px = ReadPixels(200, 100);
+    auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * 200 + x) * 4]; };
+    const std::uint8_t* inset = at(175, 25);  // top-right quarter, the box seen from above
+    EXPECT_GT(inset[0], 150);
+    EXPECT_LT(inset[2], 60);
+    const std::uint8_t* sky = at(40, 60);
+    EXPECT_GT(sky[2], sky[0]) << "the main view shows the sky";
+}
+
+}  // namespace
