@@ -70,6 +70,11 @@ TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
     const unsigned char* gems = png.at(1100, 50);
     EXPECT_GT(gems[2], gems[1]);
     EXPECT_GT(gems[0], gems[1]);
+    // The minimap frame at the top left shows the crossing below the player from above: the
+    // grey road, not the sky the main view has behind it.
+    const unsigned char* map = png.at(126, 200);
+    EXPECT_LT(std::abs(map[0] - map[2]), 30);
+    EXPECT_LT(map[0], 170);
     // The player's body (Char00, red) stands in the middle of the street.
     const unsigned char* body = png.at(568, 470);
     EXPECT_GT(body[0], 120);
