@@ -72,7 +72,7 @@ TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
     EXPECT_GT(gems[0], gems[1]);
     // The minimap frame at the top left shows the crossing below the player from above: the
     // grey road, not the sky the main view has behind it.
-    const unsigned char* map = png.at(126, 200);
+    const unsigned char* map = png.at(126, 135);  // the street north of the player
     EXPECT_LT(std::abs(map[0] - map[2]), 30);
     EXPECT_LT(map[0], 170);
     // The player's body (Char00, red) stands in the middle of the street.
