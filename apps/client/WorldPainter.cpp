@@ -61,14 +61,6 @@ void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
         const oc::Material* m = r->sharedMaterial();
         gl.Draw(ToShape(r->shape), ShapeMatrix(*r), m ? ToVec(m->color()) : glm::vec4(0.8f, 0.8f, 0.8f, 1));
     }
-    // Characters cast a soft blob shadow at their feet.
-    for (const oc::Renderer* r : rs.renderers())
-        if (r->shape == oc::PrimitiveShape::Capsule) {
-            const glm::vec3 feet = r->transform().position() + glm::vec3(0, 0.03f, 0);
-            const float w = std::max(r->size.x, r->size.z) * 1.4f;
-            gl.Draw(Shape::Cylinder, glm::translate(glm::mat4(1.0f), feet) * glm::scale(glm::mat4(1.0f), {w, 0.005f, w}),
-                    {0, 0, 0, 0.35f});
-        }
     // Particles as small bright bits spreading from their emitter while the effect plays.
     for (const oc::ParticleSystem* ps : engine.world().FindObjectsOfType<oc::ParticleSystem>()) {
         if (!ps->isPlaying()) continue;

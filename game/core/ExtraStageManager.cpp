@@ -45,8 +45,11 @@ oc::Routine ExtraStageManager::HideLoadingCover() {
 }
 
 void ExtraStageManager::OnStart() {
-    ExtraDataManager::Instance()->LoadGame(true);
-    PlaceDailyGems();
+    // Without the profile's template (content missing) the stage runs with what it has.
+    if (ExtraDataManager* profile = ExtraDataManager::Instance()) {
+        profile->LoadGame(true);
+        PlaceDailyGems();
+    }
     if (engine().prefs().HasKey("TutorialShown") && !skyboxMat.empty())
         SetSky(skyboxMat[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(skyboxMat.size())))]);
 }
@@ -67,7 +70,7 @@ void ExtraStageManager::PlaceDailyGems() {
 
 oc::Routine ExtraStageManager::SaveAtEndOfFrame() {
     co_await oc::EndOfFrame();
-    ExtraDataManager::Instance()->SaveGame();
+    if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SaveGame();
 }
 
 void ExtraStageManager::PauseStage() { engine().time().SetTimeScale(kPausedTimeScale); }
@@ -75,7 +78,7 @@ void ExtraStageManager::PauseStage() { engine().time().SetTimeScale(kPausedTimeS
 void ExtraStageManager::ResumeStage() { engine().time().SetTimeScale(1); }
 
 void ExtraStageManager::LoadStage(const std::string& stageName) {
-    ExtraDataManager::Instance()->SaveGame();
+    if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SaveGame();
     if (UIControl) UIControl->LoadingVisual(true);
     StartRoutine(LeaveFor(stageName));
 }
@@ -95,7 +98,7 @@ void ExtraStageManager::RevivePlayer(bool reward) {
     IStagePlayer* p = player.get();
     if (reward) {
         if (p) p->AddHealth(p->MaxHealth());
-        ExtraDataManager::Instance()->SaveGame();
+        if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SaveGame();
         return;
     }
     // A different sky marks the new start; with fewer than two there is nothing to change to.
@@ -106,7 +109,7 @@ void ExtraStageManager::RevivePlayer(bool reward) {
             next = skyboxMat[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(skyboxMat.size())))];
         SetSky(next);
     }
-    ExtraDataManager::Instance()->LoadGame(true);
+    if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->LoadGame(true);
     if (stopQuestLine) stopQuestLine();
     if (p && spawnPoint) p->PlaceAt(spawnPoint->transform().position(), spawnPoint->transform().rotation());
     StartRoutine(TrialDisplay());
