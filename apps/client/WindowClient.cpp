@@ -56,19 +56,12 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
         std::fprintf(stderr, "overcity: %s\n", error.c_str());
         return 2;
     }
-    oc::EngineConfig config;
-    config.seed = options.seed;
-    config.dataDir = options.dataDir;
-    config.contentDir = options.contentDir;
     int status = 0;
     {
-        oc::Engine engine(config);
+        oc::Engine engine(SessionConfig(options));
         auto* input = engine.system<oc::InputSystem>();
         input->SetScreenSize(width, height);
-        ApplyServiceOptions(engine, options);
-        if (hooks.boot) hooks.boot(engine);
-        else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
-        else engine.scenes().LoadScene(0);
+        BootSession(engine, options, hooks);
 
         SdlInputMap map;
         ToneAudio tones;

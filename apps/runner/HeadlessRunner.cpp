@@ -59,7 +59,15 @@ private:
 
 }  // namespace
 
-void ApplyServiceOptions(oc::Engine& engine, const RunnerOptions& options) {
+oc::EngineConfig SessionConfig(const RunnerOptions& options) {
+    oc::EngineConfig config;
+    config.seed = options.seed;
+    config.dataDir = options.dataDir;
+    config.contentDir = options.contentDir;
+    return config;
+}
+
+void BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks) {
     oc::ServiceSettings settings = oc::Services::SettingsFromContent(engine);
     if (!options.remoteConfig.empty()) settings.remoteConfig.serverFile = std::filesystem::absolute(options.remoteConfig).string();
     settings.ads.fillRate = options.ads.fill;
@@ -69,6 +77,9 @@ void ApplyServiceOptions(oc::Engine& engine, const RunnerOptions& options) {
     // moment instead of the machine's.
     if (options.headless && settings.remoteConfig.clockStart == 0) settings.remoteConfig.clockStart = 1.8e9;
     oc::Services::Install(engine, settings);
+    if (hooks.boot) hooks.boot(engine);
+    else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
+    else engine.scenes().LoadScene(0);
 }
 
 int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out, std::FILE* err,
@@ -78,10 +89,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         std::fprintf(err, "overcity: %s\n", error.c_str());
         return 2;
     }
-    oc::EngineConfig config;
-    config.seed = options.seed;
-    config.dataDir = options.dataDir;
-    config.contentDir = options.contentDir;
+    oc::EngineConfig config = SessionConfig(options);
     config.stderrLevel = oc::LogLevel::Warning;
     oc::Engine engine(config);
     if (!engine.assets().errors().empty()) {
@@ -90,10 +98,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
                      engine.assets().errors().front().c_str());
         return 2;
     }
-    ApplyServiceOptions(engine, options);
-    if (hooks.boot) hooks.boot(engine);
-    else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
-    else engine.scenes().LoadScene(0);
+    BootSession(engine, options, hooks);
 
     const double dt = 1.0 / options.fps;
     Autopilot autopilot(options.autopilot);

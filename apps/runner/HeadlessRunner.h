@@ -10,6 +10,7 @@
 
 namespace oc {
 class Engine;
+struct EngineConfig;
 }
 
 namespace overcity {
@@ -24,9 +25,12 @@ struct SessionHooks {
     std::function<void(oc::Engine&, SessionReport&)> fillReport;
 };
 
-// Sets the platform services from the options: the remote-configuration server file, the
-// ad network's fill, watching and reachability.
-void ApplyServiceOptions(oc::Engine& engine, const RunnerOptions& options);
+// The engine settings of a session: seed, data directory and content.
+oc::EngineConfig SessionConfig(const RunnerOptions& options);
+// Sets the platform services from the options (the remote-configuration server file, the ad
+// network's fill, watching and reachability), then starts the game: the hooks' boot, the
+// start scene, or the first build scene.
+void BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks);
 
 // Returns the process exit status: 0, or 2 when the session cannot run (the reason printed
 // on err).

@@ -55,6 +55,23 @@ public:
     static void SetInstance(T* t) { Engine::Current().template singletonSlot<T>().instance = t; }
 };
 
+// SceneSingleton<T>: a scene component that registers itself at creation (Register(this));
+// Instance() falls back to searching the loaded scene and remembers what it found;
+// HaveInstance() never searches, and reads false once the instance is destroyed.
+template <class T>
+class SceneSingleton {
+public:
+    static T* Instance() {
+        auto& slot = Engine::Current().template singletonSlot<T>();
+        if (auto* live = static_cast<T*>(slot.instance.get())) return live;
+        T* found = Engine::Current().world().template FindObjectOfType<T>();
+        slot.instance = found;
+        return found;
+    }
+    static bool HaveInstance() { return Engine::Current().template singletonSlot<T>().instance.get() != nullptr; }
+    static void Register(T* t) { Engine::Current().template singletonSlot<T>().instance = t; }
+};
+
 template <class T>
 concept HasSingletonAttribute = requires { T::kSingleton; };
 

@@ -1,6 +1,7 @@
 #include "game/core/ExtraStageManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Singletons.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
@@ -20,21 +21,13 @@ void ExtraStageManager::DeclareFields(oc::Fields<ExtraStageManager>& f) {
     f.Add("gemCollectibles", &ExtraStageManager::gemCollectibles);
 }
 
-ExtraStageManager* ExtraStageManager::Instance() {
-    auto& slot = oc::Engine::Current().singletonSlot<ExtraStageManager>();
-    if (auto* live = static_cast<ExtraStageManager*>(slot.instance.get())) return live;
-    auto* found = oc::Engine::Current().world().FindObjectOfType<ExtraStageManager>();
-    slot.instance = found;
-    return found;
-}
+ExtraStageManager* ExtraStageManager::Instance() { return oc::SceneSingleton<ExtraStageManager>::Instance(); }
 
-bool ExtraStageManager::HaveInstance() {
-    return oc::Engine::Current().singletonSlot<ExtraStageManager>().instance.get() != nullptr;
-}
+bool ExtraStageManager::HaveInstance() { return oc::SceneSingleton<ExtraStageManager>::HaveInstance(); }
 
 void ExtraStageManager::OnCreate() {
     engine().time().SetTimeScale(1);
-    engine().singletonSlot<ExtraStageManager>().instance = this;
+    oc::SceneSingleton<ExtraStageManager>::Register(this);
     StartRoutine(HideLoadingCover());
 }
 
@@ -50,8 +43,7 @@ void ExtraStageManager::OnStart() {
         profile->LoadGame(true);
         PlaceDailyGems();
     }
-    if (engine().prefs().HasKey("TutorialShown") && !skyboxMat.empty())
-        SetSky(skyboxMat[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(skyboxMat.size())))]);
+    if (engine().prefs().HasKey("TutorialShown") && !skyboxMat.empty()) SetSky(RandomSky());
 }
 
 void ExtraStageManager::PlaceDailyGems() {
@@ -90,6 +82,10 @@ oc::Routine ExtraStageManager::LeaveFor(std::string stageName) {
 
 oc::Material* ExtraStageManager::currentSky() const { return oc::RenderSystem::Of(engine()).skybox; }
 
+oc::Material* ExtraStageManager::RandomSky() {
+    return skyboxMat[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(skyboxMat.size())))];
+}
+
 void ExtraStageManager::SetSky(oc::Material* sky) { oc::RenderSystem::Of(engine()).skybox = sky; }
 
 void ExtraStageManager::RevivePlayer(bool reward) {
@@ -105,8 +101,7 @@ void ExtraStageManager::RevivePlayer(bool reward) {
     if (skyboxMat.size() >= 2) {
         oc::Material* now = currentSky();
         oc::Material* next = now;
-        while (next == now)
-            next = skyboxMat[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(skyboxMat.size())))];
+        while (next == now) next = RandomSky();
         SetSky(next);
     }
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->LoadGame(true);

@@ -79,6 +79,8 @@ public:
 private:
     void PlaceDailyGems();
     void SetSky(oc::Material* sky);
+    // A uniform draw from skyboxMat (not empty).
+    oc::Material* RandomSky();
     oc::Routine HideLoadingCover();
     oc::Routine LeaveFor(std::string stageName);
     oc::Routine Invulnerable();

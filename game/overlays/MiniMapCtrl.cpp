@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Singletons.h"
 #include "engine/render/Camera.h"
 #include "game/core/ExtraStageManager.h"
 
@@ -18,16 +19,10 @@ void MiniMapCtrl::DeclareFields(oc::Fields<MiniMapCtrl>& f) {
     f.Add("deltaBuffer", &MiniMapCtrl::deltaBuffer);
 }
 
-MiniMapCtrl* MiniMapCtrl::Instance() {
-    auto& slot = oc::Engine::Current().singletonSlot<MiniMapCtrl>();
-    if (auto* live = static_cast<MiniMapCtrl*>(slot.instance.get())) return live;
-    auto* found = oc::Engine::Current().world().FindObjectOfType<MiniMapCtrl>();
-    slot.instance = found;
-    return found;
-}
+MiniMapCtrl* MiniMapCtrl::Instance() { return oc::SceneSingleton<MiniMapCtrl>::Instance(); }
 
 void MiniMapCtrl::OnCreate() {
-    engine().singletonSlot<MiniMapCtrl>().instance = this;
+    oc::SceneSingleton<MiniMapCtrl>::Register(this);
     mainCam = oc::Camera::mainOf(engine());
     minimapCam = object().GetComponentInChildren<oc::Camera>(true);
 }

@@ -18,16 +18,23 @@ struct Png {
     const unsigned char* at(int x, int y) const { return px + (static_cast<std::size_t>(y) * w + x) * 4; }
 };
 
-TEST(ScreenshotTest, TheMenuShowsItsTitleAndPlayButtonOverTheSky) {
+// A screenshot session under the offscreen driver: seconds of game time at 30 frames a second,
+// with nobody touching anything.
+overcity::RunnerOptions Shot(const oc::test::TempDir& dir, double seconds, const char* file) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    oc::test::TempDir dir;
     overcity::RunnerOptions o;
-    o.seconds = 8;  // the loading screen has faded
+    o.seconds = seconds;
     o.fps = 30;
     o.dataDir = dir / "data";
     o.contentDir = OVERCITY_CONTENT_DIR;
-    o.screenshot = dir / "menu.png";
-    o.autopilot = "none";  // nobody presses play
+    o.autopilot = "none";
+    o.screenshot = dir / file;
+    return o;
+}
+
+TEST(ScreenshotTest, TheMenuShowsItsTitleAndPlayButtonOverTheSky) {
+    oc::test::TempDir dir;
+    const overcity::RunnerOptions o = Shot(dir, 8, "menu.png");  // the loading screen has faded; nobody presses play
     oc::test::WriteText(dir / "data/prefs.json", R"({"agreeGDPR": 1})");
     ASSERT_EQ(overcity::client::RunWindow(o, {}), 0);
     Png png(o.screenshot.string());
@@ -50,16 +57,9 @@ TEST(ScreenshotTest, TheMenuShowsItsTitleAndPlayButtonOverTheSky) {
 namespace {
 
 TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     oc::test::TempDir dir;
-    overcity::RunnerOptions o;
-    o.seconds = 3;
-    o.fps = 30;
-    o.dataDir = dir / "data";
-    o.contentDir = OVERCITY_CONTENT_DIR;
+    overcity::RunnerOptions o = Shot(dir, 3, "city.png");
     o.startScene = "City";
-    o.autopilot = "none";
-    o.screenshot = dir / "city.png";
     ASSERT_EQ(overcity::client::RunWindow(o, {}), 0);
     Png png(o.screenshot.string());
     ASSERT_NE(png.px, nullptr);
@@ -86,15 +86,8 @@ TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
 namespace {
 
 TEST(ScreenshotTest, AFirstStartShowsTheConsentPopUpOverTheLoadingScreen) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     oc::test::TempDir dir;
-    overcity::RunnerOptions o;
-    o.seconds = 2;
-    o.fps = 30;
-    o.dataDir = dir / "data";
-    o.contentDir = OVERCITY_CONTENT_DIR;
-    o.autopilot = "none";  // nobody answers
-    o.screenshot = dir / "consent.png";
+    const overcity::RunnerOptions o = Shot(dir, 2, "consent.png");  // nobody answers
     ASSERT_EQ(overcity::client::RunWindow(o, {}), 0);
     Png png(o.screenshot.string());
     ASSERT_NE(png.px, nullptr);
