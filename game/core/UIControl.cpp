@@ -2,6 +2,7 @@
 
 #include "game/core/ActivatibleButton.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/overlays/UIFocusUtility.h"
 
 OC_REGISTER_COMPONENT(UIControl)
 

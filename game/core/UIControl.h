@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 
 class ActivatibleButton;
+class UIFocusUtility;
 
 class UIControl : public oc::Component {
     OC_COMPONENT(UIControl)
@@ -27,7 +28,7 @@ public:
     oc::Ref<oc::Object> ammoRefillUI;
     oc::Ref<oc::Object> weaponSelectionUI;
     oc::Ref<oc::Object> minimap;
-    oc::Ref<oc::Object> uIFocusUtility;
+    oc::Ref<UIFocusUtility> uIFocusUtility;
     oc::Ref<oc::Object> worldOverlayManager;
     oc::Ref<ActivatibleButton> hookBtn, aimBtn, glideBtn;
     // Pop-ups that count as exclusive: while one shows, ad timing and reminders wait.

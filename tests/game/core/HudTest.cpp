@@ -22,6 +22,7 @@
 #include "game/core/TutorialPanel.h"
 #include "game/core/UICanvas.h"
 #include "game/core/UIControl.h"
+#include "game/overlays/UIFocusUtility.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(HudTest, TemplateSetsEveryReferenceAndRegistersWithTheStage) {
         {"ammoRefillUI", ui->ammoRefillUI},
         {"weaponSelectionUI", ui->weaponSelectionUI},
         {"minimap", ui->minimap},
-        {"uIFocusUtility", ui->uIFocusUtility},
+        {"uIFocusUtility", ui->uIFocusUtility ? &ui->uIFocusUtility->object() : nullptr},
         {"worldOverlayManager", ui->worldOverlayManager},
         {"ability1Button", ui->ability1Button},
         {"ability2Button", ui->ability2Button},
