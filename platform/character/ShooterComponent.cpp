@@ -56,6 +56,7 @@ bool ShooterComponent::ShootAt(const Vec3& target) {
     if (!w || isReloading) return false;
     const bool shot = w->Shoot(target, &transform().root().object());
     if (autoReload && !w->hasLoadedAmmo()) Reload();
+    if (!w->hasLoadedAmmo() && !isReloading && ReserveAmmo(*w) <= 0) onOutOfAmmo.Raise();
     return shot;
 }
 

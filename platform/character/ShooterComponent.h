@@ -23,6 +23,8 @@ public:
 
     Event<> onReloadStart;
     Event<> onReloadFinish;
+    // A shot emptied the current weapon, or was tried on it empty, with nothing in reserve.
+    Event<> onOutOfAmmo;
 
     ShooterWeapon* currentWeapon() const { return current_.get(); }
     // Rounds of the current weapon's ammunition in the inventory.

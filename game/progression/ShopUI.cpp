@@ -1,0 +1,42 @@
+#include "game/progression/ShopUI.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+
+OC_REGISTER_COMPONENT(ShopUI)
+
+void ShopUI::DeclareFields(oc::Fields<ShopUI>& f) {
+    f.Add("closeBtn", &ShopUI::closeBtn);
+    f.Add("background", &ShopUI::background);
+    f.Add("notEnoughText", &ShopUI::notEnoughText);
+    f.Add("shopBtn", &ShopUI::shopBtn);
+}
+
+void ShopUI::OnCreate() {
+    const oc::Ref<ShopUI> self(this);
+    for (oc::Button* b : {closeBtn.get(), background.get()})
+        if (b) b->onClick.Subscribe([self] {
+            if (self) self->Close();
+        });
+    if (shopBtn) shopBtn->onClick.Subscribe([self] {
+        if (self) self->Open();
+    });
+}
+
+void ShopUI::OnStart() { Close(); }
+
+void ShopUI::Open() { object().SetActive(true); }
+
+void ShopUI::Close() {
+    if (notEnoughText) notEnoughText->object().SetActive(false);
+    object().SetActive(false);
+}
+
+bool ShopUI::IsOpen() const { return object().activeSelf(); }
+
+void ShopUI::ShowNotEnoughCurrency(bool isMoney) {
+    if (!notEnoughText || notEnoughText->object().activeSelf()) return;
+    notEnoughText->SetText(isMoney ? kNotEnoughMoney : kNotEnoughGem);
+    notEnoughText->object().SetActive(true);
+}
