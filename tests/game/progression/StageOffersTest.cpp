@@ -1,0 +1,235 @@
+#include <algorithm>
+#include <string>
+
+#include "../services/AdsFixture.h"
+#include "engine/core/Prefs.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/core/CurrencyUI.h"
+#include "game/core/ExtraDataManager.h"
+#include "game/player/ExtraPlayerControl.h"
+#include "game/progression/AddTimeNotification.h"
+#include "game/progression/CurrencyRewardUI.h"
+#include "game/progression/PopUpAmmoRefill.h"
+#include "game/progression/RefillAmmoAdsUI.h"
+#include "game/progression/ShopItemUI.h"
+#include "game/progression/ShopUI.h"
+#include "game/progression/UnlockSkillNotification.h"
+#include "platform/character/ControllerInput.h"
+#include "platform/character/Inventory.h"
+#include "platform/character/ShooterComponent.h"
+#include "platform/character/ShooterWeapon.h"
+
+namespace adstest {
+namespace {
+
+constexpr int kPistol = 0, kPistolAmmo = 10;
+
+// The first city with the ads running, its HUD and its player.
+class StageOffersTest : public AdsFixture {
+protected:
+    ExtraPlayerControl* player = nullptr;
+
+    void SetUp() override {
+        Start();
+        StartAds();
+        engine->scenes().LoadScene("City");
+        Seconds(2);
+        stage = ExtraStageManager::Instance();
+        ASSERT_NE(stage, nullptr);
+        hudRoot = stage->UIControl.get();
+        player = dynamic_cast<ExtraPlayerControl*>(stage->player.get());
+        ASSERT_NE(player, nullptr);
+    }
+    ExtraDataManager& profile() { return *ExtraDataManager::Instance(); }
+    oc::Inventory& inventory() { return *player->itemManager; }
+    oc::ShooterComponent& shooter() { return *player->controllerInput->shooter; }
+    template <class T>
+    T& Hud() {
+        T* t = hudRoot->object().GetComponentInChildren<T>(true);
+        EXPECT_NE(t, nullptr);
+        return *t;
+    }
+    bool Paused() { return engine->time().timeScale() < 0.01; }
+    // The pistol in hand with nothing loaded and nothing in reserve.
+    void DryPistol() {
+        inventory().RemoveAmount(kPistolAmmo, 100000);
+        const auto& slots = inventory().area(0)->slots;
+        inventory().EquipSlot(0, static_cast<int>(std::find(slots.begin(), slots.end(), kPistol) - slots.begin()));
+        Seconds(1);
+        ASSERT_NE(shooter().currentWeapon(), nullptr);
+        shooter().currentWeapon()->loadedAmmo = 0;
+    }
+};
+
+TEST_F(StageOffersTest, AShopArticleInGemsShowsItsGemPriceAndRefusesWithoutEnoughGems) {
+    ShopUI& shop = Hud<ShopUI>();
+    EXPECT_FALSE(shop.IsOpen()) << "the shop closes at its first frame";
+    shop.shopBtn->Click();
+    EXPECT_TRUE(shop.IsOpen());
+    EXPECT_FALSE(Paused()) << "the shop does not pause play";
+
+    ShopItemUI* rockets = nullptr;
+    for (ShopItemUI* a : hudRoot->object().GetComponentsInChildren<ShopItemUI>(true))
+        if (a->moneyPrice == 0 && a->gemPrice == 5) rockets = a;
+    ASSERT_NE(rockets, nullptr);
+    EXPECT_EQ(rockets->priceDisplay->text(), "5");
+    EXPECT_EQ(rockets->currencyDisplay->sprite, rockets->gemIcon);
+
+    profile().SetGem(4);
+    const int before = inventory().GetAmount(rockets->itemID);
+    EXPECT_FALSE(rockets->Buy());
+    EXPECT_EQ(shop.notEnoughText->text(), "Not enough gem");
+    EXPECT_TRUE(shop.notEnoughText->object().activeSelf());
+    EXPECT_EQ(profile().Gem(), 4);
+    EXPECT_EQ(inventory().GetAmount(rockets->itemID), before);
+
+    profile().SetGem(5);
+    EXPECT_TRUE(rockets->Buy());
+    EXPECT_EQ(profile().Gem(), 0);
+    EXPECT_EQ(inventory().GetAmount(rockets->itemID), before + rockets->amount);
+    EXPECT_TRUE(rockets->boughtDisplay->object().activeSelf());
+    Seconds(3);
+    EXPECT_FALSE(shop.notEnoughText->object().activeSelf()) << "the notice goes away by itself";
+    shop.background->Click();
+    EXPECT_FALSE(shop.IsOpen());
+}
+
+TEST_F(StageOffersTest, ADryWeaponIsOfferedThreeClipsForThreeTimesItsPriceOrTenClipsForAVideo) {
+    PopUpAmmoRefill& offer = Hud<PopUpAmmoRefill>();
+    const int clip = 12;  // the pistol's
+    struct Case {
+        int money;
+        bool video;
+        int amount;
+        std::string price;
+    } cases[] = {
+        {300, true, clip * 10, PopUpAmmoRefill::kFreePriceText},
+        {1000, false, clip * 3, "660"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        profile().SetMoney(c.money);
+        DryPistol();
+        offer.Activate();
+        Frames(2);
+        ASSERT_TRUE(offer.IsShowing());
+        EXPECT_EQ(offer.isAds, c.video);
+        EXPECT_EQ(offer.ammoAmount, c.amount);
+        EXPECT_EQ(offer.priceDisplay->text(), c.price);
+        EXPECT_EQ(offer.amountDisplay->text(), "x" + std::to_string(c.amount));
+        EXPECT_EQ(offer.currencyDisplay->object().activeSelf(), !c.video);
+        offer.Buy();
+        EXPECT_FALSE(offer.IsShowing());
+        Seconds(3);
+        EXPECT_EQ(inventory().GetAmount(kPistolAmmo), c.amount);
+        EXPECT_EQ(profile().Money(), c.video ? c.money : c.money - 660);
+    }
+}
+
+TEST_F(StageOffersTest, RunningDryOffersAmmunitionOnlyForTheAmmunitionOfThePriceTable) {
+    PopUpAmmoRefill& offer = Hud<PopUpAmmoRefill>();
+    profile().SetMoney(5000);
+    DryPistol();
+    shooter().ShootAt(oc::Vec3(0, 0, 50));
+    Frames(2);
+    EXPECT_TRUE(offer.IsShowing()) << "a pull of the trigger on a dry weapon brings the offer";
+    shooter().ShootAt(oc::Vec3(0, 0, 50));
+    EXPECT_TRUE(offer.noAmmoNoti->object().activeSelf());
+    offer.Close();
+
+    offer.priceDict.erase(std::to_string(kPistolAmmo));
+    offer.Activate();
+    Frames(2);
+    EXPECT_FALSE(offer.IsShowing());
+}
+
+TEST_F(StageOffersTest, TheAmmunitionVideoOfferPausesAndPaysTenClipsOrLetsThePlayerSwitch) {
+    auto& refill = *hudRoot->object().GetComponentInChildren<RefillAmmoAdsUI>(true);
+    DryPistol();
+    refill.Show();
+    EXPECT_TRUE(refill.IsShowing());
+    EXPECT_TRUE(Paused());
+    EXPECT_EQ(refill.amountDisplay->text(), "x120");
+    refill.acceptBtn->Click();
+    EXPECT_FALSE(Paused());
+    Seconds(3);
+    EXPECT_EQ(inventory().GetAmount(kPistolAmmo), 120);
+
+    refill.Show();
+    EXPECT_FALSE(refill.IsShowing()) << "at most once per 5 s";
+    Seconds(5);
+    inventory().RemoveAmount(kPistolAmmo, 1000);
+    refill.Show();
+    ASSERT_TRUE(refill.IsShowing());
+    refill.declineBtn->Click();
+    EXPECT_FALSE(Paused());
+    Seconds(3);
+    EXPECT_EQ(inventory().GetAmount(kPistolAmmo), 0) << "declining pays nothing";
+}
+
+TEST_F(StageOffersTest, TheCounterRewardPopUpsPayOnlyWhenTheVideoPays) {
+    auto& currency = Hud<CurrencyUI>();
+    CurrencyRewardUI* money = nullptr;
+    for (auto* r : hudRoot->object().GetComponentsInChildren<CurrencyRewardUI>(true))
+        if (r->counter == "money") money = r;
+    ASSERT_NE(money, nullptr);
+    const int before = profile().Money();
+    currency.moneyBtn->Click();
+    EXPECT_TRUE(money->object().activeSelf());
+    EXPECT_TRUE(Paused());
+    money->declineBtn->Click();
+    EXPECT_FALSE(Paused());
+    Seconds(3);
+    EXPECT_EQ(profile().Money(), before);
+
+    currency.moneyBtn->Click();
+    money->acceptBtn->Click();
+    EXPECT_FALSE(money->object().activeSelf());
+    Seconds(3);
+    EXPECT_EQ(profile().Money(), before + money->moneyReward);
+}
+
+TEST_F(StageOffersTest, TheAllAbilitiesOfferWaitsTwoMinutesThenComesAtMostOnceAMinute) {
+    auto& unlock = *hudRoot->object().GetComponentInChildren<UnlockSkillNotification>(true);
+    int unlocked = 0;
+    unlock.unlockAllSkills = [&] { ++unlocked; };
+    // No tutorial was shown on this device: not before 180 s.
+    EXPECT_FLOAT_EQ(unlock.lastShown, 120);
+    unlock.Show();
+    EXPECT_FALSE(unlock.IsShowing());
+    Seconds(180 - engine->time().time() + 0.5, 0.25);
+    unlock.Show();
+    ASSERT_TRUE(unlock.IsShowing());
+    unlock.acceptBtn->Click();
+    Seconds(3);
+    EXPECT_EQ(unlocked, 1);
+    unlock.Show();
+    EXPECT_FALSE(unlock.IsShowing());
+    Seconds(60, 0.25);
+    unlock.Show();
+    EXPECT_TRUE(unlock.IsShowing());
+    unlock.declineBtn->Click();
+    Seconds(3);
+    EXPECT_EQ(unlocked, 1);
+}
+
+TEST_F(StageOffersTest, TheQuestTimeOfferResetsTheTimerAndAddsFifteenGemsWhenTheVideoPays) {
+    auto& addTime = *hudRoot->object().GetComponentInChildren<AddTimeNotification>(true);
+    int resets = 0;
+    addTime.resetQuestTime = [&] { ++resets; };
+    Seconds(5);
+    const int gems = profile().Gem();
+    addTime.Show();
+    ASSERT_TRUE(addTime.IsShowing());
+    EXPECT_TRUE(Paused());
+    addTime.acceptBtn->Click();
+    Seconds(3);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(profile().Gem(), gems + AddTimeNotification::kGems);
+}
+
+}  // namespace
+}  // namespace adstest
