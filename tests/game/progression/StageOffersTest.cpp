@@ -17,7 +17,9 @@
 #include "game/progression/ShopItemUI.h"
 #include "game/progression/ShopUI.h"
 #include "game/progression/UnlockSkillNotification.h"
+#include "game/world_events/HealNotification.h"
 #include "platform/character/ControllerInput.h"
+#include "platform/character/HealthComponent.h"
 #include "platform/character/Inventory.h"
 #include "platform/character/ShooterComponent.h"
 #include "platform/character/ShooterWeapon.h"
@@ -229,6 +231,34 @@ TEST_F(StageOffersTest, TheQuestTimeOfferResetsTheTimerAndAddsFifteenGemsWhenThe
     Seconds(3);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(profile().Gem(), gems + AddTimeNotification::kGems);
+}
+
+TEST_F(StageOffersTest, TheLowHealthOfferHealsFullyAndHandsOverAWeaponWithFiveClips) {
+    auto& heal = *hudRoot->object().GetComponentInChildren<HealNotification>(true);
+    heal.Show();
+    EXPECT_FALSE(heal.IsShowing()) << "not within 15 s of the scene's start";
+    Seconds(16, 0.25);
+    heal.weaponOptions = {1};  // the rifle: 30 rounds a clip
+    heal.Show();
+    ASSERT_TRUE(heal.IsShowing());
+    EXPECT_TRUE(Paused());
+    const float shownAt = heal.lastShown;
+    auto* health = player->object().GetComponentInChildren<oc::HealthComponent>();
+    ASSERT_NE(health, nullptr);
+    health->ChangeHealth(20);
+    heal.acceptBtn->Click();
+    EXPECT_FALSE(Paused());
+    Seconds(3);
+    EXPECT_FLOAT_EQ(health->currentHealth, health->maxHealth);
+    EXPECT_EQ(inventory().GetAmount(1), 1);
+    EXPECT_EQ(inventory().GetAmount(11), 150);
+
+    Seconds(10, 0.25);
+    heal.Show();
+    EXPECT_FALSE(heal.IsShowing()) << "shown at " << shownAt << ", not again before " << shownAt + 15;
+    Seconds(3, 0.25);
+    heal.Show();
+    EXPECT_TRUE(heal.IsShowing());
 }
 
 }  // namespace

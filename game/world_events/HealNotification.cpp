@@ -1,0 +1,42 @@
+#include "game/world_events/HealNotification.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "game/core/UIControl.h"
+#include "game/progression/StageAccess.h"
+#include "platform/character/Inventory.h"
+#include "platform/character/ItemDatabase.h"
+#include "platform/character/ShooterWeapon.h"
+
+OC_REGISTER_COMPONENT(HealNotification)
+
+void HealNotification::DeclareFields(oc::Fields<HealNotification>& f) {
+    f.AddBase<VideoOfferPopup>();
+    f.Add("display", &HealNotification::display);
+    f.Add("weaponOptions", &HealNotification::weaponOptions);
+    f.Add("itemData", &HealNotification::itemData);
+}
+
+void HealNotification::Show() {
+    if (weaponOptions.empty() || !ShowThrottled(kInterval)) return;
+    targetWeaponItem = weaponOptions[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(weaponOptions.size())))];
+}
+
+void HealNotification::SendReward(int result) {
+    if (result == 0) return;
+    ExtraStageManager* stage = stage_access::Stage();
+    if (!stage) return;
+    stage->RevivePlayer(true);
+    ExtraPlayerControl* player = stage_access::Player();
+    if (!itemData) itemData = oc::ItemDatabase::Default(engine());
+    if (player && player->itemManager && targetWeaponItem >= 0) {
+        player->itemManager->AddItem(targetWeaponItem, 1, true, true);
+        const oc::ItemInfo* info = itemData ? itemData->Find(targetWeaponItem) : nullptr;
+        if (info && info->ammoItemId >= 0) player->itemManager->AddItem(info->ammoItemId, info->clipSize * kAmmoClips);
+    }
+    stage_access::Resume();
+    if (stage->UIControl && stage->UIControl->characterTrialUI) stage->UIControl->characterTrialUI->SetActive(false);
+}
