@@ -97,9 +97,13 @@ void DeadUI::ShowReviveWindow() {
     if (oc::Image* ring = reviveImage.get()) {
         ring->SetFillAmount(1);
         oc::Ref<oc::Object> offerRef(offer);
-        reviveTween = oc::Tweens::Fill(*ring, 0, kReviveOfferSeconds).SetRealTime().OnComplete([offerRef] {
-            if (oc::Object* o = offerRef.get()) o->SetActive(false);
-        });
+        // A countdown: linear, and on real time so that a paused stage does not hold it.
+        reviveTween = oc::Tweens::Fill(*ring, 0, kReviveOfferSeconds)
+                          .SetEase(oc::Ease::Linear)
+                          .SetRealTime()
+                          .OnComplete([offerRef] {
+                              if (oc::Object* o = offerRef.get()) o->SetActive(false);
+                          });
     }
 }
 

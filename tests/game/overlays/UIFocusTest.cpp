@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -8,7 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/UIControl.h"
 #include "game/overlays/UIFocusUtility.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -211,6 +217,45 @@ TEST_F(UIFocusTest, FocusingTwiceLeavesOnlyTheSecondWithOneWatch) {
     EXPECT_FALSE(focus->isFocused());
     EXPECT_EQ(buttons[2]->transform().GetSiblingIndex(), 2);
     EXPECT_EQ(focus->routineCount(), 0u);
+}
+
+// The HUD as the content builds it: its spotlight is ready, idle, and draws above the HUD.
+TEST(UIFocusHudTest, TheHudsSpotlightDrawsTheMinimapAboveItsBackdrop) {
+    oc::test::TempDir dir;
+    oc::EngineConfig config;
+    config.dataDir = dir.path();
+    config.contentDir = OVERCITY_CONTENT_DIR;
+    config.stderrLevel = oc::LogLevel::Error;
+    oc::Engine engine(config);
+    engine.system<oc::InputSystem>()->SetScreenSize(1920, 1080);
+    oc::Object* hud = engine.assets().Instantiate("Prefab/UI/HUD");
+    ASSERT_NE(hud, nullptr);
+    engine.Step(1.0 / 30);
+    auto* ui = hud->GetComponent<UIControl>();
+    ASSERT_TRUE(ui && ui->uIFocusUtility && ui->minimap);
+    UIFocusUtility& focus = *ui->uIFocusUtility;
+    ASSERT_TRUE(focus.canvas && focus.background && focus.ring && focus.pointer);
+    EXPECT_TRUE(focus.object().activeInHierarchy()) << "its watch needs it active";
+    EXPECT_TRUE(focus.canvas->isSortingCanvas());
+    EXPECT_GT(focus.canvas->sortingOrder, hud->GetComponent<oc::Canvas>()->sortingOrder);
+    EXPECT_FALSE(focus.background->object().activeSelf());
+    EXPECT_FALSE(focus.ring->object().activeSelf());
+    EXPECT_FALSE(focus.pointer->activeSelf());
+
+    focus.SetRingColor({1, 1, 1, 1});
+    focus.SetCanvasOrder(1);
+    focus.Focus(ui->minimap->transform(), true, true, true);
+    engine.Step(1.0 / 30);
+    std::vector<oc::Graphic*> order;
+    engine.system<oc::UISystem>()->CollectDrawOrder(order);
+    auto at = [&](const oc::Object& o) {
+        return std::find(order.begin(), order.end(), o.GetComponent<oc::Image>()) - order.begin();
+    };
+    const auto backdrop = at(focus.background->object());
+    EXPECT_LT(backdrop, static_cast<long>(order.size()));
+    EXPECT_GT(at(*ui->minimap), backdrop) << "the minimap over the dimmed screen";
+    focus.UnFocus();
+    EXPECT_EQ(ui->minimap->transform().parent(), &hud->transform());
 }
 
 }  // namespace
