@@ -1,5 +1,7 @@
 #include "game/player/CustomRagdoll.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,22 +22,36 @@ void CustomRagdoll::DeclareFields(oc::Fields<CustomRagdoll>& f) {
 
 oc::ICharacter* CustomRagdoll::character() const { return dynamic_cast<oc::ICharacter*>(iChar.get()); }
 
+void CustomRagdoll::OnCreate() {
+    // Off before the first physics step, or the parts push the character they sit inside.
+    // Their bodies are known at start only, once the bones below were created.
+    for (const auto& part : parts)
+        if (oc::Collider* c = part.get()) {
+            c->SetEnabled(false);
+            if (c->object().layer() != object().layer())
+                if (auto* physics = engine().system<oc::Physics>())
+                    physics->IgnoreLayerCollision(c->object().layer(), object().layer());
+        }
+}
+
 void CustomRagdoll::OnStart() {
     validParts.clear();
     rest_.clear();
     for (const auto& part : parts) {
         oc::Collider* c = part.get();
         if (!c) continue;
-        oc::Rigidbody* body = c->attachedRigidbody();
-        if (!body) continue;
+        // A part without a body of its own would find the character's: not a ragdoll body.
+        oc::Rigidbody* body = c->GetComponentInParent<oc::Rigidbody>(true);  // its attached body, also while off
+        if (!body || &body->object() == &object()) continue;
         validParts.emplace_back(c, body);
         body->isKinematic = true;
         c->SetEnabled(false);
-        // The fallen body must not fight the character's own collider it starts inside.
-        if (c->object().layer() != object().layer())
-            if (auto* physics = engine().system<oc::Physics>())
-                physics->IgnoreLayerCollision(c->object().layer(), object().layer());
     }
+    // Colliders that are no part (no body of their own) stay as they were.
+    for (const auto& part : parts)
+        if (oc::Collider* c = part.get())
+            if (std::none_of(validParts.begin(), validParts.end(), [c](const auto& p) { return p.first.get() == c; }))
+                c->SetEnabled(true);
     oc::ICharacter* ch = GetComponent<oc::ICharacter>();
     iChar = dynamic_cast<oc::Component*>(ch);
     if (ch) ragdollToken_ = ch->activeRagdollEvent().Subscribe([this](const oc::DamageRecord* d) { ActiveRagdoll(d); });

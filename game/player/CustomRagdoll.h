@@ -50,6 +50,7 @@ public:
 
     static void DeclareFields(oc::Fields<CustomRagdoll>& f);
 
+    void OnCreate() override;
     void OnStart() override;
     void OnPhysicsStep() override;
     void OnDestroy() override;

@@ -217,6 +217,9 @@ TEST_F(UIFocusTest, FocusingTwiceLeavesOnlyTheSecondWithOneWatch) {
     EXPECT_FALSE(focus->isFocused());
     EXPECT_EQ(buttons[2]->transform().GetSiblingIndex(), 2);
     EXPECT_EQ(focus->routineCount(), 0u);
+
+    // Left in focus: tearing the world down with an element lifted must be safe.
+    focus->Focus(*buttons[1]->GetComponent<oc::Button>(), true, true, true);
 }
 
 // The HUD as the content builds it: its spotlight is ready, idle, and draws above the HUD.

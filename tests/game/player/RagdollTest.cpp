@@ -27,6 +27,7 @@ struct RagdollTest : ::testing::Test {
     CustomRagdoll* ragdoll = nullptr;
     oc::BoxCollider* hipBox = nullptr;
     oc::SphereCollider* head = nullptr;
+    oc::SphereCollider* loose = nullptr;
 
     void SetUp() override {
         ch = w.CreateObject("Runner");
@@ -45,7 +46,11 @@ struct RagdollTest : ::testing::Test {
         head = headObj->AddComponent<oc::SphereCollider>();
         ragdoll = ch->AddComponent<CustomRagdoll>();
         ragdoll->root = hips;
-        ragdoll->parts = {hipBox, head};
+        // A collider straight on the body has only the character's rigid body: not a part.
+        oc::Object* belt = w.CreateObject("Belt", &bodyBone->transform());
+        belt->transform().SetLocalPosition({0, -3, 0});
+        loose = belt->AddComponent<oc::SphereCollider>();
+        ragdoll->parts = {hipBox, head, loose};
         ch->SetActive(true);
         Step(1);
     }
@@ -81,7 +86,9 @@ struct RagdollTest : ::testing::Test {
 };
 
 TEST_F(RagdollTest, AtRestThePartsAreOffAndTheHolderIsNamedAfterTheCharacter) {
-    ASSERT_EQ(ragdoll->validParts.size(), 2u) << "the head moves with the hip's body";
+    ASSERT_EQ(ragdoll->validParts.size(), 2u) << "the head moves with the hip's body; the belt is no part";
+    EXPECT_TRUE(loose->enabled());
+    EXPECT_FALSE(ch->GetComponent<oc::Rigidbody>()->isKinematic) << "the character's own body is left alone";
     ExpectStanding();
     ASSERT_TRUE(ragdoll->ragdollHolder);
     EXPECT_EQ(ragdoll->ragdollHolder->name(), "Runner_RagdollHolder");
