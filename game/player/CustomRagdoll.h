@@ -5,9 +5,13 @@
 // A dead character stays down until it is revived.
 //
 // Set-up: root is the ragdoll skeleton's root bone (a descendant of the character), parts its
-// body colliders; only parts with a rigid body take part. Standing, the parts are disabled
-// and their bodies kinematic; down, the reverse. While down with health left, the root bone
-// lies under a scene-level holder ("<name>_RagdollHolder") so the body can fall on its own.
+// body colliders; only parts with a rigid body of their own (not the character's) take part.
+// Standing, the parts are disabled and their bodies kinematic; down, the reverse. While down
+// with health left, the root bone lies under a scene-level holder ("<name>_RagdollHolder")
+// so the body can fall on its own. Getting up puts the character where the body lies,
+// upright and at the height it stood (an animated character's own body kept its footing),
+// and the bones back in their rest pose. The parts' layer stops colliding with the
+// character's, whose collider they sit inside.
 
 #include <utility>
 #include <vector>
