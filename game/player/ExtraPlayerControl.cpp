@@ -355,7 +355,11 @@ float ExtraPlayerControl::CurrentHealth() const { return characterController ? c
 float ExtraPlayerControl::MaxHealth() const { return characterController ? characterController->maxHealth() : 0.0f; }
 
 void ExtraPlayerControl::AddHealth(float amount) {
-    if (characterController && characterController->health) characterController->health->AddHealth(amount);
+    // The revives call this on a dead player: raising the health brings it back.
+    if (characterController && characterController->health && amount > 0) {
+        oc::HealthComponent& h = *characterController->health;
+        h.ChangeHealth(h.currentHealth + amount);
+    }
 }
 
 void ExtraPlayerControl::GetInventoryItems(std::vector<ItemData>& out) const {

@@ -1,0 +1,174 @@
+#include "game/player/CustomRagdoll.h"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "platform/character/ICharacter.h"
+
+OC_REGISTER_COMPONENT(CustomRagdoll)
+
+void CustomRagdoll::DeclareFields(oc::Fields<CustomRagdoll>& f) {
+    f.Add("root", &CustomRagdoll::root);
+    f.Add("parts", &CustomRagdoll::parts);
+}
+
+oc::ICharacter* CustomRagdoll::character() const { return dynamic_cast<oc::ICharacter*>(iChar.get()); }
+
+void CustomRagdoll::OnCreate() {
+    // Off before the first physics step, or the parts push the character they sit inside.
+    // Their bodies are known at start only, once the bones below were created.
+    for (const auto& part : parts)
+        if (oc::Collider* c = part.get()) {
+            c->SetEnabled(false);
+            if (c->object().layer() != object().layer())
+                if (auto* physics = engine().system<oc::Physics>())
+                    physics->IgnoreLayerCollision(c->object().layer(), object().layer());
+        }
+}
+
+void CustomRagdoll::OnStart() {
+    validParts.clear();
+    rest_.clear();
+    for (const auto& part : parts) {
+        oc::Collider* c = part.get();
+        if (!c) continue;
+        // A part without a body of its own would find the character's: not a ragdoll body.
+        oc::Rigidbody* body = c->GetComponentInParent<oc::Rigidbody>(true);  // its attached body, also while off
+        if (!body || &body->object() == &object()) continue;
+        validParts.emplace_back(c, body);
+        body->isKinematic = true;
+        c->SetEnabled(false);
+    }
+    // Colliders that are no part (no body of their own) stay as they were.
+    for (const auto& part : parts)
+        if (oc::Collider* c = part.get())
+            if (std::none_of(validParts.begin(), validParts.end(), [c](const auto& p) { return p.first.get() == c; }))
+                c->SetEnabled(true);
+    oc::ICharacter* ch = GetComponent<oc::ICharacter>();
+    iChar = dynamic_cast<oc::Component*>(ch);
+    if (ch) ragdollToken_ = ch->activeRagdollEvent().Subscribe([this](const oc::DamageRecord* d) { ActiveRagdoll(d); });
+    animator = GetComponent<oc::Animator>();
+    activated = false;
+
+    oc::Object* bone = root.get();
+    if (!bone || !bone->transform().IsChildOf(transform()) || bone == &object()) {
+        oc::Log::Warning("{}: CustomRagdoll needs a root bone below the character; it stays off", object().name());
+        return;
+    }
+    rootParent = &bone->transform().parent()->object();
+    oc::Transform* ownParent = transform().parent();
+    characterParent_ = ownParent ? &ownParent->object() : nullptr;
+    rest_.push_back({bone, bone->transform().localPosition(), bone->transform().localRotation()});
+    for (const auto& [c, body] : validParts) {
+        oc::Transform& t = c->transform();
+        if (&t != &bone->transform())
+            rest_.push_back({&t.object(), t.localPosition(), t.localRotation()});
+    }
+
+    // The character's pose relative to the root bone at rest: where it stands when the body
+    // gets up from wherever the bones came to lie.
+    oc::Transform& rootTr = bone->transform();
+    rootTr.SetParent(nullptr, true);
+    transform().SetParent(&rootTr, true);
+    rotDif = transform().localRotation();
+    posDif = transform().localPosition();
+    transform().SetParent(ownParent, true);
+    rootTr.SetParent(&rootParent->transform(), true);
+
+    ragdollHolder = engine().world().CreateObject(object().name() + "_RagdollHolder");
+    setUp_ = true;
+}
+
+void CustomRagdoll::OnDestroy() {
+    if (oc::ICharacter* ch = character()) ch->activeRagdollEvent().Unsubscribe(ragdollToken_);
+    // The bones may lie in the holder: they go with it, as the character does.
+    if (oc::Object* holder = ragdollHolder.get()) holder->world().Destroy(holder);
+}
+
+void CustomRagdoll::ActiveRagdoll(const oc::DamageRecord* damage) {
+    if (activated || !setUp_) return;
+    activated = true;
+    if (oc::ICharacter* ch = character()) ch->EnableRagdoll();
+    if (oc::Animator* a = animator.get()) a->SetEnabled(false);
+    for (const auto& [c, body] : validParts) {
+        if (c) c->SetEnabled(true);
+        if (body) body->isKinematic = false;
+    }
+    if (damage && damage->senselessTime > 0) KeepRagdolled(damage->senselessTime);
+}
+
+void CustomRagdoll::KeepRagdolled(float time) {
+    if (time > 0) keepRagdolled = true;
+    CancelCall(kResetStayCall);
+    CallLater(kResetStayCall, time, [this] { ResetStayRagdolled(); });
+}
+
+void CustomRagdoll::OnPhysicsStep() {
+    if (!activated) return;
+    oc::ICharacter* ch = character();
+    if (!ch || ch->currentHealth() <= 0) return;
+    oc::Object* bone = root.get();
+    oc::Object* holder = ragdollHolder.get();
+    if (bone && holder && bone->transform().parent() != &holder->transform())
+        bone->transform().SetParent(&holder->transform(), true);
+    if (!keepRagdolled) {
+        activated = false;
+        StartRoutine(StandUp(kStandUpDelay));
+        return;
+    }
+    if (!animator && bone) transform().SetPosition(bone->transform().position());
+}
+
+oc::Routine CustomRagdoll::StandUp(double wait) {
+    co_await oc::WaitSeconds(wait);
+    if (oc::ICharacter* ch = character()) {
+        DeactivateRagdoll();
+        ch->ResetRagdoll();
+    }
+}
+
+void CustomRagdoll::DeactivateRagdoll() {
+    for (const auto& [c, body] : validParts) {
+        if (c) c->SetEnabled(false);
+        if (body) body->isKinematic = true;
+    }
+    oc::Object* bone = root.get();
+    if (bone) {
+        // Stand where the body lies, then take the bones back.
+        oc::Transform& rootTr = bone->transform();
+        oc::Transform* ownParent = characterParent_ ? &characterParent_->transform() : nullptr;
+        const float standingHeight = transform().position().y;
+        transform().SetParent(&rootTr, false);
+        transform().SetLocalPosition(posDif);
+        transform().SetLocalRotation(rotDif);
+        transform().SetParent(ownParent, true);
+        // Upright, on the feet it kept: a fallen root bone lies lower than it stands and may
+        // be tipped over, and the character must not sink into the ground it lies on.
+        oc::Vec3 at = transform().position();
+        if (animator) at.y = standingHeight;
+        const oc::Vec3 fwd = transform().forward();
+        const oc::Vec3 flat(fwd.x, 0, fwd.z);
+        transform().SetPositionAndRotation(
+            at, glm::length(flat) > 1e-4f ? oc::LookRotation(glm::normalize(flat), oc::kUp) : transform().rotation());
+        if (oc::Object* p = rootParent.get()) rootTr.SetParent(&p->transform(), true);
+        for (const RestPose& r : rest_)
+            if (oc::Object* b = r.bone.get()) {
+                b->transform().SetLocalPosition(r.position);
+                b->transform().SetLocalRotation(r.rotation);
+            }
+        for (const auto& [c, body] : validParts)
+            if (body) {
+                body->velocity = oc::Vec3(0);
+                body->angularVelocity = oc::Vec3(0);
+            }
+    }
+    if (oc::Animator* a = animator.get()) a->SetEnabled(true);
+}
