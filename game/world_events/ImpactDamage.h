@@ -37,6 +37,7 @@ public:
 private:
     oc::Routine HitLater();
     std::uint32_t Mask();
+    // Scratch for one hit, made once; read only inside Hit.
     std::array<oc::Collider*, kMaxHits> found_{};
     std::array<oc::IDamageReceiver*, kMaxHits> hurt_{};
     std::uint32_t mask_ = 0;
