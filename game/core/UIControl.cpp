@@ -3,6 +3,7 @@
 #include "game/core/ActivatibleButton.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/overlays/UIFocusUtility.h"
+#include "game/world_events/WorldEventAnnouncer.h"
 
 OC_REGISTER_COMPONENT(UIControl)
 

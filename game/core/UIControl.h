@@ -10,12 +10,13 @@
 
 class ActivatibleButton;
 class UIFocusUtility;
+class WorldEventAnnouncer;
 
 class UIControl : public oc::Component {
     OC_COMPONENT(UIControl)
 public:
     oc::Ref<oc::Object> controlUI;           // the on-screen controls
-    oc::Ref<oc::Object> worldEventAnnouncer;
+    oc::Ref<WorldEventAnnouncer> worldEventAnnouncer;
     oc::Ref<oc::Object> weaponDisplayUI;     // the fading weapon display
     oc::Ref<oc::Object> loadingDisplay;      // the loading cover
     oc::Ref<oc::Object> arrestGauge;

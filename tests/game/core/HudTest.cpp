@@ -23,6 +23,7 @@
 #include "game/core/UICanvas.h"
 #include "game/core/UIControl.h"
 #include "game/overlays/UIFocusUtility.h"
+#include "game/world_events/WorldEventAnnouncer.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(HudTest, TemplateSetsEveryReferenceAndRegistersWithTheStage) {
 
     const std::pair<const char*, oc::Object*> refs[] = {
         {"controlUI", ui->controlUI},
-        {"worldEventAnnouncer", ui->worldEventAnnouncer},
+        {"worldEventAnnouncer", ui->worldEventAnnouncer ? &ui->worldEventAnnouncer->object() : nullptr},
         {"weaponDisplayUI", ui->weaponDisplayUI},
         {"loadingDisplay", ui->loadingDisplay},
         {"arrestGauge", ui->arrestGauge},

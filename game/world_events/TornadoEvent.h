@@ -1,0 +1,31 @@
+#pragma once
+// A tornado that enters 70 m beyond the event point, on the far side from the player, and
+// sweeps straight toward and past the player's side at `speed` for `duration` seconds of game
+// time. Every rigid body whose collider enters its trigger volume (content, on this object
+// with a kinematic body) is thrown up by lift / r metres per second, r being its distance in
+// metres from the tornado's centre: bodies near the centre fly highest.
+
+#include "engine/assets/TypeRegistry.h"
+#include "game/world_events/WorldEvent.h"
+
+class TornadoEvent : public WorldEvent {
+    OC_COMPONENT(TornadoEvent)
+public:
+    // Metres beyond the event point where the tornado appears.
+    static constexpr float kEntryDistance = 70;
+    // Bodies closer than this are thrown as if they stood this far (metres), so the centre
+    // does not fling them without bound.
+    static constexpr float kMinLiftDistance = 1;
+
+    float duration = 20;   // seconds of game time
+    float speed = 8;       // metres per second
+    float lift = 1000;     // metres per second at 1 m from the centre
+    double activeTime = 0; // game time at which it ends
+
+    static void DeclareFields(oc::Fields<TornadoEvent>& f);
+
+    void Activate(const oc::Vec3& position) override;
+    void Deactivate() override;
+    void OnPhysicsStep() override;
+    void OnTriggerEnter(oc::Collider& other) override;
+};
