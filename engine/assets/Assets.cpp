@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/physics/Physics.h"
 
 namespace oc {
 
@@ -109,6 +110,27 @@ void Assets::LoadProject(const Json& pj, const std::string& file) {
     if (auto it = pj.find("tags"); it != pj.end() && it->is_array())
         for (const auto& t : *it)
             if (t.is_string()) engine_.layers().AddTag(t.get<std::string>());
+    // "layerCollisions": {"Layer": ["Other", ...]}: the layer meets only the listed layers.
+    if (auto it = pj.find("layerCollisions"); it != pj.end()) {
+        Physics* physics = engine_.system<Physics>();
+        if (!it->is_object()) Error(file, "layerCollisions", "expected an object of layer name to a list of layer names");
+        else
+            for (auto l = it->begin(); l != it->end(); ++l) {
+                const int layer = engine_.layers().NameToLayer(l.key());
+                if (layer < 0 || !l.value().is_array()) {
+                    Error(file, "layerCollisions." + l.key(), "expected a known layer with a list of layer names");
+                    continue;
+                }
+                std::uint32_t meets = 0;
+                for (const auto& other : l.value()) {
+                    const int o = other.is_string() ? engine_.layers().NameToLayer(other.get<std::string>()) : -1;
+                    if (o < 0) Error(file, "layerCollisions." + l.key(), "unknown layer " + other.dump());
+                    else meets |= 1u << o;
+                }
+                if (physics)
+                    for (int o = 0; o < 32; ++o) physics->IgnoreLayerCollision(layer, o, !(meets & (1u << o)));
+            }
+    }
     if (auto it = pj.find("scenes"); it != pj.end() && it->is_array())
         for (const auto& s : *it)
             if (s.is_string()) buildScenes_.push_back(s.get<std::string>());

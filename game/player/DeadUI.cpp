@@ -13,6 +13,7 @@
 #include "game/player/ExtraPlayerControl.h"
 #include "game/population/LawEnforcer.h"
 #include "game/services/AdsUIControl.h"
+#include "game/world_events/HealNotification.h"
 #include "game/services/MarlinAdManager.h"
 #include "platform/character/HealthComponent.h"
 
@@ -141,5 +142,13 @@ void DeadUI::HideReviveWindow() {
 
 void DeadUI::ShowHealNotification(bool show) {
     AdsUIControl* ads = AdsUIControl::Instance();
-    if (oc::Object* n = ads ? ads->healNotificationUI.get() : nullptr) n->SetActive(show);
+    oc::Object* n = ads ? ads->healNotificationUI.get() : nullptr;
+    if (!n) return;
+    // The offer pauses the stage while it shows: hide it the way its decline does.
+    if (auto* heal = n->GetComponent<HealNotification>()) {
+        if (show) heal->Show();
+        else if (heal->IsShowing()) heal->Decline();
+        return;
+    }
+    n->SetActive(show);
 }

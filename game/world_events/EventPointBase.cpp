@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "game/core/ExtraDataManager.h"
@@ -25,7 +26,9 @@ void EventPointBase::OnCreate() {
     if (infoPanel) infoPanel->Close();
 }
 
-void EventPointBase::OnTriggerEnter(oc::Collider&) {
+void EventPointBase::OnTriggerEnter(oc::Collider& other) {
+    // Another trigger (a detector sphere, a pick-up) is nobody standing in the point.
+    if (other.isTrigger) return;
     if (popUpAudio) GlobalAudioManager::Instance()->PlaySound(popUpAudio);
     if (infoPanel) infoPanel->Open();
     currentTime = 0;
@@ -59,14 +62,17 @@ void EventPointBase::OnUpdate() {
     }
 }
 
-void EventPointBase::OnTriggerStay(oc::Collider&) {
+void EventPointBase::OnTriggerStay(oc::Collider& other) {
+    if (other.isTrigger) return;
     if (canActivate && isContinuous && activateCD <= 0) {
         activateCD = activateFrequency;
         Active();
     }
 }
 
-void EventPointBase::OnTriggerExit(oc::Collider&) { Deactivate(); }
+void EventPointBase::OnTriggerExit(oc::Collider& other) {
+    if (!other.isTrigger) Deactivate();
+}
 
 void EventPointBase::Deactivate() {
     if (infoPanel) infoPanel->Close();

@@ -3,6 +3,8 @@
 
 #include "../services/AdsFixture.h"
 #include "engine/core/Prefs.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,6 +17,7 @@
 #include "game/progression/PopUpAmmoRefill.h"
 #include "game/progression/RefillAmmoAdsUI.h"
 #include "game/progression/ShopItemUI.h"
+#include "game/progression/ShopPoint.h"
 #include "game/progression/ShopUI.h"
 #include "game/progression/UnlockSkillNotification.h"
 #include "game/world_events/HealNotification.h"
@@ -259,6 +262,27 @@ TEST_F(StageOffersTest, TheLowHealthOfferHealsFullyAndHandsOverAWeaponWithFiveCl
     Seconds(3, 0.25);
     heal.Show();
     EXPECT_TRUE(heal.IsShowing());
+}
+
+TEST_F(StageOffersTest, StandingInTheShopPointOpensTheShopForThePlayerOnly) {
+    ShopPoint* point = engine->world().FindObjectOfType<ShopPoint>();
+    ASSERT_NE(point, nullptr);
+    ShopUI& shop = Hud<ShopUI>();
+    const oc::Vec3 at = point->transform().position();
+    // Somebody else standing in it (a pedestrian) opens nothing.
+    oc::Object* walker = engine->world().CreateObject("Walker");
+    walker->SetLayer(engine->layers().NameToLayer("Pedestrian"));
+    walker->transform().SetPosition(at + oc::Vec3(0, 1, 0));
+    walker->AddComponent<oc::SphereCollider>()->radius = 0.4f;
+    auto* body = walker->AddComponent<oc::Rigidbody>();
+    body->isKinematic = true;
+    Seconds(2);
+    EXPECT_FALSE(shop.IsOpen());
+
+    player->PlaceAt(at, oc::Quat(1, 0, 0, 0));
+    Seconds(2);
+    EXPECT_TRUE(shop.IsOpen());
+    EXPECT_FALSE(Paused());
 }
 
 }  // namespace
