@@ -251,7 +251,10 @@ void CityGenerator::BuildLamp(const CityDescription& d, WaysControl& junction, N
     oc::Object* lamp = w.CreateObject(fmt::format("Light{}", index), &junction.transform());
     lamp->transform().SetPosition(at + right * (d.streetWidth * 0.5f + 0.6f));
     lamp->transform().SetForward(-heading);
-    Slab(w, &lamp->transform(), "Pole", {0, 1.6f, 0}, {0.15f, 3.2f, 0.15f}, d.lampPoleMaterial, 0, false);
+    auto* pole = lamp->AddComponent<oc::Renderer>();
+    pole->center = {0, 1.6f, 0};
+    pole->size = {0.15f, 3.2f, 0.15f};
+    if (d.lampPoleMaterial) pole->SetSharedMaterial(d.lampPoleMaterial);
     auto* light = lamp->AddComponent<TrafficLight>();
     light->currentNode = &exit.object();
     const struct {

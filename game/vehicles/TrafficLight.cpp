@@ -13,6 +13,7 @@ void TrafficLight::DeclareFields(oc::Fields<TrafficLight>& f) {
 
 void TrafficLight::OnStart() {
     if (currentNode) nodeComponent = currentNode->GetComponent<Node>();
+    player_ = Node::TrafficPlayer();
 }
 
 namespace {
@@ -22,7 +23,8 @@ void Show(const oc::Ref<oc::Object>& lamp, bool on) {
 }  // namespace
 
 void TrafficLight::OnUpdate() {
-    const oc::Object* player = Node::TrafficPlayer();
+    if (!player_) player_ = Node::TrafficPlayer();
+    const oc::Object* player = player_.get();
     const Node* node = nodeComponent.get();
     const bool near = player && node &&
                       glm::distance(player->transform().position(), transform().position()) <= kShowRange;

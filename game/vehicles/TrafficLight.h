@@ -22,4 +22,7 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+
+private:
+    oc::Ref<oc::Object> player_;
 };

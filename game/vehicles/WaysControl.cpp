@@ -72,7 +72,8 @@ void WaysControl::OnStart() {
 
 void WaysControl::OnUpdate() {
     if (!TCActive) return;
-    oc::Object* player = TrafficPlayer();
+    if (!player_) player_ = TrafficPlayer();
+    oc::Object* player = player_.get();
     if (!player || glm::distance(player->transform().position(), transform().position()) > kLightsRange) return;
     const float dt = static_cast<float>(engine().time().deltaTime());
     TrafficTimer = oc::MoveTowards(TrafficTimer, 0, dt);

@@ -48,4 +48,7 @@ public:
 
     // Writes the current phase (or the amber period) to the exits.
     void ApplyLights();
+
+private:
+    oc::Ref<oc::Object> player_;
 };
