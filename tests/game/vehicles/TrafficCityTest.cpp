@@ -50,7 +50,7 @@ struct TrafficCityTest : ::testing::Test {
 };
 
 TEST_F(TrafficCityTest, TheNetworkLinksEveryRoadToTheCrossingsAtItsEnds) {
-    WaysControl* j = NodeAt("City/Junctions/Junction3_3") ? dynamic_cast<WaysControl*>(NodeAt("City/Junctions/Junction3_3")) : nullptr;
+    auto* j = dynamic_cast<WaysControl*>(NodeAt("City/Junctions/Junction3_3"));
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->ways, 4);
     EXPECT_TRUE(j->TCActive);
@@ -78,7 +78,7 @@ TEST_F(TrafficCityTest, AVehicleOnTheNetworkFollowsTheNodesAroundJunctions) {
     oc::Object* car = engine.world().CreateObject("AIVehicle");
     car->transform().SetPositionAndRotation(start->transform().position(), start->transform().rotation());
     auto* ai = car->AddComponent<AIVehicle>();
-    car->AddComponent<KinematicMover>();
+    car->AddComponent<TrafficTestMover>();
     ai->layerMask = {"Vehicle"};
     ai->setVehicleStatus(VehicleStatus::AI);
     ai->currentNode = start;
@@ -92,7 +92,6 @@ TEST_F(TrafficCityTest, AVehicleOnTheNetworkFollowsTheNodesAroundJunctions) {
     int junctionsPassed = 0, stops = 0;
     float worstOffStreet = 0;
     Node* previous = start;
-    WaysControl* lastJunction = nullptr;
     Node* cameFrom = nullptr;
     for (int f = 0; f < 30 * 90; ++f) {
         engine.Step(1.0 / 30);
@@ -103,7 +102,6 @@ TEST_F(TrafficCityTest, AVehicleOnTheNetworkFollowsTheNodesAroundJunctions) {
         if (auto* j = dynamic_cast<WaysControl*>(now)) {
             // Entered a crossing from the road's end node.
             EXPECT_TRUE(previous->nextNode.get() == j || previous->previousNode.get() == j);
-            lastJunction = j;
             cameFrom = previous;
         } else if (auto* j = dynamic_cast<WaysControl*>(previous)) {
             // Left it by one of its exits, not by the way in.
@@ -118,7 +116,6 @@ TEST_F(TrafficCityTest, AVehicleOnTheNetworkFollowsTheNodesAroundJunctions) {
         roads.insert(now->parentPath);
         previous = now;
     }
-    (void)lastJunction;
     EXPECT_GE(junctionsPassed, 3);
     EXPECT_GE(roads.size(), 6u);
     EXPECT_LT(worstOffStreet, 2.0f) << "the vehicle left the streets";

@@ -18,7 +18,7 @@
 #include "game/vehicles/WaysControl.h"
 
 // Test-only vehicle physics: up to 10 m/s forward and 3 m/s in reverse, turning with speed.
-class KinematicMover : public oc::Component {
+class TrafficTestMover : public oc::Component {
 public:
     float speed = 0;  // m/s, negative in reverse
     void OnLateUpdate() override {
@@ -83,7 +83,7 @@ protected:
         o->transform().SetPosition(p);
         o->transform().SetEulerAngles({0, yaw, 0});
         auto* ai = o->AddComponent<AIVehicle>();
-        o->AddComponent<KinematicMover>();
+        o->AddComponent<TrafficTestMover>();
         ai->setVehicleStatus(VehicleStatus::AI);
         ai->currentNode = current;
         ai->nextNode = next;
