@@ -24,6 +24,13 @@ void CityDescription::DeclareFields(oc::Fields<CityDescription>& f) {
     f.Add("roadMaterial", &CityDescription::roadMaterial);
     f.Add("sidewalkMaterial", &CityDescription::sidewalkMaterial);
     f.Add("buildingMaterials", &CityDescription::buildingMaterials);
+    f.Add("roadNodes", &CityDescription::roadNodes);
+    f.Add("laneOffset", &CityDescription::laneOffset);
+    f.Add("trafficTime", &CityDescription::trafficTime);
+    f.Add("lampRedMaterial", &CityDescription::lampRedMaterial);
+    f.Add("lampYellowMaterial", &CityDescription::lampYellowMaterial);
+    f.Add("lampGreenMaterial", &CityDescription::lampGreenMaterial);
+    f.Add("lampPoleMaterial", &CityDescription::lampPoleMaterial);
 }
 
 }  // namespace city

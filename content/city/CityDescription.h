@@ -29,6 +29,15 @@ public:
     oc::Material* roadMaterial = nullptr;
     oc::Material* sidewalkMaterial = nullptr;
     std::vector<oc::Material*> buildingMaterials;
+    // Traffic: nodes per street between two crossings (at least 2), the widest lane offset
+    // from a street's centre line, the green time of each light phase, and the lamp colours.
+    int roadNodes = 3;
+    float laneOffset = 4.5f;
+    float trafficTime = 12;
+    oc::Material* lampRedMaterial = nullptr;
+    oc::Material* lampYellowMaterial = nullptr;
+    oc::Material* lampGreenMaterial = nullptr;
+    oc::Material* lampPoleMaterial = nullptr;
 
     static void DeclareFields(oc::Fields<CityDescription>& f);
 

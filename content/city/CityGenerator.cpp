@@ -10,6 +10,9 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
+#include "game/vehicles/Node.h"
+#include "game/vehicles/TrafficLight.h"
+#include "game/vehicles/WaysControl.h"
 #include "platform/character/Waypoint.h"
 #include "platform/character/WaypointArea.h"
 
@@ -122,37 +125,151 @@ void CityGenerator::Build(const CityDescription& d) {
             }
         }
 
-    // Junctions at every street crossing, with a road node on each approach, in the lane
-    // that drives toward the junction (traffic keeps to the right).
-    oc::Object* junctions = w.CreateObject("Junctions", &transform());
-    const float lane = d.streetWidth * 0.25f, approach = d.streetWidth * 0.5f + 2;
-    for (int i = 0; i <= d.blocksX; ++i)
-        for (int j = 0; j <= d.blocksZ; ++j) {
-            oc::Object* jn = w.CreateObject(fmt::format("Junction{}_{}", i, j), &junctions->transform());
-            jn->transform().SetLocalPosition({d.StreetCentre(i, d.blocksX), 0, d.StreetCentre(j, d.blocksZ)});
-            const struct {
-                const char* name;
-                oc::Vec3 offset;
-                float yaw;
-            } nodes[] = {
-                {"FromSouth", {lane, 0, -approach}, 0},
-                {"FromNorth", {-lane, 0, approach}, 180},
-                {"FromWest", {-approach, 0, -lane}, 90},
-                {"FromEast", {approach, 0, lane}, 270},
-            };
-            for (const auto& n : nodes) {
-                oc::Object* node = w.CreateObject(n.name, &jn->transform());
-                node->SetLayer(LayerOr(e, "RoadNode"));
-                node->transform().SetLocalPosition(n.offset);
-                node->transform().SetLocalEulerAngles({0, n.yaw, 0});
-            }
-            ++junctions_;
-        }
+    BuildTraffic(d);
 
     // Pedestrians and enemies walk the streets and sidewalks; buildings are cut out.
     auto* surface = object().AddComponent<oc::NavMeshSurface>();
     surface->collectLayers = (1u << groundLayer) | (1u << buildingLayer);
     surface->obstacleLayers = 1u << buildingLayer;
+}
+
+void CityGenerator::BuildTraffic(const CityDescription& d) {
+    oc::Engine& e = engine();
+    oc::World& w = e.world();
+    const int nodeLayer = LayerOr(e, "RoadNode");
+    const int perRoad = std::max(2, d.roadNodes);
+    const float approach = d.streetWidth * 0.5f + 2;  // exit nodes stand just outside the crossing
+    const int nx = d.blocksX + 1, nz = d.blocksZ + 1;  // crossings along x and z
+
+    // Built inactive, so that every node is linked before it checks its neighbours.
+    oc::Object* roads = w.CreateObject("Roads", &transform());
+    oc::Object* junctionRoot = w.CreateObject("Junctions", &transform());
+    roads->SetActive(false);
+    junctionRoot->SetActive(false);
+
+    std::vector<WaysControl*> junctions(static_cast<std::size_t>(nx * nz));
+    auto junctionAt = [&](int i, int j) { return junctions[static_cast<std::size_t>(i * nz + j)]; };
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            oc::Object* jn = w.CreateObject(fmt::format("Junction{}_{}", i, j), &junctionRoot->transform());
+            jn->transform().SetLocalPosition({d.StreetCentre(i, d.blocksX), 0, d.StreetCentre(j, d.blocksZ)});
+            auto* wc = jn->AddComponent<WaysControl>();
+            wc->isWayControl = true;
+            wc->parentPath = jn->name();
+            junctions[static_cast<std::size_t>(i * nz + j)] = wc;
+            ++junctions_;
+        }
+
+    // One road per street between two neighbouring crossings, its nodes on the centre line named
+    // "1".."n" from the crossing at lower x or z; first() and last() are its exits.
+    struct Road {
+        Node* first;
+        Node* last;
+    };
+    auto makeRoad = [&](const std::string& name, WaysControl* from, WaysControl* to) {
+        oc::Object* road = w.CreateObject(name, &roads->transform());
+        const oc::Vec3 a = from->transform().position(), b = to->transform().position();
+        const oc::Vec3 dir = glm::normalize(b - a);
+        const oc::Vec3 p0 = a + dir * approach, p1 = b - dir * approach;
+        std::vector<Node*> nodes;
+        for (int k = 0; k < perRoad; ++k) {
+            oc::Object* o = w.CreateObject(fmt::format("{}", k + 1), &road->transform());
+            o->SetLayer(nodeLayer);
+            o->transform().SetPosition(p0 + (p1 - p0) * (static_cast<float>(k) / static_cast<float>(perRoad - 1)));
+            o->transform().SetForward(dir);
+            auto* box = o->AddComponent<oc::BoxCollider>();
+            box->isTrigger = true;
+            box->size = {2, 1, 2};
+            box->center = {0, 0.5f, 0};
+            auto* n = o->AddComponent<Node>();
+            n->parentPath = name;
+            n->widthDistance = d.laneOffset;
+            n->mode = "TwoWay";
+            n->firistNode = k == 0;
+            n->lastNode = k == perRoad - 1;
+            nodes.push_back(n);
+        }
+        for (int k = 0; k < perRoad; ++k) {
+            nodes[static_cast<std::size_t>(k)]->previousNode =
+                k == 0 ? static_cast<Node*>(from) : nodes[static_cast<std::size_t>(k - 1)];
+            nodes[static_cast<std::size_t>(k)]->nextNode =
+                k == perRoad - 1 ? static_cast<Node*>(to) : nodes[static_cast<std::size_t>(k + 1)];
+        }
+        return Road{nodes.front(), nodes.back()};
+    };
+    // Exits of each crossing: north, east, south, west, those that exist.
+    std::vector<std::vector<Node*>> exits(junctions.size(), std::vector<Node*>(4, nullptr));
+    auto exitsAt = [&](int i, int j) -> std::vector<Node*>& { return exits[static_cast<std::size_t>(i * nz + j)]; };
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j + 1 < nz; ++j) {
+            const Road r = makeRoad(fmt::format("RoadX{}_{}", i, j), junctionAt(i, j), junctionAt(i, j + 1));
+            exitsAt(i, j)[0] = r.first;
+            exitsAt(i, j + 1)[2] = r.last;
+        }
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i + 1 < nx; ++i) {
+            const Road r = makeRoad(fmt::format("RoadZ{}_{}", j, i), junctionAt(i, j), junctionAt(i + 1, j));
+            exitsAt(i, j)[1] = r.first;
+            exitsAt(i + 1, j)[3] = r.last;
+        }
+
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            WaysControl* wc = junctionAt(i, j);
+            int slot = 0, northSouth = 0, eastWest = 0;
+            for (int side = 0; side < 4; ++side) {
+                Node* exit = exitsAt(i, j)[static_cast<std::size_t>(side)];
+                if (!exit) continue;
+                ++slot;
+                (slot == 1 ? wc->way1 : slot == 2 ? wc->way2 : slot == 3 ? wc->way3 : wc->way4) = exit;
+                (side % 2 == 0 ? northSouth : eastWest) |= 1 << (slot - 1);
+                wc->wayTrafficMode.push_back(side % 2 == 0 ? "NorthSouth" : "EastWest");
+            }
+            wc->ways = slot;
+            wc->way1Mode = wc->way2Mode = wc->way3Mode = wc->way4Mode = 1;
+            // Corners have nothing to regulate; the other crossings alternate their axes, and
+            // neighbours start on different axes.
+            wc->TCActive = slot >= 3;
+            wc->trafficNumbers = {northSouth, eastWest};
+            wc->TrafficWays = 2;
+            wc->TrafficTime = d.trafficTime;
+            wc->TrafficNumber = 1 + (i + j) % 2;
+            if (wc->TCActive)
+                for (int k = 1; k <= slot; ++k) BuildLamp(d, *wc, *wc->way(k), k);
+        }
+
+    roads->SetActive(true);
+    junctionRoot->SetActive(true);
+}
+
+void CityGenerator::BuildLamp(const CityDescription& d, WaysControl& junction, Node& exit, int index) {
+    oc::World& w = engine().world();
+    // On the kerb at the right of the traffic that drives toward the crossing past this exit.
+    const oc::Vec3 centre = junction.transform().position(), at = exit.transform().position();
+    const oc::Vec3 heading = glm::normalize(centre - at);
+    const oc::Vec3 right{heading.z, 0, -heading.x};
+    oc::Object* lamp = w.CreateObject(fmt::format("Light{}", index), &junction.transform());
+    lamp->transform().SetPosition(at + right * (d.streetWidth * 0.5f + 0.6f));
+    lamp->transform().SetForward(-heading);
+    auto* pole = lamp->AddComponent<oc::Renderer>();
+    pole->center = {0, 1.6f, 0};
+    pole->size = {0.15f, 3.2f, 0.15f};
+    if (d.lampPoleMaterial) pole->SetSharedMaterial(d.lampPoleMaterial);
+    auto* light = lamp->AddComponent<TrafficLight>();
+    light->currentNode = &exit.object();
+    const struct {
+        const char* name;
+        float y;
+        oc::Material* material;
+        oc::Ref<oc::Object> TrafficLight::*slot;
+    } bulbs[] = {{"Red", 3.5f, d.lampRedMaterial, &TrafficLight::redLight},
+                 {"Yellow", 3.1f, d.lampYellowMaterial, &TrafficLight::yellowLight},
+                 {"Green", 2.7f, d.lampGreenMaterial, &TrafficLight::greenLight}};
+    for (const auto& b : bulbs) {
+        oc::Object* bulb = Slab(w, &lamp->transform(), b.name, {0, b.y, 0.1f}, {0.35f, 0.35f, 0.35f}, b.material, 0, false);
+        bulb->GetComponent<oc::Renderer>()->shape = oc::PrimitiveShape::Sphere;
+        light->*b.slot = bulb;
+    }
 }
 
 }  // namespace city

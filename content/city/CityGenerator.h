@@ -1,12 +1,34 @@
 #pragma once
 // Builds a city from its description when it is created: the ground, the streets, raised
-// sidewalks around every block, climbable buildings, a marker at every junction with a road
-// node on each approach lane, the sidewalk waypoint network pedestrians walk, and the
-// navigation surface (buildings cut out). Everything goes under this object, so the scene
-// holds one line for the whole city.
+// sidewalks around every block, climbable buildings, the road network with its junction
+// lights, the sidewalk waypoint network pedestrians walk, and the navigation surface
+// (buildings cut out). Everything goes under this object, so the scene holds one line for the
+// whole city.
+//
+// The road network (City/Roads, City/Junctions):
+// - Junction<i>_<j> stands at the centre of each street crossing (i along x, j along z) and
+//   carries a WaysControl. Its exits are, in this order and when they exist, the roads to the
+//   north (+z), east (+x), south and west: way1, way2, ... Every road is two-way (wayNMode 1).
+// - Road RoadX<i>_<j> runs along the street at crossing column i from Junction<i>_<j> to
+//   Junction<i>_<j+1>; RoadZ<j>_<i> along the street at crossing row j from Junction<i>_<j> to
+//   Junction<i+1>_<j>. Its roadNodes nodes lie on the street's centre line, from 2 m outside
+//   one crossing to 2 m outside the next, each facing toward the higher crossing, named "1" to
+//   "n" from the lower crossing: node "1"'s previousNode is the lower junction, node "n"'s
+//   nextNode the higher one. So the exit toward +x / +z is always a node "1" (followed along
+//   nextNode links, the Right side) and the exit toward -x / -z a node "n" (followed along
+//   previousNode links, the Left side). Each node has widthDistance = laneOffset, mode
+//   "TwoWay", and a 2 × 1 × 2 trigger box on the "RoadNode" layer for the spawner.
+// - Crossings with three or four exits run lights in two phases, north-south and east-west
+//   (trafficNumbers bit k-1 = exit k), green for trafficTime seconds each, neighbours starting on
+//   different phases. Beside each of their exits, on the kerb at the right of the traffic that
+//   drives toward the crossing, a post Light<k> carries a TrafficLight with red, yellow and
+//   green bulbs that show the exit's state. Corners (two exits) have no lights.
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
+
+class Node;
+class WaysControl;
 
 namespace city {
 
@@ -25,6 +47,8 @@ public:
 
 private:
     void Build(const CityDescription& d);
+    void BuildTraffic(const CityDescription& d);
+    void BuildLamp(const CityDescription& d, WaysControl& junction, Node& exit, int index);
     int buildings_ = 0, junctions_ = 0;
 };
 

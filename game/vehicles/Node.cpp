@@ -1,5 +1,11 @@
 #include "game/vehicles/Node.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/IStagePlayer.h"
+#include "game/population/AIContoller.h"
+
 OC_REGISTER_COMPONENT(Node)
 
 void Node::DeclareFields(oc::Fields<Node>& f) {
@@ -15,4 +21,21 @@ void Node::DeclareFields(oc::Fields<Node>& f) {
     f.Add("lastNode", &Node::lastNode);
     f.Add("trafficNode", &Node::trafficNode);
     f.Add("isWayControl", &Node::isWayControl);
+}
+
+void Node::OnCreate() {
+    if (!previousNode) oc::Log::Error("previousNode is missing on : {} Node {}", parentPath, name());
+    if (nextNode)
+        nodeState = nextNode->IsJunction() ? "NextPoint" : "PreviousPoint";
+    else
+        oc::Log::Error("NextNode is missing on : {} Node {}", parentPath, name());
+}
+
+oc::Object* Node::TrafficPlayer() {
+    if (AIContoller* registry = AIContoller::manager())
+        if (oc::Object* p = registry->player.get()) return p;
+    if (ExtraStageManager::HaveInstance())
+        if (IStagePlayer* p = ExtraStageManager::Instance()->player.get())
+            if (auto* c = dynamic_cast<oc::Component*>(p)) return &c->object();
+    return nullptr;
 }

@@ -1,0 +1,105 @@
+#include "game/vehicles/WaysControl.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+OC_REGISTER_COMPONENT(WaysControl)
+
+void WaysControl::DeclareFields(oc::Fields<WaysControl>& f) {
+    f.AddBase<Node>();
+    f.Add("ways", &WaysControl::ways);
+    f.Add("TCActive", &WaysControl::TCActive);
+    f.Add("TrafficNumber", &WaysControl::TrafficNumber);
+    f.Add("trafficNumbers", &WaysControl::trafficNumbers);
+    f.Add("TrafficTime", &WaysControl::TrafficTime);
+    f.Add("TrafficWays", &WaysControl::TrafficWays);
+    f.Add("way1", &WaysControl::way1);
+    f.Add("way2", &WaysControl::way2);
+    f.Add("way3", &WaysControl::way3);
+    f.Add("way4", &WaysControl::way4);
+    f.Add("way1Mode", &WaysControl::way1Mode);
+    f.Add("way2Mode", &WaysControl::way2Mode);
+    f.Add("way3Mode", &WaysControl::way3Mode);
+    f.Add("way4Mode", &WaysControl::way4Mode);
+    f.Add("wayTrafficMode", &WaysControl::wayTrafficMode);
+    f.Add("TrafficTimer", &WaysControl::TrafficTimer);
+    f.Add("TrafficWaitTimer", &WaysControl::TrafficWaitTimer);
+    f.Add("stopDistance", &WaysControl::stopDistance);
+    f.Add("waysConnected", &WaysControl::waysConnected);
+}
+
+Node* WaysControl::way(int k) const {
+    switch (k) {
+        case 1: return way1.get();
+        case 2: return way2.get();
+        case 3: return way3.get();
+        case 4: return way4.get();
+        default: return nullptr;
+    }
+}
+
+int WaysControl::wayMode(int k) const {
+    switch (k) {
+        case 1: return way1Mode;
+        case 2: return way2Mode;
+        case 3: return way3Mode;
+        case 4: return way4Mode;
+        default: return 0;
+    }
+}
+
+// A junction has no neighbours of its own to check: it marks its exits' roads instead.
+void WaysControl::OnCreate() {
+    isWayControl = true;
+    for (int k = 1; k <= ways && k <= 4; ++k)
+        if (Node* exit = way(k)) exit->mode = wayMode(k) == 1 ? "TwoWay" : "OnWay";
+}
+
+void WaysControl::OnStart() {
+    if (waysConnected.size() < 4) waysConnected.resize(4);
+    for (int k = 1; k <= 4; ++k)
+        if (Node* exit = way(k)) waysConnected[static_cast<std::size_t>(k - 1)] = exit;
+    TrafficWaitTimer = kAmberSeconds;
+    if (TCActive) {
+        TrafficTimer = TrafficTime;
+        ApplyLights();
+    }
+}
+
+void WaysControl::OnUpdate() {
+    if (!TCActive) return;
+    if (!player_) player_ = TrafficPlayer();
+    oc::Object* player = player_.get();
+    if (!player || glm::distance(player->transform().position(), transform().position()) > kLightsRange) return;
+    const float dt = static_cast<float>(engine().time().deltaTime());
+    TrafficTimer = oc::MoveTowards(TrafficTimer, 0, dt);
+    if (TrafficTimer == 0) {
+        TrafficWaitTimer = oc::MoveTowards(TrafficWaitTimer, 0, dt);
+        if (TrafficWaitTimer == 0) {
+            if (TrafficNumber >= TrafficWays) TrafficNumber = 0;
+            ++TrafficNumber;
+            TrafficTimer = TrafficTime;
+            TrafficWaitTimer = kAmberSeconds;
+        }
+    }
+    ApplyLights();
+}
+
+void WaysControl::ApplyLights() {
+    const std::size_t bits = std::min<std::size_t>(wayTrafficMode.size(), 31);
+    for (std::size_t i = 0; i < trafficNumbers.size(); ++i)
+        for (std::size_t j = 0; j < bits && j < waysConnected.size(); ++j) {
+            if (!((static_cast<unsigned>(trafficNumbers[i]) >> j) & 1u)) continue;
+            Node* n = waysConnected[j].get();
+            if (!n) continue;
+            if (TrafficWaitTimer != kAmberSeconds)
+                n->trafficMode = TrafficMode::Wait;
+            else
+                n->trafficMode = static_cast<int>(i) == TrafficNumber - 1 ? TrafficMode::Go : TrafficMode::Stop;
+            n->trafficNode = true;
+        }
+}

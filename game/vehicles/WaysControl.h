@@ -1,0 +1,54 @@
+#pragma once
+// A junction of the road network: a node with up to four exits (way1 … way4, the first node of
+// each road leaving it) and, when TCActive, traffic-light phases over them.
+//
+// Phases: trafficNumbers holds one bit mask per phase (bit j = exit j + 1 belongs to it);
+// TrafficNumber, counted from 1, is the phase that is green. A green phase lasts TrafficTime
+// seconds of game time, then every controlled exit shows Wait for 3 s, then the next phase turns
+// green. The lights set the exits' trafficMode; an exit listed in several phases ends with the
+// value of the last phase listed. Junctions farther than 300 m from the player hold their state.
+//
+// Exit node names matter to the traffic driver: an exit named "1" is the start of its road and
+// is followed along nextNode links, any higher number along previousNode links.
+
+#include <string>
+#include <vector>
+
+#include "game/vehicles/Node.h"
+
+class WaysControl : public Node {
+    OC_COMPONENT(WaysControl)
+public:
+    static constexpr float kAmberSeconds = 3;
+    static constexpr float kLightsRange = 300;  // metres from the player
+
+    int ways = 4;  // number of exits, 1 to 4
+    bool TCActive = false;
+    int TrafficNumber = 1;
+    std::vector<int> trafficNumbers;
+    float TrafficTime = 10;  // seconds of green
+    int TrafficWays = 1;     // number of phases
+    oc::Ref<Node> way1, way2, way3, way4;
+    int way1Mode = 1, way2Mode = 1, way3Mode = 1, way4Mode = 1;  // 1 two-way road, 0 one-way
+    std::vector<std::string> wayTrafficMode;  // its length is the number of way bits examined
+    float TrafficTimer = 0, TrafficWaitTimer = 0;
+    float stopDistance = 0;
+    std::vector<oc::Ref<Node>> waysConnected;
+
+    static void DeclareFields(oc::Fields<WaysControl>& f);
+
+    bool IsJunction() const override { return true; }
+    // Exit k (1 to 4) and its mode field; null / 0 outside that range.
+    Node* way(int k) const;
+    int wayMode(int k) const;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+    // Writes the current phase (or the amber period) to the exits.
+    void ApplyLights();
+
+private:
+    oc::Ref<oc::Object> player_;
+};
