@@ -1,13 +1,20 @@
 #pragma once
 // The population registry of a game stage: caps, the weighted traffic and pedestrian
-// templates, the live counts the vehicles and pedestrians keep themselves, and the player and
-// the two cameras other features switch between. (Grows with the spawner work.)
+// templates, the live counts the vehicles and pedestrians keep themselves, the caches of
+// recycled vehicles and pedestrians, per-tag caps, and the player and the two cameras other
+// features switch between.
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "game/population/ExtraEnemyControl.h"
 #include "game/population/WeightedList.h"
+#include "game/vehicles/ExtraVehicleControl.h"
 
 namespace oc {
 class ThirdPersonCamera;
@@ -28,6 +35,16 @@ public:
     WeightedList<oc::Ref<oc::Object>> humansPrefabs;
     oc::Ref<oc::Object> player;
 
+    // Recycled traffic (inactive, uncounted) and pedestrians (suspended far below the map,
+    // still counted); used as stacks: the last one pushed is reused first. Entries may read
+    // null when the object was destroyed while cached.
+    std::vector<oc::Ref<ExtraVehicleControl>> cachedVehicles;
+    std::vector<oc::Ref<ExtraEnemyControl>> cachedHumans;
+
+    // Cap per object tag, and the live count of each capped tag.
+    std::map<std::string, int> tagSpawnLimit;
+    std::map<std::string, int> tagSpawned;
+
     static void DeclareFields(oc::Fields<AIContoller>& f);
     // The live registry of the stage, or null.
     static AIContoller* manager();
@@ -38,6 +55,16 @@ public:
     void setCurrentVehicles(int n) { currentVehicles_ = n < 0 ? 0 : n; }
     int currentHumans() const { return currentHumans_; }
     void setCurrentHumans(int n) { currentHumans_ = n < 0 ? 0 : n; }
+
+    // True for a tag without a cap, else while its live count is below the cap.
+    bool CheckCanSpawn(const std::string& tag) const;
+    // Adds amount to a capped tag's live count (never below 0); other tags are ignored.
+    void UpdateTagSpawn(const std::string& tag, int amount);
+
+    // The last cached vehicle or pedestrian still alive, taken off its stack; null when none.
+    ExtraVehicleControl* PopCachedVehicle();
+    // Pops one entry; null when the cache is empty or the entry was destroyed while cached.
+    ExtraEnemyControl* PopCachedHuman();
 
 private:
     int currentVehicles_ = 0, currentHumans_ = 0;
