@@ -45,6 +45,13 @@ public:
     std::map<std::string, int> tagSpawnLimit;
     std::map<std::string, int> tagSpawned;
 
+    // What the stage's population did so far (session reports, tuning).
+    struct Stats {
+        int humansSpawned = 0, humansReused = 0, humansRecycled = 0;
+        int vehiclesSpawned = 0, vehiclesReused = 0;
+    };
+    Stats stats;
+
     static void DeclareFields(oc::Fields<AIContoller>& f);
     // The live registry of the stage, or null.
     static AIContoller* manager();

@@ -161,6 +161,7 @@ void CreateAI::PlaceVehicle(Node& node, oc::Object* target) {
             vehicle->object().SetActive(true);
             vehicleTimer /= 3;
             vehicle->transform().SetRotation(oc::Quat(1, 0, 0, 0));
+            ++registry->stats.vehiclesReused;
         }
     }
     if (!vehicle) {
@@ -171,6 +172,7 @@ void CreateAI::PlaceVehicle(Node& node, oc::Object* target) {
             if (copy) engine().world().Destroy(copy);
             return;
         }
+        ++registry->stats.vehiclesSpawned;
     }
     AIVehicle = proto;
     AiVehicleCreated = vehicle;
@@ -251,10 +253,12 @@ void CreateAI::CreatePedestrian(oc::Object* prototype) {
         human->object().SetActive(true);
         if (human->aiControl) human->aiControl->MoveToNextWaypoint();
         humanTimer = 0;
+        ++registry->stats.humansReused;
         return;
     }
     oc::Object* copy = engine().world().Instantiate(*prototype, at, oc::Quat(1, 0, 0, 0));
     if (!copy) return;
+    ++registry->stats.humansSpawned;
     if (auto* ai = copy->GetComponent<oc::AIController>()) {
         ai->SetWaypointArea(area);
         ai->MoveToNextWaypoint();

@@ -181,5 +181,6 @@ void ExtraEnemyControl::ReturnToSpawner() {
         return;
     }
     m->cachedHumans.emplace_back(this);
+    ++m->stats.humansRecycled;
     Suspend();
 }
