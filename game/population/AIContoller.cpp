@@ -1,6 +1,8 @@
 #include "game/population/AIContoller.h"
 
 #include "engine/core/Singletons.h"
+#include "game/population/ExtraEnemyControl.h"
+#include "game/vehicles/ExtraVehicleControl.h"
 #include "platform/character/ThirdPersonCamera.h"
 
 OC_REGISTER_COMPONENT(AIContoller)

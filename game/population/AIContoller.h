@@ -12,14 +12,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "game/population/ExtraEnemyControl.h"
 #include "game/population/WeightedList.h"
-#include "game/vehicles/ExtraVehicleControl.h"
 
 namespace oc {
 class ThirdPersonCamera;
 class Transform;
 }
+// Forward only, so their headers may include this one.
+class ExtraEnemyControl;
+class ExtraVehicleControl;
 
 class AIContoller : public oc::Component {
     OC_COMPONENT(AIContoller)

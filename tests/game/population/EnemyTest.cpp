@@ -122,6 +122,15 @@ TEST_F(EnemyTest, DeathDropsLootLeavesACorpseForFiveSecondsAndUncounts) {
     EXPECT_EQ(registry->currentHumans(), 0);
 }
 
+TEST_F(EnemyTest, ACopyOfADrawnLootListIsNotSummedAgain) {
+    ExtraEnemyControl* e = Enemy(100, {{ExtraCollectible::DropType::Ammo, 0.25f}, {ExtraCollectible::DropType::Common, 0.25f}});
+    e->dropTable.GetRandom();
+    auto* copy = engine_.world().Instantiate(e->object())->GetComponent<ExtraEnemyControl>();
+    copy->dropTable.GetRandom();
+    ASSERT_EQ(copy->dropTable.items.size(), 3u);
+    EXPECT_FLOAT_EQ(copy->dropTable.items[1].weight, 0.5f);
+}
+
 TEST_F(EnemyTest, AKindWithoutCollectiblesDropsNothing) {
     ExtraResourceManager::Instance()->collectibleDict[ExtraCollectible::DropType::Weapon].clear();
     ExtraEnemyControl* e = Enemy(100, {{ExtraCollectible::DropType::Weapon, 1}});

@@ -108,10 +108,11 @@ TEST_F(PopulationTest, TrafficUsesOnlyNodesOutOfViewStrictlyBetween75And200) {
     Population([&] {
         registry->vehiclesPrefabs.items = {{car, 1}};
         spawner->createHumans = false;
+        spawner->createVehicles = false;
     });
-    Seconds(6);
+    for (int i = 0; i < 40; ++i) spawner->CreateVehicle(nullptr);
     const auto vehicles = Vehicles();
-    ASSERT_GE(vehicles.size(), 4u) << "uncounted test cars spawn every second";
+    ASSERT_GE(vehicles.size(), 20u);
     for (auto* v : vehicles) {
         EXPECT_LT(Flat(v->transform().position(), {0, 0, -120}), 0.01f);
         EXPECT_NEAR(v->transform().position().y, 1.0f, 0.01f) << "on the ground, raised by 1";
