@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Singletons.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/DestroyGameObject.h"
@@ -85,7 +86,9 @@ void ExtraEnemyControl::OnStartReceiveDamage(const oc::DamageRecord& damage) {
 
     oc::Object* sender = damage.sender.get();
     if (sender && sender->transform().root().object().CompareTag("Player")) {
-        if (LawEnforcer* law = LawEnforcer::Instance(); law && ai->maxHealth() > 0)
+        // The enforcer registers itself; a stage without one is not searched on every blow.
+        LawEnforcer* law = oc::SceneSingleton<LawEnforcer>::HaveInstance() ? LawEnforcer::Instance() : nullptr;
+        if (law && ai->maxHealth() > 0)
             law->SetArrestGauge(law->ArrestGauge() + arrestAmount * std::min(health, blow) / ai->maxHealth());
         if (GlobalAudioManager* audio = GlobalAudioManager::Instance()) audio->DoHaptic(oc::HapticType::MediumImpact);
     }

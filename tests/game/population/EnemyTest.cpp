@@ -13,6 +13,8 @@
 #include "game/population/RandomizeColor.h"
 #include "platform/character/DamageRecord.h"
 #include "platform/character/StateMachineController.h"
+#include "platform/services/LocalHaptics.h"
+#include "platform/services/Services.h"
 
 namespace {
 
@@ -67,12 +69,15 @@ TEST_F(EnemyTest, HarmByThePlayerAddsArrestPointsForTheHealthItTakes) {
         {100, 50, false, 0},   // someone else
     };
     oc::Object* stranger = engine_.world().CreateObject("Stranger");
+    auto* haptics = oc::Services::Instance().localHaptics();
     for (const auto& c : cases) {
+        const std::size_t pulses = haptics->pulses().size();
         ExtraEnemyControl* e = Enemy();
         e->aiControl->health->currentHealth = c.health;
         law->SetArrestGauge(0);
         Hit(e, c.damage, c.byPlayer ? &player->object() : stranger);
         EXPECT_FLOAT_EQ(law->ArrestGauge(), c.points) << c.health << " hit by " << c.damage;
+        EXPECT_EQ(haptics->pulses().size(), pulses + (c.byPlayer ? 1 : 0)) << "a medium impact for the player's blows";
     }
     ExtraEnemyControl* e = Enemy();
     law->SetArrestGauge(0);
