@@ -3,6 +3,7 @@
 #include "apps/runner/Autopilot.h"
 #include "engine/core/Singletons.h"
 #include "game/core/ExtraDataManager.h"
+#include "game/population/AIContoller.h"
 #include "platform/services/LocalAnalyticsClient.h"
 #include "platform/services/Services.h"
 
@@ -136,6 +137,15 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     if (oc::Services::HaveInstance())
         if (auto* analytics = oc::Services::Instance().localAnalytics())
             for (const auto& e : analytics->events()) ++report.analyticsEvents[e.name];
+    if (AIContoller* population = AIContoller::manager()) {
+        report.havePopulation = true;
+        report.humansSpawned = population->stats.humansSpawned;
+        report.humansReused = population->stats.humansReused;
+        report.humansRecycled = population->stats.humansRecycled;
+        report.humansLive = population->currentHumans();
+        report.vehiclesSpawned = population->stats.vehiclesSpawned;
+        report.vehiclesReused = population->stats.vehiclesReused;
+    }
     if (hooks.fillReport) hooks.fillReport(engine, report);
     std::fputs(report.ToText().c_str(), out);
     if (!options.report.empty() &&

@@ -40,6 +40,9 @@ std::string SessionReport::ToText() const {
         for (const auto& [name, n] : analyticsEvents) s += fmt::format(" {} x{}", name, n);
         s += "\n";
     }
+    if (havePopulation)
+        s += fmt::format("  population  pedestrians spawned {}, reused {}, recycled {}, live {}; vehicles spawned {}, reused {}\n",
+                         humansSpawned, humansReused, humansRecycled, humansLive, vehiclesSpawned, vehiclesReused);
     return s;
 }
 
@@ -57,6 +60,10 @@ nlohmann::ordered_json SessionReport::ToJson() const {
     j["gems"] = gems;
     j["savesWritten"] = savesWritten;
     j["analyticsEvents"] = analyticsEvents;
+    if (havePopulation)
+        j["population"] = {{"humansSpawned", humansSpawned}, {"humansReused", humansReused},
+                           {"humansRecycled", humansRecycled}, {"humansLive", humansLive},
+                           {"vehiclesSpawned", vehiclesSpawned}, {"vehiclesReused", vehiclesReused}};
     return j;
 }
 

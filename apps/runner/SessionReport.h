@@ -21,6 +21,10 @@ struct SessionReport {
     long long money = 0, gems = 0;
     int savesWritten = 0;
     std::map<std::string, int> analyticsEvents;
+    // The stage's population, when it has one.
+    bool havePopulation = false;
+    int humansSpawned = 0, humansReused = 0, humansRecycled = 0, humansLive = 0;
+    int vehiclesSpawned = 0, vehiclesReused = 0;
 
     double speedup() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
     // Fills the percentiles from per-frame costs in seconds (the vector is reordered).

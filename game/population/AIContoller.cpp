@@ -1,6 +1,8 @@
 #include "game/population/AIContoller.h"
 
 #include "engine/core/Singletons.h"
+#include "game/population/ExtraEnemyControl.h"
+#include "game/vehicles/ExtraVehicleControl.h"
 #include "platform/character/ThirdPersonCamera.h"
 
 OC_REGISTER_COMPONENT(AIContoller)
@@ -13,6 +15,7 @@ void AIContoller::DeclareFields(oc::Fields<AIContoller>& f) {
     f.Add("vehiclesPrefabs", &AIContoller::vehiclesPrefabs);
     f.Add("humansPrefabs", &AIContoller::humansPrefabs);
     f.Add("player", &AIContoller::player);
+    f.Add("tagSpawnLimit", &AIContoller::tagSpawnLimit);
 }
 
 AIContoller* AIContoller::manager() { return oc::SceneSingleton<AIContoller>::HaveInstance() ? oc::SceneSingleton<AIContoller>::Instance() : nullptr; }
@@ -21,4 +24,34 @@ void AIContoller::OnCreate() {
     oc::SceneSingleton<AIContoller>::Register(this);
     vehiclesPrefabs.Init();
     humansPrefabs.Init();
+    for (const auto& [tag, limit] : tagSpawnLimit) tagSpawned[tag] = 0;
+}
+
+bool AIContoller::CheckCanSpawn(const std::string& tag) const {
+    const auto cap = tagSpawnLimit.find(tag);
+    if (cap == tagSpawnLimit.end()) return true;
+    const auto live = tagSpawned.find(tag);
+    return (live == tagSpawned.end() ? 0 : live->second) < cap->second;
+}
+
+void AIContoller::UpdateTagSpawn(const std::string& tag, int amount) {
+    if (!tagSpawnLimit.contains(tag)) return;
+    int& n = tagSpawned[tag];
+    n = std::max(0, n + amount);
+}
+
+ExtraVehicleControl* AIContoller::PopCachedVehicle() {
+    while (!cachedVehicles.empty()) {
+        ExtraVehicleControl* v = cachedVehicles.back().get();
+        cachedVehicles.pop_back();
+        if (v) return v;
+    }
+    return nullptr;
+}
+
+ExtraEnemyControl* AIContoller::PopCachedHuman() {
+    if (cachedHumans.empty()) return nullptr;
+    ExtraEnemyControl* h = cachedHumans.back().get();
+    cachedHumans.pop_back();
+    return h;
 }

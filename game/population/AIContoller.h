@@ -1,7 +1,12 @@
 #pragma once
 // The population registry of a game stage: caps, the weighted traffic and pedestrian
-// templates, the live counts the vehicles and pedestrians keep themselves, and the player and
-// the two cameras other features switch between. (Grows with the spawner work.)
+// templates, the live counts the vehicles and pedestrians keep themselves, the caches of
+// recycled vehicles and pedestrians, per-tag caps, and the player and the two cameras other
+// features switch between.
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
@@ -13,6 +18,9 @@ namespace oc {
 class ThirdPersonCamera;
 class Transform;
 }
+// Forward only, so their headers may include this one.
+class ExtraEnemyControl;
+class ExtraVehicleControl;
 
 class AIContoller : public oc::Component {
     OC_COMPONENT(AIContoller)
@@ -28,6 +36,23 @@ public:
     WeightedList<oc::Ref<oc::Object>> humansPrefabs;
     oc::Ref<oc::Object> player;
 
+    // Recycled traffic (inactive, uncounted) and pedestrians (suspended far below the map,
+    // still counted); used as stacks: the last one pushed is reused first. Entries may read
+    // null when the object was destroyed while cached.
+    std::vector<oc::Ref<ExtraVehicleControl>> cachedVehicles;
+    std::vector<oc::Ref<ExtraEnemyControl>> cachedHumans;
+
+    // Cap per object tag, and the live count of each capped tag.
+    std::map<std::string, int> tagSpawnLimit;
+    std::map<std::string, int> tagSpawned;
+
+    // What the stage's population did so far (session reports, tuning).
+    struct Stats {
+        int humansSpawned = 0, humansReused = 0, humansRecycled = 0;
+        int vehiclesSpawned = 0, vehiclesReused = 0;
+    };
+    Stats stats;
+
     static void DeclareFields(oc::Fields<AIContoller>& f);
     // The live registry of the stage, or null.
     static AIContoller* manager();
@@ -38,6 +63,16 @@ public:
     void setCurrentVehicles(int n) { currentVehicles_ = n < 0 ? 0 : n; }
     int currentHumans() const { return currentHumans_; }
     void setCurrentHumans(int n) { currentHumans_ = n < 0 ? 0 : n; }
+
+    // True for a tag without a cap, else while its live count is below the cap.
+    bool CheckCanSpawn(const std::string& tag) const;
+    // Adds amount to a capped tag's live count (never below 0); other tags are ignored.
+    void UpdateTagSpawn(const std::string& tag, int amount);
+
+    // The last cached vehicle or pedestrian still alive, taken off its stack; null when none.
+    ExtraVehicleControl* PopCachedVehicle();
+    // Pops one entry; null when the cache is empty or the entry was destroyed while cached.
+    ExtraEnemyControl* PopCachedHuman();
 
 private:
     int currentVehicles_ = 0, currentHumans_ = 0;

@@ -25,7 +25,12 @@ struct WeightedList {
     std::vector<WeightedItem<T>> items;
     bool initialized = false;
 
-    static void DeclareFields(oc::Fields<WeightedList>& f) { f.Add("items", &WeightedList::items); }
+    // initialized travels with the items, so a copy of a list already turned into running
+    // sums is not summed again.
+    static void DeclareFields(oc::Fields<WeightedList>& f) {
+        f.Add("items", &WeightedList::items);
+        f.Add("initialized", &WeightedList::initialized);
+    }
 
     bool empty() const { return items.empty(); }
 
