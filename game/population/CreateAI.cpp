@@ -22,10 +22,6 @@ OC_REGISTER_COMPONENT(CreateAI)
 
 namespace {
 
-struct LaneHookSlot {
-    CreateAI::AssignLaneHook hook;
-};
-
 std::uint32_t MaskOf(oc::Engine& e, const std::vector<std::string>& names, const std::string& owner) {
     std::uint32_t mask = 0;
     for (const std::string& n : names) {
@@ -40,8 +36,6 @@ std::uint32_t MaskOf(oc::Engine& e, const std::vector<std::string>& names, const
 }
 
 }  // namespace
-
-CreateAI::AssignLaneHook& CreateAI::assignLane() { return oc::Engine::Current().statics<LaneHookSlot>().hook; }
 
 void CreateAI::DeclareFields(oc::Fields<CreateAI>& f) {
     f.Add("nodeMask", &CreateAI::nodeMask);
@@ -187,30 +181,24 @@ void CreateAI::PlaceVehicle(Node& node, oc::Object* target) {
 void CreateAI::AssignLane(ExtraVehicleControl& vehicle, Node& node) {
     oc::Transform& t = vehicle.transform();
     const oc::Vec3 forward = node.transform().forward();
-    LaneAssignment lane;
-    lane.current = &node;
+    // The driver's Right side follows nextNode links and its Left side previousNode links, so
+    // a Left car faces against the node and heads for previousNode (facing along it and
+    // heading for nextNode would turn the car round at the next node).
+    bool left = false;
     if (node.mode == "TwoWay") {
         randomWay = engine().random().Range(1, 3);
-        if (randomWay == 1) {
-            lane.wayMove = WayMove::Left;
-            lane.state = "NextPoint";
-            t.SetRotation(oc::LookRotation(forward));
-            lane.next = node.nextNode.get();
-        } else {
-            lane.wayMove = WayMove::Right;
-            lane.state = "PreviousPoint";
-            t.SetRotation(oc::LookRotation(-forward));
-            lane.next = node.previousNode.get();
-        }
-    } else {
-        lane.wayMove = WayMove::Right;
-        lane.state = "PreviousPoint";
-        t.SetRotation(oc::LookRotation(forward));
-        lane.next = node.nextNode.get();
+        left = randomWay == 1;
     }
+    t.SetRotation(oc::LookRotation(left ? -forward : forward));
     float offset = 0;
-    ::AIVehicle* driver = vehicle.object().GetComponentInChildren<::AIVehicle>();
-    if (driver && assignLane()) offset = assignLane()(*driver, lane);
+    if (::AIVehicle* driver = vehicle.object().GetComponentInChildren<::AIVehicle>()) {
+        driver->currentNode = &node;
+        driver->nextNode = left ? node.previousNode : node.nextNode;
+        driver->wayMove = left ? WayMove::Left : WayMove::Right;
+        driver->myStatue = left ? "NextPoint" : "PreviousPoint";
+        driver->widthDistanceRefrash(&node, false);
+        offset = driver->widthDistance;
+    }
     t.SetPosition(t.position() + t.right() * offset + oc::Vec3(0, 1, 0));
 }
 

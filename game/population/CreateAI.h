@@ -58,18 +58,6 @@ public:
     oc::Ref<oc::Camera> mainCam;
     oc::ShuffleBag<int> humanRandom;
 
-    // What the traffic driver takes on at placement: its node, the next one, its lane side
-    // and direction state. The driver answers the lateral offset (metres along the vehicle's
-    // right axis) it picks for the node. Unset: the lane is not handed over and the offset
-    // is 0. Class-wide per engine.
-    struct LaneAssignment {
-        Node* current = nullptr;
-        Node* next = nullptr;
-        WayMove wayMove = WayMove::Right;
-        const char* state = "PreviousPoint";
-    };
-    using AssignLaneHook = std::function<float(::AIVehicle& driver, const LaneAssignment& lane)>;
-    static AssignLaneHook& assignLane();
 
     static void DeclareFields(oc::Fields<CreateAI>& f);
 

@@ -114,7 +114,8 @@ TEST_F(PopulationTest, TrafficUsesOnlyNodesOutOfViewStrictlyBetween75And200) {
     const auto vehicles = Vehicles();
     ASSERT_GE(vehicles.size(), 20u);
     for (auto* v : vehicles) {
-        EXPECT_LT(Flat(v->transform().position(), {0, 0, -120}), 0.01f);
+        // At the node, moved sideways by at most its half-width (the lane offset).
+        EXPECT_LE(Flat(v->transform().position(), {0, 0, -120}), 5.01f);
         EXPECT_NEAR(v->transform().position().y, 1.0f, 0.01f) << "on the ground, raised by 1";
         EXPECT_EQ(v->object().name(), "AIVehicle");
         EXPECT_EQ(v->GetComponent<AIVehicle>()->vehicleStatus(), VehicleStatus::AI);
@@ -148,7 +149,7 @@ TEST_F(PopulationTest, TrafficCapCacheReuseAndPoliceCars) {
     Step();
     EXPECT_TRUE(parked->activeSelf());
     EXPECT_EQ(parked->name(), "AIVehicle");
-    EXPECT_LT(Flat(parked->transform().position(), {0, 0, -120}), 0.01f);
+    EXPECT_LE(Flat(parked->transform().position(), {0, 0, -120}), 5.01f);
     EXPECT_NEAR(spawner->vehicleTimer, spawner->InstantiateTime * 0.5f / 3, 1e-4f) << "a third of the wait";
     EXPECT_EQ(Vehicles().size(), 2u);
 
@@ -167,7 +168,7 @@ TEST_F(PopulationTest, TrafficCapCacheReuseAndPoliceCars) {
     EXPECT_EQ(Vehicles().size(), 4u);
 }
 
-TEST_F(PopulationTest, APlacedVehicleTakesItsLaneAndHeadingFromTheNode) {
+TEST_F(PopulationTest, APlacedVehicleTakesItsLaneAndAHeadingThatMatchesItsLaneSide) {
     SetUpStage();
     oc::Object* car = VehicleTemplate();
     Node* prev = RoadNode({0, 0, -300});
@@ -175,11 +176,6 @@ TEST_F(PopulationTest, APlacedVehicleTakesItsLaneAndHeadingFromTheNode) {
     Node* twoWay = RoadNode({0, 0, -120}, 90, "TwoWay");
     twoWay->previousNode = prev;
     twoWay->nextNode = next;
-    std::vector<CreateAI::LaneAssignment> lanes;
-    CreateAI::assignLane() = [&](AIVehicle&, const CreateAI::LaneAssignment& lane) {
-        lanes.push_back(lane);
-        return 1.5f;
-    };
     Population([&] {
         registry->vehiclesPrefabs.items = {{car, 1}};
         spawner->createHumans = false;
@@ -189,24 +185,26 @@ TEST_F(PopulationTest, APlacedVehicleTakesItsLaneAndHeadingFromTheNode) {
     int left = 0, right = 0;
     for (int i = 0; i < 30; ++i) {
         spawner->CreateVehicle(nullptr);
-        ASSERT_EQ(lanes.size(), static_cast<std::size_t>(i + 1));
-        const auto& lane = lanes.back();
         oc::Transform& t = spawner->AiVehicleCreated->transform();
-        EXPECT_EQ(lane.current, twoWay);
-        if (lane.wayMove == WayMove::Left) {
+        AIVehicle* driver = spawner->AiVehicleCreated->object().GetComponentInChildren<AIVehicle>();
+        ASSERT_NE(driver, nullptr);
+        EXPECT_EQ(driver->currentNode.get(), twoWay);
+        if (driver->wayMove == WayMove::Left) {
             ++left;
             EXPECT_EQ(spawner->randomWay, 1);
-            EXPECT_STREQ(lane.state, "NextPoint");
-            EXPECT_EQ(lane.next, next);
-            EXPECT_GT(glm::dot(t.forward(), nodeForward), 0.999f);
+            EXPECT_EQ(driver->myStatue, "NextPoint");
+            EXPECT_EQ(driver->nextNode.get(), prev) << "the left side follows previousNode links";
+            EXPECT_LT(glm::dot(t.forward(), nodeForward), -0.999f);
         } else {
             ++right;
             EXPECT_EQ(spawner->randomWay, 2);
-            EXPECT_STREQ(lane.state, "PreviousPoint");
-            EXPECT_EQ(lane.next, prev);
-            EXPECT_LT(glm::dot(t.forward(), nodeForward), -0.999f);
+            EXPECT_EQ(driver->myStatue, "PreviousPoint");
+            EXPECT_EQ(driver->nextNode.get(), next);
+            EXPECT_GT(glm::dot(t.forward(), nodeForward), 0.999f);
         }
-        const oc::Vec3 expected = oc::Vec3(0, 0, -120) + t.right() * 1.5f + oc::Vec3(0, 1, 0);
+        // Two-way traffic keeps right of the centre line, by the lane offset the driver drew.
+        EXPECT_GE(driver->widthDistance, 1.5f);
+        const oc::Vec3 expected = oc::Vec3(0, 0, -120) + t.right() * driver->widthDistance + oc::Vec3(0, 1, 0);
         EXPECT_LT(glm::length(t.position() - expected), 0.01f);
     }
     EXPECT_GT(left, 5);
@@ -214,9 +212,10 @@ TEST_F(PopulationTest, APlacedVehicleTakesItsLaneAndHeadingFromTheNode) {
 
     twoWay->mode = "OneWay";
     spawner->CreateVehicle(nullptr);
-    EXPECT_EQ(lanes.back().wayMove, WayMove::Right);
-    EXPECT_STREQ(lanes.back().state, "PreviousPoint");
-    EXPECT_EQ(lanes.back().next, next);
+    AIVehicle* driver = spawner->AiVehicleCreated->object().GetComponentInChildren<AIVehicle>();
+    EXPECT_EQ(driver->wayMove, WayMove::Right);
+    EXPECT_EQ(driver->myStatue, "PreviousPoint");
+    EXPECT_EQ(driver->nextNode.get(), next);
     EXPECT_GT(glm::dot(spawner->AiVehicleCreated->transform().forward(), nodeForward), 0.999f);
 }
 
