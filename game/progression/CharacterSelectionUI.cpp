@@ -30,6 +30,7 @@ void CharacterSelectionUI::DeclareFields(oc::Fields<CharacterSelectionUI>& f) {
     f.Add("selectedIndicator", &CharacterSelectionUI::selectedIndicator);
     f.Add("anim", &CharacterSelectionUI::anim);
     f.Add("slotColumns", &CharacterSelectionUI::slotColumns);
+    f.Add("slotOrigin", &CharacterSelectionUI::slotOrigin);
     f.Add("slotSpacing", &CharacterSelectionUI::slotSpacing);
 }
 
@@ -50,10 +51,7 @@ void CharacterSelectionUI::OnStart() {
             const int index = static_cast<int>(slotList.size());
             if (auto* place = oc::RectTransform::Of(slot->object())) {
                 const int columns = slotColumns > 0 ? slotColumns : 1;
-                const oc::Vec2 origin = oc::RectTransform::Of(slotTemplate->object())
-                                            ? oc::RectTransform::Of(slotTemplate->object())->anchoredPosition()
-                                            : oc::Vec2{0, 0};
-                place->SetAnchoredPosition(origin + oc::Vec2{slotSpacing.x * static_cast<float>(index % columns),
+                place->SetAnchoredPosition(slotOrigin + oc::Vec2{slotSpacing.x * static_cast<float>(index % columns),
                                                              -slotSpacing.y * static_cast<float>(index / columns)});
             }
             if (slot->button) {

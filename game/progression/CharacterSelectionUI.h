@@ -31,9 +31,10 @@ public:
     oc::Ref<oc::TweenAnimation> anim;  // forward opens the screen
     int currentIndex = 0;              // the previewed slot; -1 before any preview
     std::vector<oc::Ref<CharacterSlotUI>> slotList;
-    // Where the copies go: a grid of slotColumns from the template's place, slotSpacing
-    // pixels apart (x right, y down).
+    // Where the copies go: a grid of slotColumns, the first at slotOrigin (anchored
+    // position), the others slotSpacing apart (x right, y down).
     int slotColumns = 4;
+    oc::Vec2 slotOrigin{0, 0};
     oc::Vec2 slotSpacing{0, 0};
 
     static void DeclareFields(oc::Fields<CharacterSelectionUI>& f);
