@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/CharacterModelInfo.h"
 #include "game/core/UIControl.h"
+#include "game/player/ExtraPlayerControl.h"
 #include "game/progression/CharacterTrialItem.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/progression/UnlockRule.h"
@@ -112,6 +113,35 @@ TEST_F(CharacterTrialTest, AWatchedWeaponTrialAddsTheWeaponWithFiveClipsAndResum
     EXPECT_EQ(player->items[1].count, info->clipSize * 5);
     EXPECT_FALSE(t.isShowing());
     EXPECT_DOUBLE_EQ(TimeScale(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// In the first city, with the real player: the trials reach its body and its inventory.
+class CharacterTrialCityTest : public progressiontest::ProgressionFixture {};
+
+TEST_F(CharacterTrialCityTest, ACharacterTrialChangesThePlayersBodyButNotTheProfile) {
+    StartServices("City");
+    auto* stageManager = ExtraStageManager::Instance();
+    ASSERT_NE(stageManager, nullptr);
+    auto* control = dynamic_cast<ExtraPlayerControl*>(stageManager->player.get());
+    ASSERT_NE(control, nullptr);
+    auto* trial = stageManager->UIControl->characterTrialUI->GetComponent<CharacterTrialUI>();
+    ASSERT_NE(trial, nullptr);
+    trial->Show(false);
+    CharacterTrialItem& offer = *trial->trialOptions[0];
+    ASSERT_TRUE(offer.modelInfo);
+    const std::string offered = offer.modelInfo->itemInfo.ID;
+    ASSERT_NE(offered, Profile().CurrentModelID()) << "the current character is owned, never offered first";
+    offer.selectBtn->Click();
+    WatchVideo();
+    EXPECT_FALSE(trial->isShowing());
+    EXPECT_DOUBLE_EQ(engine->time().timeScale(), 1);
+    ASSERT_TRUE(control->currentModel);
+    EXPECT_EQ(control->currentModel->itemInfo.ID, offered);
+    EXPECT_EQ(Profile().CurrentModelID(), "Char00");
 }
 
 }  // namespace

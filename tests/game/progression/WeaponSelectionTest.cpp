@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/core/UIControl.h"
+#include "game/player/ExtraPlayerControl.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/progression/WeaponSelectionSlot.h"
 #include "game/progression/WeaponSelectionUI.h"
@@ -161,6 +162,35 @@ TEST_F(WeaponSelectionTest, TheSwitchTutorialShowsOnceThenThePanelPointsAtTheSec
     Frames(2);
     EXPECT_EQ(engine->prefs().GetInt("WeaponSwitchShow"), 2);
     EXPECT_TRUE(trial->isShowing());
+}
+
+}  // namespace
+
+namespace {
+
+class WeaponSelectionCityTest : public progressiontest::ProgressionFixture {};
+
+TEST_F(WeaponSelectionCityTest, TheSwitchWeaponActionOpensThePanelOnThePlayersWeapons) {
+    StartServices("City");
+    auto* control = dynamic_cast<ExtraPlayerControl*>(ExtraStageManager::Instance()->player.get());
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->openWeaponSelection) << "the panel offers itself to the player";
+    auto* panel = ExtraStageManager::Instance()->UIControl->weaponSelectionUI->GetComponent<WeaponSelectionUI>();
+    EXPECT_FALSE(panel->isOpen());
+    control->openWeaponSelection();
+    ASSERT_TRUE(panel->isOpen());
+    oc::Inventory::EquipArea* area = control->itemManager->area(0);
+    int carried = 0;
+    for (int id : area->slots) carried += id >= 0 ? 1 : 0;
+    ASSERT_GE(carried, 1);
+    int shown = 0;
+    for (auto& slot : panel->selectionSlots) shown += slot->itemDisplay->object().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, carried);
+    const int position = panel->selectionSlots[0]->index;
+    panel->selectionSlots[0]->button->Click();
+    EXPECT_FALSE(panel->isOpen());
+    Seconds(1);
+    EXPECT_EQ(control->itemManager->EquippedItem(0), area->slots[static_cast<std::size_t>(position)]);
 }
 
 }  // namespace
