@@ -36,8 +36,12 @@ void CharacterSelectionUI::DeclareFields(oc::Fields<CharacterSelectionUI>& f) {
 
 void CharacterSelectionUI::Wire(oc::Button* button, void (CharacterSelectionUI::*action)()) {
     if (!button) return;
-    button->onClick.Subscribe([] { ClickSound::PlayClick(); });
-    button->onClick.Subscribe(this, action);
+    // Through a handle: a click that outlives the screen does nothing.
+    oc::Ref<CharacterSelectionUI> self = this;
+    button->onClick.Subscribe([self, action] {
+        ClickSound::PlayClick();
+        if (self) (self.get()->*action)();
+    });
 }
 
 void CharacterSelectionUI::OnStart() {
@@ -72,10 +76,6 @@ void CharacterSelectionUI::OnStart() {
     Close();
 }
 
-void CharacterSelectionUI::OnDestroy() {
-    for (oc::Button* b : {unlockBtn.get(), unlockVideoBtn.get(), openBtn.get(), closeBtn.get(), selectBtn.get()})
-        if (b) b->onClick.Clear();
-}
 
 void CharacterSelectionUI::OpenCurrent() {
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) Open(profile->CurrentModelID());

@@ -40,7 +40,6 @@ public:
     static void DeclareFields(oc::Fields<CharacterSelectionUI>& f);
 
     void OnStart() override;
-    void OnDestroy() override;
 
     // Opens the screen on the slot of that model (nothing is previewed for an unknown ID).
     void Open(const std::string& modelID);

@@ -43,8 +43,12 @@ void Show(oc::Button* b, bool on) {
 
 void WeaponSkinWindow::Wire(oc::Button* button, void (WeaponSkinWindow::*action)()) {
     if (!button) return;
-    button->onClick.Subscribe([] { ClickSound::PlayClick(); });
-    button->onClick.Subscribe(this, action);
+    // Through a handle: a click that outlives the screen does nothing.
+    oc::Ref<WeaponSkinWindow> self = this;
+    button->onClick.Subscribe([self, action] {
+        ClickSound::PlayClick();
+        if (self) (self.get()->*action)();
+    });
 }
 
 void WeaponSkinWindow::OnCreate() {
@@ -68,10 +72,6 @@ void WeaponSkinWindow::OnCreate() {
     Wire(closeBtn.get(), &WeaponSkinWindow::Close);
 }
 
-void WeaponSkinWindow::OnDestroy() {
-    for (oc::Button* b : {selectBtn.get(), unlockBtn.get(), unlockVideoBtn.get(), openBtn.get(), closeBtn.get()})
-        if (b) b->onClick.Clear();
-}
 
 void WeaponSkinWindow::OnStart() { Close(); }
 

@@ -38,7 +38,6 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
 
     void Open();
     void Close();
