@@ -133,6 +133,8 @@ void UiPainter::PaintLabel(const oc::Label& label, ImDrawList& list, float h) {
     rect->GetWorldCorners(c);
     // The canvas scale: the rectangle's on-screen height against its own size.
     const float scale = rect->size().y > 0 ? (c[1].y - c[0].y) / rect->size().y : 1.0f;
+    // Scaled to nothing (a closed pop-up): a zero font size would draw at the default size.
+    if (scale <= 0) return;
     const auto runs = label.richText ? ParseRichText(label.text(), label.EffectiveColor(), label.fontSize)
                                      : std::vector<Run>{{label.text(), label.EffectiveColor(), label.fontSize}};
     float width = 0, height = 0;

@@ -13,6 +13,7 @@
 #include "game/core/GemCollectible.h"
 #include "game/core/MainMenu.h"
 #include "game/core/UIControl.h"
+#include "game/progression/CharacterTrialUI.h"
 #include "game/services/InterReward.h"
 #include "game/services/PopupGDPR.h"
 
@@ -49,6 +50,11 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     // The interstitial's money offer: no, thanks.
     for (InterReward* p : w.FindObjectsOfType<InterReward>())
         if (const auto* r = Pressable(p->declineBtn.get())) return Tap(engine, *r), true;
+    // The character trial offered at a later stage start: no, thanks (once its cancel button
+    // has grown in).
+    for (CharacterTrialUI* t : w.FindObjectsOfType<CharacterTrialUI>())
+        if (t->isShowing() && t->cancelBtn && t->cancelBtn->transform().localScale().x > 0.9f)
+            if (const auto* r = Pressable(t->cancelBtn.get())) return Tap(engine, *r), true;
     // The menu: play.
     for (MainMenu* m : w.FindObjectsOfType<MainMenu>())
         if (const auto* r = Pressable(m->playButton.get()); r && !(m->loadingCanvas && m->loadingCanvas->activeSelf()))

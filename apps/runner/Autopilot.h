@@ -2,9 +2,9 @@
 // Plays the game through the input layer as a person would: it taps on-screen buttons with a
 // finger (a press one frame, the release the next) and walks by holding a second finger on
 // the "Movement" joystick. It answers the consent pop-up, presses play in the menu, declines
-// the interstitial offers, and in a stage either stands still ("idle") or walks toward the
-// nearest gem that is out ("walk"). "none" touches nothing (screenshots of a screen as it
-// first appears).
+// the interstitial offers and the character trial, and in a stage either stands still
+// ("idle") or walks toward the nearest gem that is out ("walk"). "none" touches nothing
+// (screenshots of a screen as it first appears).
 
 #include <string>
 #include <vector>

@@ -309,8 +309,10 @@ TEST_F(ProfileTest, AutosaveRunsEverySixtyRealSecondsOnlyInsideAStage) {
     engine_.Run(6, 0.5);
     EXPECT_EQ(SaveDataFromText(ReadSave())->money, 2222);
 
-    // Back in the menu: no more saves.
+    // Back in the menu: no more saves (past the menu's first frame, whose screens save as
+    // they start closed).
     EnterMenu();
+    Step();
     Profile().SetMoney(3333);
     engine_.Run(200, 0.5);
     EXPECT_EQ(SaveDataFromText(ReadSave())->money, 2222);
