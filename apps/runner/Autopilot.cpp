@@ -13,6 +13,7 @@
 #include "game/core/GemCollectible.h"
 #include "game/core/MainMenu.h"
 #include "game/core/UIControl.h"
+#include "game/quests/QuestSlotUI.h"
 #include "game/services/InterReward.h"
 #include "game/services/PopupGDPR.h"
 
@@ -49,6 +50,9 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     // The interstitial's money offer: no, thanks.
     for (InterReward* p : w.FindObjectsOfType<InterReward>())
         if (const auto* r = Pressable(p->declineBtn.get())) return Tap(engine, *r), true;
+    // The mission offer screen: take the ordinary mission.
+    for (QuestSlotUI* card : w.FindObjectsOfType<QuestSlotUI>())
+        if (const auto* r = Pressable(card->acceptBtn.get())) return Tap(engine, *r), true;
     // The menu: play.
     for (MainMenu* m : w.FindObjectsOfType<MainMenu>())
         if (const auto* r = Pressable(m->playButton.get()); r && !(m->loadingCanvas && m->loadingCanvas->activeSelf()))
