@@ -36,9 +36,14 @@ void QuestManager::OnCreate() {
 
 void QuestManager::OnStart() {
     showGroundGuide = !engine().prefs().HasKey("TutorialShown");
-    if (ExtraStageManager* stage = ExtraStageManager::Instance())
+    if (ExtraStageManager* stage = ExtraStageManager::Instance()) {
         if (::UIControl* hud = stage->UIControl.get())
             if (oc::Object* questHud = hud->questUIControl.get()) UIControl = questHud->GetComponent<QuestUIControl>();
+        // A revive at the spawn point ends the running line.
+        stage->stopQuestLine = [self = oc::Ref<QuestManager>(this)] {
+            if (self) self->StopCurrentQuestLine();
+        };
+    }
     questLines.clear();
     for (QuestLine* line : object().GetComponentsInChildren<QuestLine>(true)) {
         questLines.emplace_back(line);

@@ -5,6 +5,7 @@
 
 #include "QuestFixture.h"
 #include "engine/ui/Label.h"
+#include "engine/audio/AudioSource.h"
 #include "platform/services/LocalAdNetwork.h"
 
 namespace questtest {
@@ -164,9 +165,25 @@ TEST_F(QuestManagerTest, StartingAnotherLineStopsTheRunningOneSilently) {
     manager->StartQuestLine(race);
     EXPECT_EQ(race->questIndex, 0);
     EXPECT_FALSE(heist->isActivated);
-    manager->StopCurrentQuestLine();
+    // A revive at the spawn point ends it the same way, through the stage's hook.
+    ASSERT_TRUE(stage->stopQuestLine);
+    stage->stopQuestLine();
     EXPECT_FALSE(race->isActivated);
     EXPECT_FALSE(hud->IsQuestInfoShowing());
+    Seconds(1);
+    EXPECT_EQ(Count("mission_failed"), 0);
+}
+
+TEST_F(QuestManagerTest, TheResultScreenFollowsTheSoundSetting) {
+    StartQuests({{"Race", QuestType::Race}});
+    oc::AudioSource* audio = hud->resultUI->audioSource.get();
+    ASSERT_NE(audio, nullptr);
+    Profile().UpdatePrefValue("SFX", 0);
+    EXPECT_TRUE(audio->mute);
+    Profile().UpdatePrefValue("music", 1);
+    EXPECT_TRUE(audio->mute) << "other settings change nothing";
+    Profile().UpdatePrefValue("SFX", 1);
+    EXPECT_FALSE(audio->mute);
 }
 
 TEST_F(QuestManagerTest, ThirtySecondsLeftOffersMoreTimeAndResettingLetsItComeAgain) {
