@@ -52,6 +52,24 @@ TEST_F(QuestManagerTest, DrawsThatCannotBeMetAnswerNullOrAnotherLineInsteadOfLoo
     EXPECT_EQ(manager->GetRandomMob(MobType::Thug), nullptr) << "no table entry, no template";
 }
 
+TEST_F(QuestManagerTest, EnemyTemplatesAreDrawnByWeightPerKind) {
+    StartQuests({{"Fight", QuestType::Fight}});
+    oc::World& w = engine->world();
+    oc::Object* brawler = w.CreatePrototype("TestBrawler");
+    oc::Object* gunman = w.CreatePrototype("TestGunman");
+    auto& thugs = manager->mobDict["Thug"];
+    thugs.items = {{brawler, 0.75f}, {gunman, 0.25f}};
+    int brawlers = 0, gunmen = 0;
+    for (int i = 0; i < 2000; ++i) {
+        oc::Object* t = manager->GetRandomMob(MobType::Thug);
+        brawlers += t == brawler;
+        gunmen += t == gunman;
+    }
+    EXPECT_EQ(brawlers + gunmen, 2000);
+    EXPECT_NEAR(brawlers / 2000.0, 0.75, 0.05);
+    EXPECT_EQ(manager->GetRandomMob(MobType::Police), nullptr) << "a kind without an entry";
+}
+
 TEST_F(QuestManagerTest, AFullLineRunsItsStepsCountsDownFromTheFirstAndPaysOnce) {
     StartQuests({{"Race", QuestType::Race, 3, 150, 1000, 5}});
     QuestLine* line = manager->GetFreeQuest(true, QuestType::Race);
