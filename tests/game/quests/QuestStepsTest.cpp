@@ -77,3 +77,118 @@ TEST_F(QuestStepsTest, ACompoundCompletesWithItsRequiredStepsWhateverTheExtraOne
 }
 
 }  // namespace
+
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/core/DestroyGameObject.h"
+#include "game/quests/FightQuestPoint.h"
+#include "game/quests/QuestIndicator.h"
+#include "game/quests/QuestManager.h"
+#include "platform/character/DamageRecord.h"
+#include "platform/character/HealthComponent.h"
+
+namespace {
+
+// A ground of 60 m with a navigation mesh, a quest manager with a test enemy and a marker.
+struct FightStepTest : QuestStepsTest {
+    QuestManager* manager = nullptr;
+    oc::Object* thug = nullptr;
+    void SetUp() override {
+        oc::Object* ground = w.CreateObject("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<oc::BoxCollider>()->size = {60, 1, 60};
+        auto* surface = w.CreateObject("Surface")->AddComponent<oc::NavMeshSurface>();
+        surface->tileSize = 64;
+        ASSERT_TRUE(surface->BuildNavMesh());
+        engine.layers().SetLayerName(10, "Obstacle");
+        manager = Step<QuestManager>("Quests");
+        manager->obstacleLayer = {"Obstacle"};
+        thug = w.CreatePrototype("TestThug");
+        thug->AddComponent<oc::HealthComponent>();
+        thug->AddComponent<DestroyGameObject>();
+        manager->mobDict["Thug"].items = {{thug, 1.0f}};
+        oc::Object* marker = w.CreatePrototype("TestMarker");
+        marker->AddComponent<QuestIndicator>();
+        manager->PfQuestIndicator = marker;
+        Frames(1);
+    }
+    FightQuestPoint* Fight(int amount, bool justSpawn) {
+        auto* step = Step<FightQuestPoint>("Fight");
+        step->spawnAmount = amount;
+        step->spawnRange = 8;
+        step->justSpawn = justSpawn;
+        return step;
+    }
+    std::vector<oc::HealthComponent*> Enemies() {
+        std::vector<oc::HealthComponent*> out;
+        for (auto* h : w.FindObjectsOfType<oc::HealthComponent>()) out.push_back(h);
+        return out;
+    }
+    static void Kill(oc::HealthComponent* h) {
+        oc::DamageRecord d;
+        d.damageValue = 1000;
+        d.ignoreDefence = true;
+        h->TakeDamage(d);
+    }
+};
+
+TEST_F(FightStepTest, ATrackingStepCompletesWhenItsLastEnemyDiesAndMarkersGoOneByOne) {
+    FightQuestPoint* step = Fight(3, false);
+    int completed = 0;
+    step->Activate();
+    step->Completed.Subscribe([&] { ++completed; });
+    auto enemies = Enemies();
+    ASSERT_EQ(enemies.size(), 3u);
+    EXPECT_EQ(step->enemyList.size(), 3u);
+    for (auto* e : enemies) {
+        EXPECT_NE(e->GetComponentInChildren<QuestIndicator>(), nullptr) << "each with a marker";
+        EXPECT_FALSE(e->GetComponent<DestroyGameObject>()->enabled()) << "kept in the world";
+        EXPECT_LE(glm::length(e->transform().position() - oc::Vec3(0, 0.2f, 0)), 8 + 0.5f);
+    }
+    Kill(enemies[0]);
+    Frames(1);
+    EXPECT_EQ(enemies[0]->GetComponentInChildren<QuestIndicator>(true), nullptr);
+    Kill(enemies[1]);
+    EXPECT_EQ(completed, 0);
+    Kill(enemies[2]);
+    EXPECT_EQ(completed, 1) << "in the frame the third dies";
+}
+
+TEST_F(FightStepTest, ASpawnOnlyStepOrABlockedAreaCompletesAtTheEndOfTheFrame) {
+    FightQuestPoint* spawnOnly = Fight(2, true);
+    int completed = 0;
+    spawnOnly->Activate();
+    spawnOnly->Completed.Subscribe([&] { ++completed; });
+    EXPECT_EQ(completed, 0);
+    Frames(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(Enemies().size(), 2u) << "left in the city with their markers";
+
+    oc::Object* wall = w.CreateObject("Wall");
+    wall->SetLayer(10);
+    wall->AddComponent<oc::BoxCollider>()->size = {40, 4, 40};
+    Frames(1);
+    FightQuestPoint* blocked = Fight(3, false);
+    blocked->transform().SetPosition({0, 0, 0});
+    blocked->Activate();
+    blocked->Completed.Subscribe([&] { ++completed; });
+    EXPECT_EQ(blocked->currentAmount, 0);
+    Frames(1);
+    EXPECT_EQ(completed, 2);
+}
+
+TEST_F(FightStepTest, LeavingAnUnfinishedFightRemovesTheLivingEnemiesOnly) {
+    FightQuestPoint* step = Fight(3, false);
+    step->Activate();
+    auto enemies = Enemies();
+    ASSERT_EQ(enemies.size(), 3u);
+    Kill(enemies[0]);
+    oc::Ref<oc::Object> dead(&enemies[0]->object()), alive(&enemies[1]->object());
+    step->Deactivate();
+    Frames(1);
+    EXPECT_TRUE(dead) << "the dead go their own way";
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(Enemies().size(), 1u);
+}
+
+}  // namespace
