@@ -23,6 +23,7 @@
 namespace oc {
 class Sprite;
 }
+class ExtraVehicleControl;
 class QuestLine;
 class QuestUIControl;
 
@@ -54,6 +55,11 @@ public:
     // The add-time offer, shown when a running line has 30 seconds left; it hooks itself in
     // here when it exists. Unset: skipped.
     std::function<void()> showAddTimeOffer;
+    // What the vehicle theft step asks of the traffic and vehicle features, which hook
+    // themselves in here: a vehicle template drawn by the spawner's weights, and taking the
+    // driver out of a vehicle. Unset: no random vehicle; the driver is left in.
+    std::function<oc::Object*()> randomVehicle;
+    std::function<void(ExtraVehicleControl&)> removeDriver;
 
     static void DeclareFields(oc::Fields<QuestManager>& f);
 

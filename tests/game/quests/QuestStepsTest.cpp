@@ -192,3 +192,78 @@ TEST_F(FightStepTest, LeavingAnUnfinishedFightRemovesTheLivingEnemiesOnly) {
 }
 
 }  // namespace
+
+#include "game/quests/MMapGuide.h"
+#include "game/quests/VehicleThiefPoint.h"
+#include "game/vehicles/AIVehicle.h"
+#include "game/vehicles/ExtraVehicleControl.h"
+
+namespace {
+
+struct TheftStepTest : QuestStepsTest {
+    QuestManager* manager = nullptr;
+    oc::Object* car = nullptr;
+    void SetUp() override {
+        manager = Step<QuestManager>("Quests");
+        car = w.CreatePrototype("TestCar");
+        car->AddComponent<ExtraVehicleControl>();
+        car->AddComponent<AIVehicle>();
+        car->AddComponent<DestroyGameObject>();
+        oc::Object* guide = w.CreatePrototype("TestGuide");
+        guide->AddComponent<MMapGuide>();
+        manager->PfMMapGuide = guide;
+        oc::Object* marker = w.CreatePrototype("TestMarker");
+        marker->AddComponent<QuestIndicator>();
+        manager->PfQuestIndicator = marker;
+        Frames(1);
+    }
+    VehicleThiefPoint* Theft(int* completed, int* failed) {
+        auto* step = Step<VehicleThiefPoint>("Theft");
+        step->transform().SetPosition({10, 0, 5});
+        step->preferedVehicle = car;
+        step->Activate();
+        step->Completed.Subscribe([completed] { ++*completed; });
+        step->Failed.Subscribe([failed] { ++*failed; });
+        return step;
+    }
+};
+
+TEST_F(TheftStepTest, TakingTheWheelCompletesItAndTheCarStaysParkedInTheWorld) {
+    int completed = 0, failed = 0;
+    VehicleThiefPoint* step = Theft(&completed, &failed);
+    ASSERT_TRUE(step->vehicle);
+    oc::Object& made = step->vehicle->object();
+    EXPECT_EQ(made.name(), "ThiefVehicle");
+    EXPECT_NEAR(made.transform().position().y, 0.5f, 1e-5);
+    AIVehicle* driver = made.GetComponent<AIVehicle>();
+    EXPECT_EQ(driver->vehicleStatus(), VehicleStatus::EmptyOff);
+    EXPECT_FALSE(made.GetComponent<DestroyGameObject>()->enabled());
+    ASSERT_TRUE(step->guide && step->indicator);
+    EXPECT_EQ(step->guide->transform().parent(), &made.transform());
+
+    // Another car taken by the player changes nothing.
+    oc::Object* other = w.Instantiate(*car);
+    other->GetComponent<AIVehicle>()->setVehicleStatus(VehicleStatus::Player);
+    driver->setVehicleStatus(VehicleStatus::EmptyOn);
+    EXPECT_EQ(completed, 0);
+    driver->setVehicleStatus(VehicleStatus::Player);
+    EXPECT_EQ(completed, 1);
+    oc::Ref<MMapGuide> guide = step->guide;
+    Frames(1);
+    EXPECT_FALSE(guide) << "the guide and the marker go with the step";
+    oc::Ref<oc::Object> kept(&made);
+    EXPECT_TRUE(kept);
+    step->vehicle->Destroyed.Raise(false);
+    EXPECT_EQ(failed, 0) << "no longer listening";
+}
+
+TEST_F(TheftStepTest, TheCarBlownUpFirstFailsTheStep) {
+    int completed = 0, failed = 0;
+    VehicleThiefPoint* step = Theft(&completed, &failed);
+    step->vehicle->Destroyed.Raise(false);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(step->isActivated);
+}
+
+}  // namespace
