@@ -14,6 +14,7 @@
 #include "game/core/MainMenu.h"
 #include "game/core/UIControl.h"
 #include "game/progression/CharacterTrialUI.h"
+#include "game/quests/QuestSlotUI.h"
 #include "game/services/InterReward.h"
 #include "game/services/PopupGDPR.h"
 
@@ -55,6 +56,9 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     for (CharacterTrialUI* t : w.FindObjectsOfType<CharacterTrialUI>())
         if (t->isShowing() && t->cancelBtn && t->cancelBtn->transform().localScale().x > 0.9f)
             if (const auto* r = Pressable(t->cancelBtn.get())) return Tap(engine, *r), true;
+    // The mission offer screen: take the ordinary mission.
+    for (QuestSlotUI* card : w.FindObjectsOfType<QuestSlotUI>())
+        if (const auto* r = Pressable(card->acceptBtn.get())) return Tap(engine, *r), true;
     // The menu: play.
     for (MainMenu* m : w.FindObjectsOfType<MainMenu>())
         if (const auto* r = Pressable(m->playButton.get()); r && !(m->loadingCanvas && m->loadingCanvas->activeSelf()))

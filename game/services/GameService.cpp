@@ -30,6 +30,9 @@ GameService* GameService::Existing() {
         if (!s->isDestroy) return s;
     return nullptr;
 }
+void GameService::OnAwake() {
+    if (!isDestroy && !transform().parent()) engine().world().DontDestroyOnLoad(&object());
+}
 
 void GameService::OnStart() {
     try {

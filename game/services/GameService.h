@@ -27,6 +27,8 @@ public:
     static bool Exists() { return Existing() != nullptr; }
     static GameService* Existing();
 
+    // The boot scene's copy is kept across scene loads, so the game's analytics calls find it.
+    void OnAwake() override;
     void OnStart() override;
     void RaiseInitDoneNextFrame();
 

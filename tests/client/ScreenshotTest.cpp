@@ -75,6 +75,13 @@ TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
     const unsigned char* map = png.at(126, 135);  // the street north of the player
     EXPECT_LT(std::abs(map[0] - map[2]), 30);
     EXPECT_LT(map[0], 170);
+    // The quest button sits below the minimap frame, at the left edge: an orange square of
+    // 100 pixels at this size (150 of the HUD's 1920 x 1080), from x 27 to 127 and y 320 to 420.
+    auto orange = [](const unsigned char* p) { return p[0] > 220 && p[1] > 110 && p[1] < 180 && p[2] < 60; };
+    EXPECT_TRUE(orange(png.at(35, 412))) << "the button's lower left";
+    EXPECT_TRUE(orange(png.at(120, 328))) << "the button's upper right";
+    EXPECT_FALSE(orange(png.at(77, 312))) << "above it, below the minimap frame";
+    EXPECT_FALSE(orange(png.at(135, 370))) << "beside it: the street";
     // The player's body (Char00, red) stands in the middle of the street.
     const unsigned char* body = png.at(568, 470);
     EXPECT_GT(body[0], 120);
