@@ -18,6 +18,7 @@
 #include "game/core/LobbySubCharacter.h"
 #include "game/core/SettingUI.h"
 #include "game/progression/CharacterSelectionUI.h"
+#include "game/progression/DailyReward.h"
 
 OC_REGISTER_COMPONENT(MainMenu)
 
@@ -117,7 +118,10 @@ void MainMenu::ClosePopUp() {
 }
 
 void MainMenu::CloseOtherPopUps() {
-    if (dailyRewardWindow) dailyRewardWindow->SetActive(false);
+    if (dailyRewardWindow) {
+        if (auto* calendar = dailyRewardWindow->GetComponent<DailyReward>()) calendar->Close();
+        else dailyRewardWindow->SetActive(false);
+    }
     if (dailyQuestUI) dailyQuestUI->SetActive(false);
 }
 

@@ -12,6 +12,8 @@
 #include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/population/LawEnforcer.h"
+#include "game/progression/ShopUI.h"
+#include "game/quests/QuestUIControl.h"
 #include "game/services/AdsUIControl.h"
 #include "game/world_events/HealNotification.h"
 #include "game/services/MarlinAdManager.h"
@@ -82,14 +84,26 @@ void DeadUI::OnChangeHealth(float value) {
     }
 }
 
+namespace {
+QuestUIControl* StageQuestUI() {
+    if (!ExtraStageManager::HaveInstance()) return nullptr;
+    ::UIControl* hud = ExtraStageManager::Instance()->UIControl.get();
+    return hud && hud->questUIControl ? hud->questUIControl->GetComponent<QuestUIControl>() : nullptr;
+}
+}  // namespace
+
 void DeadUI::ShowReviveWindow() {
     if (closeShop) {
         closeShop();
     } else if (ExtraStageManager::HaveInstance()) {
         if (::UIControl* hud = ExtraStageManager::Instance()->UIControl.get())
-            if (oc::Object* shop = hud->shopUIControl.get()) shop->SetActive(false);
+            if (oc::Object* shop = hud->shopUIControl.get()) {
+                if (auto* ui = shop->GetComponent<ShopUI>()) ui->Close();
+                else shop->SetActive(false);
+            }
     }
     if (closeQuestUI) closeQuestUI();
+    else if (QuestUIControl* quests = StageQuestUI()) quests->Close();
     Marlin::MarlinAdManager::ShowInterstitial(kRespawnInterstitial);
     if (oc::Object* w = reviveWindow.get()) w->SetActive(true);
     reviveTween.Kill();
@@ -133,6 +147,7 @@ void DeadUI::OnCancelBtnClick() {
     if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->RevivePlayer(false);
     HideReviveWindow();
     if (remindQuestAvailability) remindQuestAvailability();
+    else if (QuestUIControl* quests = StageQuestUI()) quests->RemindQuestAvailability();
 }
 
 void DeadUI::HideReviveWindow() {

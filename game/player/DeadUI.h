@@ -43,8 +43,8 @@ public:
     oc::Ref<ExtraPlayerControl> player;
     oc::Ref<oc::HealthComponent> health;
 
-    // Seams to the shop and the quest screens, wired by those features; unset ones are
-    // skipped (the shop then just hides the HUD root's shop panel).
+    // Overrides of what the revive window does to the shop and the quest screens (tests set
+    // them); unset, the HUD's shop is closed and its quest screens are closed and reminded.
     std::function<void()> closeShop;
     std::function<void()> closeQuestUI;
     std::function<void()> remindQuestAvailability;

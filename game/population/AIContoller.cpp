@@ -2,6 +2,7 @@
 
 #include "engine/core/Singletons.h"
 #include "game/population/ExtraEnemyControl.h"
+#include "game/quests/QuestManager.h"
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "platform/character/ThirdPersonCamera.h"
 
@@ -25,6 +26,11 @@ void AIContoller::OnCreate() {
     vehiclesPrefabs.Init();
     humansPrefabs.Init();
     for (const auto& [tag, limit] : tagSpawnLimit) tagSpawned[tag] = 0;
+    // Vehicle theft missions without a vehicle of their own take one of the traffic's.
+    if (QuestManager* quests = QuestManager::Instance())
+        quests->randomVehicle = [self = oc::Ref<AIContoller>(this)]() -> oc::Object* {
+            return self && !self->vehiclesPrefabs.empty() ? self->vehiclesPrefabs.GetRandom().get() : nullptr;
+        };
 }
 
 bool AIContoller::CheckCanSpawn(const std::string& tag) const {

@@ -2,8 +2,6 @@
 // The quest-time offer near the end of a countdown: a video resets the running quest's timer
 // and adds 15 gems. At most once per 5 s of game time.
 
-#include <functional>
-
 #include "game/progression/VideoOfferPopup.h"
 
 class AddTimeNotification : public VideoOfferPopup {
@@ -13,10 +11,9 @@ public:
     static constexpr float kInterval = 5;
     static constexpr int kGems = 15;
 
-    // Resets the running quest's countdown; set by the quest manager.
-    std::function<void()> resetQuestTime;
-
     static void DeclareFields(oc::Fields<AddTimeNotification>& f);
+    // Offers itself to the stage's quest manager, which shows it near the end of a countdown.
+    void OnCreate() override;
     void Show();
 
 protected:

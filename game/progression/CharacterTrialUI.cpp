@@ -60,6 +60,8 @@ oc::Routine CharacterTrialUI::ShowAtEndOfFrame() {
 bool CharacterTrialUI::isShowing() const { return selectionUI && selectionUI->activeSelf(); }
 
 void CharacterTrialUI::Show(bool ads) {
+    // A hidden trial screen must not pause the stage behind the player's back.
+    if (!object().activeInHierarchy()) return;
     const double now = engine().time().time();
     if (now - lastShown < kMinInterval) return;
     lastShown = now;

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/ClickSound.h"
 #include "game/core/ExtraDataManager.h"
+#include "game/core/MainMenu.h"
 #include "game/progression/DailyRewardItem.h"
 #include "game/services/MarlinAdManager.h"
 
@@ -87,7 +88,7 @@ void DailyReward::Open() {
             adsClaimBtnAnim->Pause();
         }
     }
-    if (closeOtherPopUps) closeOtherPopUps();
+    if (MainMenu* menu = MainMenu::Instance()) menu->ClosePopUp();
     if (anim) anim->Restart();
 }
 

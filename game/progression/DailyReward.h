@@ -4,7 +4,6 @@
 // the seventh day to the first. A day is claimed once, plainly or doubled by a video.
 
 #include <vector>
-#include <functional>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
@@ -35,9 +34,6 @@ public:
     oc::Ref<oc::TweenAnimation> anim;             // the panel's opening tween
     oc::Ref<oc::TweenAnimation> adsClaimBtnAnim;  // draws the eye to the video claim
     int rewardIndex = 0;
-
-    // Seam: closes the menu's other pop-ups before the calendar opens.
-    std::function<void()> closeOtherPopUps;
 
     static void DeclareFields(oc::Fields<DailyReward>& f);
 

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/core/UIControl.h"
+#include "game/progression/CharacterTrialUI.h"
 #include "game/progression/StageAccess.h"
 #include "platform/character/Inventory.h"
 #include "platform/character/ItemDatabase.h"
@@ -38,5 +39,6 @@ void HealNotification::SendReward(int result) {
         if (info && info->ammoItemId >= 0) player->itemManager->AddItem(info->ammoItemId, info->clipSize * kAmmoClips);
     }
     stage_access::Resume();
-    if (stage->UIControl && stage->UIControl->characterTrialUI) stage->UIControl->characterTrialUI->SetActive(false);
+    if (stage->UIControl && stage->UIControl->characterTrialUI)
+        if (auto* trial = stage->UIControl->characterTrialUI->GetComponent<CharacterTrialUI>()) trial->Close();
 }

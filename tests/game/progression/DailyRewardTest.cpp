@@ -2,11 +2,13 @@
 
 #include "../services/AdsFixture.h"
 #include "engine/core/Prefs.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/core/ExtraDataManager.h"
+#include "game/core/MainMenu.h"
 #include "game/progression/DailyReward.h"
 #include "game/progression/DailyRewardItem.h"
 
@@ -50,7 +52,6 @@ TEST_F(DailyRewardTest, TheCycleMovesOnOnceADayWrapsAfterTheSeventhDayAndIgnores
     EXPECT_EQ(again.rewardIndex, 0);
     EXPECT_TRUE(Claimed(0)) << "reopened the same day, day 0 shows claimed";
     EXPECT_FALSE(ButtonsEnabled());
-    EXPECT_FALSE(again.reminder->object().activeSelf());
 
     // Claim days 1..6 on the following days, with a missed day in between.
     oc::CivilDate day = kDay;
@@ -99,6 +100,32 @@ TEST_F(DailyRewardTest, AnUnreadableDateCountsAsAPastDayAndTheCalendarOpensItsel
     DailyReward& later = OpenMenuOn(kDay);
     Frames(20);
     EXPECT_GT(later.anim->object().transform().localScale().x, 0.9f);
+}
+
+TEST_F(DailyRewardTest, TheMenusGiftButtonOpensTheCalendarAndItsReminderGoesWithTheClaim) {
+    engine->scenes().LoadScene("MainMenu");
+    Frames(5);
+    MainMenu* menu = MainMenu::Instance();
+    ASSERT_NE(menu, nullptr);
+    DailyReward* c = engine->world().FindObjectOfType<DailyReward>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->openBtn, nullptr);
+    ASSERT_NE(c->reminder, nullptr);
+    EXPECT_TRUE(c->reminder->object().activeInHierarchy()) << "a day waits to be claimed";
+    const float closed = c->anim->object().transform().localScale().x;
+    EXPECT_LT(closed, 0.1f) << "the very first launch does not open it by itself";
+    c->openBtn->Click();
+    Seconds(1);
+    EXPECT_GT(c->anim->object().transform().localScale().x, 0.9f);
+    c->claimBtn->Click();
+    Seconds(1);
+    EXPECT_FALSE(c->reminder->object().activeInHierarchy());
+    EXPECT_LT(c->anim->object().transform().localScale().x, 0.1f) << "claiming closes the calendar";
+    c->openBtn->Click();
+    Seconds(1);
+    menu->ClosePopUp();
+    Seconds(1);
+    EXPECT_LT(c->anim->object().transform().localScale().x, 0.1f) << "the menu's pop-ups close together";
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/progression/ShopPoint.h"
 #include "game/progression/ShopUI.h"
 #include "game/progression/UnlockSkillNotification.h"
+#include "game/quests/QuestLine.h"
+#include "game/quests/QuestManager.h"
 #include "game/world_events/HealNotification.h"
 #include "platform/character/ControllerInput.h"
 #include "platform/character/HealthComponent.h"
@@ -47,6 +49,9 @@ protected:
         hudRoot = stage->UIControl.get();
         player = dynamic_cast<ExtraPlayerControl*>(stage->player.get());
         ASSERT_NE(player, nullptr);
+        // The mission offers come by themselves and pause the stage; these tests time their
+        // own offers.
+        hudRoot->questUIControl->SetActive(false);
     }
     ExtraDataManager& profile() { return *ExtraDataManager::Instance(); }
     oc::Inventory& inventory() { return *player->itemManager; }
@@ -201,6 +206,8 @@ TEST_F(StageOffersTest, TheAllAbilitiesOfferWaitsTwoMinutesThenComesAtMostOnceAM
     auto& unlock = *hudRoot->object().GetComponentInChildren<UnlockSkillNotification>(true);
     int unlocked = 0;
     unlock.unlockAllSkills = [&] { ++unlocked; };
+    // Over these minutes the interstitial pacing would pause the stage with its own offers.
+    AdsUIControl::Instance()->SetEnabled(false);
     // No tutorial was shown on this device: not before 180 s.
     EXPECT_FLOAT_EQ(unlock.lastShown, 120);
     unlock.Show();
@@ -223,16 +230,21 @@ TEST_F(StageOffersTest, TheAllAbilitiesOfferWaitsTwoMinutesThenComesAtMostOnceAM
 
 TEST_F(StageOffersTest, TheQuestTimeOfferResetsTheTimerAndAddsFifteenGemsWhenTheVideoPays) {
     auto& addTime = *hudRoot->object().GetComponentInChildren<AddTimeNotification>(true);
-    int resets = 0;
-    addTime.resetQuestTime = [&] { ++resets; };
+    QuestManager* quests = QuestManager::Instance();
+    ASSERT_NE(quests, nullptr);
+    ASSERT_TRUE(quests->showAddTimeOffer) << "the offer hooks itself into the stage's quest manager";
+    QuestLine* line = quests->GetFreeQuest(false);
+    ASSERT_NE(line, nullptr);
+    quests->StartQuestLine(line);
+    line->currentTime = 20;
     Seconds(5);
     const int gems = profile().Gem();
-    addTime.Show();
+    quests->showAddTimeOffer();
     ASSERT_TRUE(addTime.IsShowing());
     EXPECT_TRUE(Paused());
     addTime.acceptBtn->Click();
     Seconds(3);
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(line->currentTime, line->time);
     EXPECT_EQ(profile().Gem(), gems + AddTimeNotification::kGems);
 }
 

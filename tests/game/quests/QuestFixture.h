@@ -53,6 +53,9 @@ protected:
         ASSERT_NE(hudRoot, nullptr);
         hud = hudRoot->questUIControl ? hudRoot->questUIControl->GetComponent<QuestUIControl>() : nullptr;
         ASSERT_NE(hud, nullptr);
+        // A stage start on a used profile offers a character trial, which pauses the stage;
+        // these tests run their countdowns undisturbed.
+        if (hudRoot->characterTrialUI) hudRoot->characterTrialUI->SetActive(false);
         oc::Object* m = w.CreateObject("Quests");
         manager = m->AddComponent<QuestManager>();
         for (const LineSpec& spec : lines) AddLine(spec);
