@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/animation/AnimationEventReceiver.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -83,6 +84,12 @@ void ExtraPlayerTraversal::OnCreate() {
 }
 
 void ExtraPlayerTraversal::OnStart() {
+    // The throw and double-jump animations drive these.
+    if (auto* receiver = GetComponent<oc::AnimationEventReceiver>()) {
+        receiver->AddEvent("ShootHook", [this](const oc::AnimationEvent&) { ShootHook(); });
+        receiver->AddEvent("PullHook", [this](const oc::AnimationEvent&) { PullHook(); });
+        receiver->AddEvent("EndJump", [this](const oc::AnimationEvent&) { EndJump(); });
+    }
     if (!engine().prefs().HasKey("TutorialShown")) grappleUseCount = kTutorialGrappleUses;
     ShowHookCount();
     showClimbTut = !engine().prefs().HasKey("FirstTimeClimb");

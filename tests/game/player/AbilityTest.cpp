@@ -122,7 +122,7 @@ TEST_F(AbilityTest, TheLeapCutsToAShortRushNearTheTargetAndStopsAfterItsTimeLimi
         float distance;
         double rushSeconds;
     };
-    const Case cases[] = {{5, 0.15}, {100, 1.5}};
+    const Case cases[] = {{5, 0.15}, {400, 1.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         Steps(30);
@@ -152,11 +152,11 @@ TEST_F(AbilityTest, TheLeapCutsToAShortRushNearTheTargetAndStopsAfterItsTimeLimi
 
 TEST_F(AbilityTest, ThePowerShotAlwaysDealsItsFullDamage) {
     Load(true);
-    oc::HealthComponent& target = Target(AheadOfCamera(60), "Enemy", {6, 6, 6});
+    oc::HealthComponent& target = Target(AheadOfCamera(20), "Enemy", {4, 4, 4});
     skill->StartPowerShot();
     EXPECT_EQ(skill->ability4UseCount, 2);
     EXPECT_TRUE(controller().lockAnimRotation);
-    Steps(60);  // the animation raises the release, the shot flies 60 m
+    Steps(60);  // the animation raises the release
     EXPECT_FLOAT_EQ(target.maxHealth - target.currentHealth, 500.0f - 10.0f) << "500 minus the defence";
     EXPECT_FALSE(controller().lockAnimRotation) << "released at the end of the animation";
 }

@@ -109,7 +109,8 @@ TEST_F(HookTest, ThePullStartsAtAShareOfTheForceByDistanceAndAnOriginAnchorIsNon
 TEST_F(HookTest, APullFollowsTheAnchorAndEndsTwoMetresShortOfIt) {
     Load(true);
     Hover(40);
-    traversal->minGrappleSpeed = 10;
+    traversal->minGrappleSpeed = 5;
+    traversal->grappleForce = 10;
     const oc::Vec3 anchor = HookStart() + oc::Vec3(0, 25, 0);
     traversal->grappleArchonPoint = anchor;
     traversal->grapplePrep = true;
@@ -122,16 +123,17 @@ TEST_F(HookTest, APullFollowsTheAnchorAndEndsTwoMetresShortOfIt) {
     EXPECT_TRUE(traversal->hasAnchor()) << "the grapple button cannot end a pull";
     float last = glm::length(anchor - HookStart());
     int frames = 0;
-    while (traversal->hasAnchor() && frames++ < 120) {
-        Steps(1);
+    while (traversal->hasAnchor() && frames++ < 600) {
+        Steps(1, 0.02);  // one physics step a frame
         if (traversal->hasAnchor()) {
-            EXPECT_GE(glm::length(body().velocity), 10 - 1e-3f) << "never below the floor";
+            EXPECT_GE(glm::length(body().velocity), 5 - 1e-3f) << "never below the floor";
         }
     }
     last = glm::length(anchor - HookStart());
     EXPECT_FALSE(traversal->hasAnchor());
-    EXPECT_LE(last, 2.0f + 1.0f);
-    EXPECT_GT(last, 1.0f);
+    // Let go at 2 m; the last step carried it 0.1 m on.
+    EXPECT_LE(last, 2.0f);
+    EXPECT_GT(last, 1.8f);
     EXPECT_TRUE(controller().enabled());
     EXPECT_TRUE(body().useGravity);
     EXPECT_FALSE(player->grapplingHook->enabled());
