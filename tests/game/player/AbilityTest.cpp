@@ -5,6 +5,8 @@
 #include "game/core/CharacterModelInfo.h"
 #include "game/core/ExtraResourceManager.h"
 #include "game/player/LaserPosition.h"
+#include "game/player/LockOnIndicator.h"
+#include "game/player/TargetDetector.h"
 #include "platform/character/ShooterWeapon.h"
 
 namespace {
@@ -114,6 +116,22 @@ TEST_F(AbilityTest, TheLaserBurnsTwentyFivePerFrameThroughDefenceForThreeSeconds
     Steps(5);
     EXPECT_EQ(target.currentHealth, after);
     for (auto& l : skill->laserPositions) EXPECT_FALSE(l->line->enabled()) << "beams hidden at the end";
+}
+
+TEST_F(AbilityTest, WithTheLockOnIndicatorShowingTheGunheadAimsFromTheHeadAtIt) {
+    Load(true);
+    // Behind the player, where the cross-hair cannot be.
+    oc::HealthComponent& behind = Target(player->transform().position() - player->transform().forward() * 8.0f +
+                                             oc::Vec3(0, 1.6f, 0), "Enemy", {1, 1, 1});
+    player->detector->object().SetActive(false);  // it would move the marker to its own pick
+    oc::Object* point = engine.world().CreateObject("LockOnPoint");
+    point->transform().SetParent(&behind.transform(), false);
+    LockOnIndicator::Instance()->AttachTo(point->transform());
+    ASSERT_TRUE(LockOnIndicator::Instance()->isShowing());
+    skill->ActivateGunheadAbility();
+    Steps(10);
+    EXPECT_LT(behind.currentHealth, behind.maxHealth);
+    EXPECT_LT(glm::length(skill->targetPos - behind.transform().position()), 1.0f);
 }
 
 TEST_F(AbilityTest, TheLeapCutsToAShortRushNearTheTargetAndStopsAfterItsTimeLimitFarAway) {

@@ -35,6 +35,9 @@ TEST_F(HookTest, BeforeTheTutorialTheHookHasTwoUsesEachAnchorSpendsOneAndAGrante
     EXPECT_TRUE(traversal->hasAnchor());
     EXPECT_EQ(traversal->grappleUseCount, 1);
     EXPECT_EQ(Shows(HookButton()), "1");
+    Steps(20);
+    EXPECT_FALSE(traversal->grapplePrep) << "the throw animation began the pull";
+    EXPECT_TRUE(!traversal->hasAnchor() || !controller().enabled()) << "pulling, or already there";
     traversal->StopGrappling();
 
     traversal->grappleUseCount = 1;
