@@ -2,6 +2,7 @@
 
 #include "TraversalFixture.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "game/player/InteractBtn.h"
@@ -113,6 +114,44 @@ TEST_F(TraversalTest, TheClimbPromptShowsNearAWallAndTheFirstClimbIsRemembered) 
     engine.world().Destroy(&wall);
     Steps(2);
     EXPECT_FALSE(btn->object().activeSelf()) << "hidden once nothing is in reach";
+}
+
+}  // namespace
+
+namespace {
+
+class KeyboardTest : public TraversalFixture {
+protected:
+    void Tap(const char* key) {
+        auto* in = engine.system<oc::InputSystem>();
+        in->SetKey(key, true);
+        Steps(1);
+        in->SetKey(key, false);
+        Steps(1);
+    }
+};
+
+TEST_F(KeyboardTest, TheKeysOfTheActionMapDriveTheHookTheAbilitiesAndTheJump) {
+    Load(true);
+    Tap("space");
+    EXPECT_TRUE(traversal->doubleJumpAvailable) << "Space jumps";
+    Steps(40);
+    Target(AheadOfCamera(25), "Building", {12, 12, 1});
+    Tap("f");
+    EXPECT_TRUE(traversal->grapplePrep) << "F aims the hook";
+    Tap("x");
+    EXPECT_TRUE(traversal->hasAnchor() || !traversal->grapplePrep) << "X throws it";
+    EXPECT_EQ(traversal->grappleUseCount, 4);
+    traversal->StopGrappling();
+    const char* keys[] = {"1", "2", "3", "4"};
+    for (const char* k : keys) {
+        Tap(k);
+        Steps(30 * 9);
+    }
+    EXPECT_EQ(skill->ability1UseCount, 2);
+    EXPECT_EQ(skill->ability2UseCount, 2);
+    EXPECT_EQ(skill->ability3UseCount, 2);
+    EXPECT_EQ(skill->ability4UseCount, 2);
 }
 
 }  // namespace
