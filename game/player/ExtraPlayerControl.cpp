@@ -18,7 +18,9 @@
 #include "game/core/UIControl.h"
 #include "game/player/CameraController.h"
 #include "game/player/CrossHair.h"
+#include "game/player/ExtraCharacterSkill.h"
 #include "game/player/ExtraInputManager.h"
+#include "game/player/ExtraPlayerTraversal.h"
 #include "game/player/TargetDetector.h"
 #include "platform/character/CharacterController.h"
 #include "platform/character/ControllerInput.h"
@@ -55,6 +57,8 @@ void ExtraPlayerControl::OnCreate() {
     weaponVisual = GetComponent<oc::WeaponHolster>();
     audioSource = GetComponent<oc::AudioSource>();
     detector = object().GetComponentInChildren<TargetDetector>(true);
+    abilityManager = GetComponent<ExtraCharacterSkill>();
+    traversal = GetComponent<ExtraPlayerTraversal>();
     if (controllerInput && !controllerInput->axisSource)
         if (auto* input = engine().system<oc::InputSystem>()) {
             axes_ = std::make_shared<oc::AxisSourceOf<oc::InputSystem>>(*input);
@@ -205,7 +209,7 @@ oc::Routine ExtraPlayerControl::WaitResetSwitchAccess() {
 }
 
 bool ExtraPlayerControl::SwitchBlocked() const {
-    return !controllerInput || !itemManager || isHookAiming || hookAnchor || isGliding || !canSwitchWeapon ||
+    return !controllerInput || !itemManager || isHookAiming() || hasHookAnchor() || isGliding() || !canSwitchWeapon ||
            !controllerInput->enabled();
 }
 
@@ -265,8 +269,8 @@ void ExtraPlayerControl::SetAimButton(bool active) {
 }
 
 void ExtraPlayerControl::AimInput() {
-    if (isHookAiming) StopGrappling();
-    if (!enabled() || hookAnchor || !controllerInput || isGliding || !freeClimb || freeClimb->isClimbing) return;
+    if (isHookAiming()) StopGrappling();
+    if (!enabled() || hasHookAnchor() || !controllerInput || isGliding() || !freeClimb || freeClimb->isClimbing) return;
     if (aimMode()) {
         if (crosshair) crosshair->Close();
         controllerInput->ResetCameraState();
@@ -311,6 +315,21 @@ void ExtraPlayerControl::ActiveCursor() {
     cursorLocked_ = !controllerInput->lockCameraInput;
 }
 
+// --- traversal --------------------------------------------------------------------------------
+
+void ExtraPlayerControl::StartGlide() {
+    if (traversal) traversal->StartGlide();
+}
+void ExtraPlayerControl::EndGlide() {
+    if (traversal) traversal->EndGlide();
+}
+void ExtraPlayerControl::StopGrappling() {
+    if (traversal) traversal->StopGrappling();
+}
+bool ExtraPlayerControl::isHookAiming() const { return traversal && traversal->grapplePrep; }
+bool ExtraPlayerControl::hasHookAnchor() const { return traversal && traversal->hasAnchor(); }
+bool ExtraPlayerControl::isGliding() const { return traversal && traversal->gliding; }
+
 // --- hits and death -----------------------------------------------------------------------------
 
 void ExtraPlayerControl::PlayRandom(const std::vector<oc::AudioClip*>& clips, bool forced) {
@@ -341,8 +360,8 @@ void ExtraPlayerControl::OnStartDamage(const oc::DamageRecord& damage) {
 
 void ExtraPlayerControl::OnDead() {
     if (currentModel) PlayRandom(currentModel->deadSound, true);
-    if (isHookAiming || hookAnchor) StopGrappling();
-    if (isGliding) EndGlide();
+    if (isHookAiming() || hasHookAnchor()) StopGrappling();
+    if (isGliding()) EndGlide();
     if (freeClimb && freeClimb->isClimbing) freeClimb->EndClimb(1);
     ForceCancelAim();
     if (controllerInput) controllerInput->CancelReload();

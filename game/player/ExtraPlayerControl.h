@@ -2,8 +2,8 @@
 // The game's own layer over the character controller, on the player object: the swappable
 // character body, weapon-slot rules with the lock-out after an unequip, the aim toggle
 // (normal and sniper), the cursor toggle, hit feedback and the clean-up before a lethal hit.
-// It registers itself as the stage's player. The traversal of the hook, glide and double
-// jump stays idle (no anchor, no hook aiming, not gliding) until that feature is built.
+// It registers itself as the stage's player. The hook, glide and double jump live in the
+// ExtraPlayerTraversal beside it; the traversal operations here pass on to it.
 
 #include <functional>
 #include <memory>
@@ -32,6 +32,8 @@ struct DamageRecord;
 class CameraController;
 class CharacterModelInfo;
 class CrossHair;
+class ExtraCharacterSkill;
+class ExtraPlayerTraversal;
 class TargetDetector;
 
 class ExtraPlayerControl : public oc::Component, public IStagePlayer, public IWeaponInventory {
@@ -47,11 +49,6 @@ public:
     oc::Ref<oc::LineRenderer> grapplingHook;
     bool canSwitchWeapon = true;
 
-    // Traversal state (hook, glide): idle until that feature exists.
-    oc::Ref<oc::Object> hookAnchor;
-    bool isHookAiming = false;
-    bool isGliding = false;
-
     // Gathered at creation.
     oc::Ref<oc::CharacterController> characterController;
     oc::Ref<oc::Object> driveController;  // the vehicle driver, when vehicles exist
@@ -65,6 +62,8 @@ public:
     oc::Ref<oc::AudioSource> audioSource;
     oc::Ref<TargetDetector> detector;
     oc::Ref<CrossHair> crosshair;
+    oc::Ref<ExtraCharacterSkill> abilityManager;
+    oc::Ref<ExtraPlayerTraversal> traversal;
 
     // The weapon selection window, opened on the switch-weapon input (its feature sets it).
     std::function<void()> openWeaponSelection;
@@ -83,13 +82,13 @@ public:
     void ForceCancelAim();
     void ForceStartAim(bool drawWeapon);
     void OnDead();
-    // Traversal operations; nothing to stop while the traversal is idle.
-    void StartGlide() {}
-    void EndGlide() { isGliding = false; }
-    void StopGrappling() {
-        isHookAiming = false;
-        hookAnchor = nullptr;
-    }
+    // Traversal operations and state, passed on to the traversal (idle without one).
+    void StartGlide();
+    void EndGlide();
+    void StopGrappling();
+    bool isHookAiming() const;
+    bool hasHookAnchor() const;
+    bool isGliding() const;
 
     // Input handlers.
     void OpenWeaponSelection();

@@ -37,6 +37,11 @@ void Projectile::Launch(const Vec3& v, Object* s, ShooterWeapon* w, const Vec3& 
     }
 }
 
+void Projectile::SetHitLayers(const std::vector<std::string>& layers) {
+    hitLayers = layers;
+    mask_ = character::MaskFromNames(engine(), hitLayers, object().name());
+}
+
 int Projectile::DamageAt(float distance) {
     if (!distanceFalloff || maxDistance <= 0) return engine().random().Range(minDamage, maxDamage + 1);
     const float t = Clamp01(distance / maxDistance);

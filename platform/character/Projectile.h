@@ -47,6 +47,8 @@ public:
     Event<const Vec3&> onHit;
 
     void Launch(const Vec3& velocity, Object* sender, ShooterWeapon* shooter, const Vec3& start);
+    // Replaces the layers it hits (names), for a copy whose shooter aims at other layers.
+    void SetHitLayers(const std::vector<std::string>& layers);
     // Damage this projectile deals after flying distance metres.
     int DamageAt(float distance);
 

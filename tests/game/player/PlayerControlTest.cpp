@@ -13,6 +13,7 @@
 #include "game/core/ParticleElement.h"
 #include "game/core/SimpleParticleManager.h"
 #include "game/player/ExtraPlayerControl.h"
+#include "game/player/ExtraPlayerTraversal.h"
 #include "game/player/TargetDetector.h"
 #include "platform/character/CharacterController.h"
 #include "platform/character/ControllerInput.h"
@@ -85,8 +86,8 @@ TEST_F(PlayerTest, AWeaponSelectionRequestDuringAGuardOnlyCancelsAim) {
         std::function<void(ExtraPlayerControl&, bool)> set;
     };
     const Guard guards[] = {
-        {"gliding", [](ExtraPlayerControl& p, bool on) { p.isGliding = on; }},
-        {"hook aimed", [](ExtraPlayerControl& p, bool on) { p.isHookAiming = on; }},
+        {"gliding", [](ExtraPlayerControl& p, bool on) { p.traversal->gliding = on; }},
+        {"hook aimed", [](ExtraPlayerControl& p, bool on) { p.traversal->grapplePrep = on; }},
         {"animation lock", [](ExtraPlayerControl& p, bool on) { p.characterController->lockAnimMovement = on; }},
         {"switch blocked", [](ExtraPlayerControl& p, bool on) { p.canSwitchWeapon = !on; }},
     };

@@ -1,0 +1,555 @@
+#include "game/player/ExtraPlayerTraversal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/animation/AnimationEventReceiver.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/core/ActivatibleButton.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/GlobalAudioManager.h"
+#include "game/core/UIControl.h"
+#include "game/overlays/UIFocusUtility.h"
+#include "game/player/AbilityButtonUI.h"
+#include "game/player/CameraController.h"
+#include "game/player/CrossHair.h"
+#include "game/player/ExtraCharacterSkill.h"
+#include "game/player/ExtraInputManager.h"
+#include "game/player/ExtraPlayerControl.h"
+#include "game/player/InteractBtn.h"
+#include "game/player/JumpButtonUI.h"
+#include "game/services/MarlinAdManager.h"
+#include "platform/character/CharacterController.h"
+#include "platform/character/ControllerInput.h"
+#include "platform/character/FreeClimb.h"
+#include "platform/character/ThirdPersonCamera.h"
+#include "platform/character/WeaponHolster.h"
+
+OC_REGISTER_COMPONENT(ExtraPlayerTraversal)
+
+ExtraPlayerTraversal::ExtraPlayerTraversal() : GroundDistance(std::numeric_limits<float>::infinity()) {}
+
+void ExtraPlayerTraversal::DeclareFields(oc::Fields<ExtraPlayerTraversal>& f) {
+    f.Add("grappleLayer", &ExtraPlayerTraversal::grappleLayer);
+    f.Add("minGrappleSpeed", &ExtraPlayerTraversal::minGrappleSpeed);
+    f.Add("effectiveDistance", &ExtraPlayerTraversal::effectiveDistance);
+    f.Add("grappleForce", &ExtraPlayerTraversal::grappleForce);
+    f.Add("grappleSpeedLost", &ExtraPlayerTraversal::grappleSpeedLost);
+    f.Add("grappleUseCount", &ExtraPlayerTraversal::grappleUseCount);
+    f.Add("glideSpeed", &ExtraPlayerTraversal::glideSpeed);
+    f.Add("glideFallSpeed", &ExtraPlayerTraversal::glideFallSpeed);
+    f.Add("runSound", &ExtraPlayerTraversal::runSound);
+}
+
+namespace {
+UIControl* Hud() {
+    return ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance()->UIControl.get() : nullptr;
+}
+oc::Vec3 Flat(oc::Vec3 v) {
+    v.y = 0;
+    return v;
+}
+oc::Vec3 FlatNormal(const oc::Vec3& v) {
+    const oc::Vec3 f = Flat(v);
+    const float l = glm::length(f);
+    return l > 1e-6f ? f / l : oc::Vec3(0);
+}
+}  // namespace
+
+// --- start-up ---------------------------------------------------------------------------------
+
+void ExtraPlayerTraversal::OnCreate() {
+    control = GetComponent<ExtraPlayerControl>();
+    grappleMask_ = engine().layers().GetMask(grappleLayer);
+    grappleArchonPoint = oc::Vec3(0);
+    grapplePrep = false;
+    ExtraInputManager* input = ExtraInputManager::Instance();
+    input->GrappleInput.Subscribe(this, &ExtraPlayerTraversal::GrappleInput);
+    input->JumpInput.Subscribe(this, &ExtraPlayerTraversal::JumpInput);
+    input->AttackInput.Subscribe(this, &ExtraPlayerTraversal::AttackInput);
+    input->InteractInput.Subscribe(this, &ExtraPlayerTraversal::InteractInput);
+    if (auto* climb = GetComponent<oc::FreeClimb>()) climb->onEnterClimb.Subscribe(this, &ExtraPlayerTraversal::OnClimb);
+}
+
+void ExtraPlayerTraversal::OnStart() {
+    // The throw and double-jump animations drive these.
+    if (auto* receiver = GetComponent<oc::AnimationEventReceiver>()) {
+        receiver->AddEvent("ShootHook", [this](const oc::AnimationEvent&) { ShootHook(); });
+        receiver->AddEvent("PullHook", [this](const oc::AnimationEvent&) { PullHook(); });
+        receiver->AddEvent("EndJump", [this](const oc::AnimationEvent&) { EndJump(); });
+    }
+    if (!engine().prefs().HasKey("TutorialShown")) grappleUseCount = kTutorialGrappleUses;
+    ShowHookCount();
+    showClimbTut = !engine().prefs().HasKey("FirstTimeClimb");
+}
+
+void ExtraPlayerTraversal::OnDestroy() {
+    if (!ExtraInputManager::HaveInstance()) return;
+    ExtraInputManager* input = ExtraInputManager::Instance();
+    input->GrappleInput.Unsubscribe(this, &ExtraPlayerTraversal::GrappleInput);
+    input->JumpInput.Unsubscribe(this, &ExtraPlayerTraversal::JumpInput);
+    input->AttackInput.Unsubscribe(this, &ExtraPlayerTraversal::AttackInput);
+    input->InteractInput.Unsubscribe(this, &ExtraPlayerTraversal::InteractInput);
+}
+
+bool ExtraPlayerTraversal::Active() const { return enabled() && control && control->enabled(); }
+
+bool ExtraPlayerTraversal::Climbing() const { return control && control->freeClimb && control->freeClimb->isClimbing; }
+
+// --- HUD --------------------------------------------------------------------------------------
+
+void ExtraPlayerTraversal::ShowHookCount() {
+    UIControl* ui = Hud();
+    if (!ui || !ui->hookBtn) return;
+    if (auto* b = ui->hookBtn->GetComponent<AbilityButtonUI>()) b->UpdateDisplay(grappleUseCount);
+}
+
+void ExtraPlayerTraversal::SetButton(bool hook, bool active) {
+    UIControl* ui = Hud();
+    ActivatibleButton* b = ui ? (hook ? ui->hookBtn.get() : ui->glideBtn.get()) : nullptr;
+    if (!b) return;
+    if (active) b->Activate();
+    else b->DeActivate();
+}
+
+JumpButtonUI* ExtraPlayerTraversal::JumpButton() const {
+    UIControl* ui = Hud();
+    return ui && ui->jumpBtn ? ui->jumpBtn->GetComponent<JumpButtonUI>() : nullptr;
+}
+
+void ExtraPlayerTraversal::SetJumpCover(float fill) {
+    coverTween_.Kill();
+    if (JumpButtonUI* b = JumpButton(); b && b->cover) b->cover->SetFillAmount(fill);
+}
+
+// --- grappling hook ---------------------------------------------------------------------------
+
+void ExtraPlayerTraversal::GrappleInput() {
+    if (!Active() || !control->freeClimb || Climbing() || hasAnchor() || gliding) return;
+    oc::CharacterController* cc = control->characterController.get();
+    if (!cc || cc->isDead()) return;
+    if (grapplePrep) return StopGrappling();
+    if (grappleUseCount <= 0) {
+        oc::Ref<ExtraPlayerTraversal> self(this);
+        auto onRewarded = [self](int status) {
+            if (ExtraPlayerTraversal* t = self.get()) t->SendGrappleReward(status);
+        };
+        if (requestVideo) requestVideo(onRewarded, kVideoGrapple);
+        else Marlin::MarlinAdManager::ShowAdsReward(onRewarded, kVideoGrapple, true);
+        return;
+    }
+    control->ForceCancelAim();
+    if (control->weaponVisual) control->weaponVisual->ForceHideWeapons();
+    if (oc::ControllerInput* in = control->controllerInput.get()) {
+        in->shotInputEnabled = false;
+        in->CancelReload();
+    }
+    if (control->crosshair) control->crosshair->Show(true, false);
+    cc->isStrafing = true;
+    cc->rotateWithCamera = true;
+    if (auto* anim = GetComponent<oc::Animator>()) {
+        anim->SetBool("IsGrappling", true);
+        anim->CrossFade("Prep Hook", 0.2f);
+    }
+    grapplePrep = true;
+    SetButton(true, true);
+}
+
+void ExtraPlayerTraversal::SendGrappleReward(int status) {
+    if (status == 0) return;
+    grappleUseCount = kRewardGrappleUses;
+    ShowHookCount();
+}
+
+void ExtraPlayerTraversal::AttackInput() {
+    if (showUnlockSkillNotification) showUnlockSkillNotification();
+    if (!Active()) return;
+    oc::CharacterController* cc = control->characterController.get();
+    if (cc && !cc->isDead() && grapplePrep) StartGrapple();
+}
+
+void ExtraPlayerTraversal::StartGrapple() {
+    if (!control) return;
+    oc::CharacterController* cc = control->characterController.get();
+    if (cc) {
+        cc->isStrafing = false;
+        cc->rotateWithCamera = false;
+    }
+    if (control->crosshair) control->crosshair->Close();
+    if (oc::ControllerInput* in = control->controllerInput.get()) {
+        in->SetEnabled(false);
+        in->ResetCameraState();
+    }
+    oc::Camera* cam = control->mainCam.get();
+    if (cam) {
+        const oc::Vec3 f = FlatNormal(cam->transform().forward());
+        if (glm::length(f) > 0) transform().SetRotation(oc::LookRotation(f));
+        const oc::Ray ray = cam->ScreenPointToRay(oc::Vec3(ExtraCharacterSkill::CrossHairScreenPoint(control->crosshair.get()), 0));
+        oc::RaycastHit hit;
+        auto* physics = engine().system<oc::Physics>();
+        if (physics && physics->Raycast(ray, hit, cam->farClipPlane, grappleMask_, oc::QueryTriggerInteraction::Ignore) &&
+            !hit.collider->object().CompareTag("Border")) {
+            grappleArchonPoint = hit.point;
+            --grappleUseCount;
+            ShowHookCount();
+            if (Climbing()) control->freeClimb->EndClimb(0.5f);
+        }
+    }
+    if (auto* anim = GetComponent<oc::Animator>()) {
+        anim->Play("ExitPrep");
+        anim->CrossFade("Throw Hook", 0.2f);
+    }
+}
+
+void ExtraPlayerTraversal::ShootHook() {
+    if (!hasAnchor()) return StopGrappling();
+    if (control && control->grapplingHook) control->grapplingHook->SetEnabled(true);
+}
+
+void ExtraPlayerTraversal::PullHook() {
+    if (!hasAnchor() || !control) return;
+    grapplePrep = false;
+    lastGrappleInput = engine().time().time();
+    touched_ = false;
+    if (control->characterController) control->characterController->SetEnabled(false);
+    oc::Rigidbody* body = control->rbody.get();
+    if (!body) return;
+    body->useGravity = false;
+    const oc::Vec3 from = control->grapplingHook ? control->grapplingHook->transform().position() : transform().position();
+    const oc::Vec3 d = grappleArchonPoint - from;
+    const float len = glm::length(d);
+    body->velocity = oc::Vec3(0);
+    if (len > 1e-5f) {
+        const float share = effectiveDistance > 0 ? std::clamp(len / effectiveDistance, kMinPullShare, 1.0f) : 1.0f;
+        body->velocity = grappleForce * share * (d / len);
+    }
+    const oc::Vec3 f = FlatNormal(d);
+    if (glm::length(f) > 0) transform().SetRotation(oc::LookRotation(f));
+}
+
+void ExtraPlayerTraversal::PullStep(float dt) {
+    const oc::Vec3 from = control->grapplingHook ? control->grapplingHook->transform().position() : transform().position();
+    const oc::Vec3 d = grappleArchonPoint - from;
+    const float len = glm::length(d);
+    if (len <= kAnchorReach) return StopGrappling();
+    if (grapplePrep) return;
+    if (touched_ && engine().time().time() - lastGrappleInput > kContactGrace) return StopGrappling();
+    oc::Rigidbody* body = control->rbody.get();
+    if (!body) return;
+    const float now = glm::length(body->velocity);
+    const float speed = now > minGrappleSpeed ? now - grappleSpeedLost * dt : minGrappleSpeed;
+    body->velocity = std::max(speed, minGrappleSpeed) * (d / len);
+}
+
+void ExtraPlayerTraversal::OnCollisionEnter(const oc::Collision&) {
+    if (!hasAnchor() || grapplePrep) return;
+    touched_ = true;
+    if (engine().time().time() - lastGrappleInput > kContactGrace) StopGrappling();
+}
+
+void ExtraPlayerTraversal::StopGrappling() {
+    SetButton(true, false);
+    if (!control) {
+        grapplePrep = false;
+        grappleArchonPoint = oc::Vec3(0);
+        return;
+    }
+    if (control->crosshair) control->crosshair->Close();
+    oc::ControllerInput* in = control->controllerInput.get();
+    oc::CharacterController* cc = control->characterController.get();
+    if (in) {
+        in->ResetCameraState();
+        in->shotInputEnabled = true;
+    }
+    if (grapplePrep && cc) {
+        cc->isStrafing = false;
+        cc->rotateWithCamera = false;
+    }
+    grapplePrep = false;
+    grappleArchonPoint = oc::Vec3(0);
+    touched_ = false;
+    if (auto* anim = GetComponent<oc::Animator>()) anim->SetBool("IsGrappling", false);
+    if (!Climbing()) {
+        if (cc) cc->SetEnabled(true);
+        if (in) in->SetEnabled(true);
+        if (control->rbody) control->rbody->useGravity = true;
+    }
+    if (control->grapplingHook) control->grapplingHook->SetEnabled(false);
+}
+
+// --- jump -------------------------------------------------------------------------------------
+
+void ExtraPlayerTraversal::JumpInput() {
+    if (!Active()) return;
+    oc::CharacterController* cc = control->characterController.get();
+    if (!cc || cc->isDead()) return;
+    const double now = engine().time().time();
+    oc::Rigidbody* body = control->rbody.get();
+
+    if (doubleJumpAvailable && !hasAnchor() && cc->stamina >= cc->jumpStamina && now - lastJumpInput >= kDoubleJumpDelay &&
+        GroundDistance > kGroundedDistance) {
+        doubleJumpAvailable = false;
+        if (Climbing()) return;
+        SetJumpCover(1);
+        cc->isJumping = false;
+        cc->verticalVelocity = 0;
+        cc->heightReached = transform().position().y;
+        cc->isGrounded = true;
+        if (body) body->velocity = FlatNormal(cc->moveDirection) * glm::length(Flat(body->velocity));
+        const oc::Vec3 saved = cc->input;
+        cc->input = oc::Vec3(1, 1, 1);
+        cc->JumpInput();
+        cc->input = saved;
+        if (auto* anim = GetComponent<oc::Animator>()) {
+            anim->SetBool("IsJumping", true);
+            anim->CrossFadeInFixedTime("JumpDouble", 0.1f);
+        }
+        return;
+    }
+    if (GroundDistance <= kGroundedDistance) {
+        if (!doubleJumpAvailable) {
+            doubleJumpAvailable = true;
+            lastJumpInput = now;
+            SetJumpCover(1);
+            if (JumpButtonUI* b = JumpButton(); b && b->cover) coverTween_ = oc::Tweens::Fill(*b->cover, 0, kDoubleJumpDelay);
+        }
+        // The same press is the controller's own ground jump.
+        if (control->controllerInput) control->controllerInput->JumpInput();
+    }
+    if (gliding) {
+        EndGlide();
+        if (body) body->velocity = oc::Vec3(0);
+    } else if (GroundDistance > kGlideHeight && !hasAnchor() && !Climbing() && !doubleJumpAvailable) {
+        StartGlide();
+    }
+    if (hasAnchor() || grapplePrep) {
+        StopGrappling();
+        if (body) body->velocity = oc::Vec3(0);
+    }
+}
+
+void ExtraPlayerTraversal::EndJump() {
+    if (auto* anim = GetComponent<oc::Animator>()) anim->SetBool("IsJumping", false);
+}
+
+// --- glide ------------------------------------------------------------------------------------
+
+void ExtraPlayerTraversal::StartGlide() {
+    if (gliding || !control) return;
+    if (control->characterController) control->characterController->SetEnabled(false);
+    if (control->controllerInput) control->controllerInput->SetEnabled(false);
+    oc::Rigidbody* body = control->rbody.get();
+    if (body) body->useGravity = false;
+    gliding = true;
+    if (auto* anim = GetComponent<oc::Animator>()) {
+        anim->SetBool("IsGliding", true);
+        anim->CrossFade("Start Glide", 0.1f);
+    }
+    if (body) body->velocity = oc::Vec3(0);
+    if (oc::ThirdPersonCamera* cam = control->controllerInput ? control->controllerInput->camera() : nullptr)
+        cam->SetEnabled(false);
+    if (CameraController* glide = control->glideCam.get()) {
+        if (control->glideCamPos) glide->SetTargetFollow(control->glideCamPos.get());
+        glide->SetFollow(true);
+        glide->SetEnabled(true);
+    }
+    SetButton(false, true);
+}
+
+void ExtraPlayerTraversal::EndGlide() {
+    if (!control) {
+        gliding = false;
+        return;
+    }
+    gliding = false;
+    if (auto* anim = GetComponent<oc::Animator>()) anim->SetBool("IsGliding", false);
+    if (!Climbing()) {
+        if (control->characterController) control->characterController->SetEnabled(true);
+        if (control->controllerInput) control->controllerInput->SetEnabled(true);
+    }
+    if (control->rbody) control->rbody->useGravity = true;
+    if (oc::ThirdPersonCamera* cam = control->controllerInput ? control->controllerInput->camera() : nullptr)
+        cam->SetEnabled(true);
+    if (CameraController* glide = control->glideCam.get()) glide->SetEnabled(false);
+    SetButton(false, false);
+}
+
+void ExtraPlayerTraversal::GlideStep(float dt) {
+    oc::Rigidbody* body = control->rbody.get();
+    oc::CharacterController* cc = control->characterController.get();
+    if (!body) return;
+    if (control->controllerInput) control->controllerInput->ReadMovementInput();
+    oc::Vec3 in = cc ? oc::Vec3(cc->input.x, 0, cc->input.z) : oc::Vec3(0);
+    if (glm::length(in) > 1e-6f) {
+        in = glm::normalize(in);
+        const oc::Quat camRot = control->mainCam ? control->mainCam->transform().rotation() : oc::Quat(1, 0, 0, 0);
+        const oc::Vec3 g = FlatNormal(camRot * in);
+        if (glm::length(g) > 0) {
+            const oc::Quat want = oc::LookRotation(g);
+            const oc::Quat have = body->rotation();
+            const float angle = 2 * std::acos(std::min(1.0f, std::abs(glm::dot(have, want))));
+            const float t = angle > 1e-5f ? std::min(1.0f, kGlideTurnRate * dt / angle) : 1.0f;
+            body->MoveRotation(glm::slerp(have, want, t));
+            const float now = glm::length(body->velocity);
+            const float speed = now + (glideSpeed - now) * dt;
+            body->velocity = g * speed;
+        }
+    } else {
+        const float k = std::clamp(5 * dt, 0.0f, 1.0f);
+        body->velocity = body->velocity * (1 - k);
+    }
+    body->velocity.y = -glideFallSpeed;
+
+    if (GroundDistance <= kGlideLandDistance && groundCheckDelay > 0) {
+        groundCheckDelay -= dt;
+        if (groundCheckDelay <= 0) EndGlide();
+    } else {
+        groundCheckDelay = kGlideLandDelay;
+    }
+}
+
+// --- per step and per frame -------------------------------------------------------------------
+
+void ExtraPlayerTraversal::OnPhysicsStep() {
+    if (!Active()) return;
+    const float dt = static_cast<float>(engine().time().fixedDeltaTime());
+    if (hasAnchor()) PullStep(dt);
+    if (gliding) GlideStep(dt);
+}
+
+void ExtraPlayerTraversal::PlayRunSound() {
+    if (runSound.empty()) return;
+    oc::AudioClip* clip = runSound[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(runSound.size())))];
+    GlobalAudioManager::Instance()->PlaySound(clip, control->audioSource.get(), false);
+}
+
+void ExtraPlayerTraversal::ProbeGround() {
+    const float p = GroundDistance;
+    oc::CharacterController* cc = control->characterController.get();
+    auto* physics = engine().system<oc::Physics>();
+    oc::RaycastHit hit;
+    const oc::Vec3 at = transform().position();
+    const bool silent = !control->audioSource || !control->audioSource->isPlaying();
+    const bool running = engine().time().timeScale() > 0.1;
+    if (physics && physics->SphereCast(at + oc::kUp * kProbeRadius, kProbeRadius, oc::Vec3(0, -1, 0), hit,
+                                       oc::Physics::kInfinity, cc ? cc->groundMask() : oc::Physics::kDefaultRaycastLayers,
+                                       oc::QueryTriggerInteraction::Ignore)) {
+        GroundDistance = glm::length(at - hit.point);
+        if (p > kGroundedDistance && GroundDistance < kGroundedDistance && silent && running) PlayRunSound();
+    } else {
+        GroundDistance = std::numeric_limits<float>::infinity();
+    }
+    // The rest goes by the distance of the previous frame.
+    const bool stillSilent = !control->audioSource || !control->audioSource->isPlaying();
+    if (stillSilent && p < kGroundedDistance && cc && cc->inputMagnitude > 0.4f && running) PlayRunSound();
+    if (p < kGroundedDistance && doubleJumpAvailable && engine().time().time() - lastJumpInput > kLandingDelay)
+        doubleJumpAvailable = false;
+    UpdateJumpButton(p);
+}
+
+void ExtraPlayerTraversal::UpdateJumpButton(float p) {
+    JumpButtonUI* b = JumpButton();
+    oc::CharacterController* cc = control->characterController.get();
+    if (!b || !cc) return;
+    const double since = engine().time().time() - lastJumpInput;
+    const bool climbing = Climbing();
+    const bool tired = cc->stamina < cc->jumpStamina;
+    const float fill = b->cover ? b->cover->fillAmount() : 0;
+    auto set = [&](float f, bool jumpIcon) {
+        if (b->cover && !coverTween_.IsActive()) b->cover->SetFillAmount(f);
+        b->SwitchIcon(jumpIcon);
+    };
+    if (p < kGroundedDistance && since > kLandingDelay && !tired) set(0, true);
+    else if ((gliding || climbing) && fill > 0) set(0, true);
+    else if (p >= kGroundedDistance && p < kGlideHeight && !gliding && !doubleJumpAvailable && !climbing) set(1, true);
+    else if (p < kGlideHeight && tired && !gliding && !climbing) set(1, true);
+    else if (p > kGlideHeight && !doubleJumpAvailable && !gliding && !climbing) set(0, false);
+}
+
+void ExtraPlayerTraversal::UpdateClimbPrompt() {
+    UIControl* ui = Hud();
+    InteractBtn* btn = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
+    oc::FreeClimb* climb = control->freeClimb.get();
+    if (!btn || !climb) return;
+    const bool showing = btn->object().activeSelf();
+    const bool climbShowing = showing && btn->climbBtn && btn->climbBtn->object().activeSelf();
+    const bool inReach = climb->climbableInReach();
+    if (inReach && !showing) {
+        btn->Activate(false);
+        if (showClimbTut && ui->uIFocusUtility && btn->climbBtn) {
+            ui->uIFocusUtility->SetRingColor(oc::Color(1, 1, 1, 1));
+            ui->uIFocusUtility->SetCanvasOrder(1);
+            ui->uIFocusUtility->Focus(*btn->climbBtn, true, true, false);
+            focusing_ = true;
+        }
+    } else if (!inReach && climbShowing) {
+        btn->Deactivate();
+    }
+}
+
+void ExtraPlayerTraversal::OnUpdate() {
+    if (!Active()) return;
+    ProbeGround();
+    UpdateClimbPrompt();
+}
+
+void ExtraPlayerTraversal::OnLateUpdate() {
+    if (!Active()) return;
+    oc::ControllerInput* in = control->controllerInput.get();
+    if (!in || !in->camera()) return;
+    // The input component is off while hooked or gliding: the camera still turns.
+    if ((hasAnchor() || gliding) && !in->enabled()) in->ReadCameraInput();
+    if (hasAnchor() && control->grapplingHook) {
+        oc::LineRenderer* line = control->grapplingHook.get();
+        line->useWorldSpace = true;
+        if (line->positionCount() < 2) line->SetPositionCount(2);
+        line->SetPosition(0, line->transform().position());
+        line->SetPosition(1, grappleArchonPoint);
+    }
+}
+
+// --- climbing ---------------------------------------------------------------------------------
+
+void ExtraPlayerTraversal::InteractInput() {
+    if (!Active()) return;
+    UIControl* ui = Hud();
+    InteractBtn* btn = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
+    const bool climbShowing = btn && btn->object().activeSelf() && btn->climbBtn && btn->climbBtn->object().activeSelf();
+    if (climbShowing && control->freeClimb && !Climbing()) control->freeClimb->StartClimb();
+}
+
+void ExtraPlayerTraversal::OnClimb() {
+    if (showClimbTut) {
+        showClimbTut = false;
+        engine().prefs().SetInt("FirstTimeClimb", 1);
+        if (focusing_) {
+            if (UIControl* ui = Hud(); ui && ui->uIFocusUtility) ui->uIFocusUtility->UnFocus();
+            focusing_ = false;
+        }
+    }
+    if (grapplePrep) StopGrappling();
+    if (!control) return;
+    control->ForceCancelAim();
+    if (control->weaponVisual) control->weaponVisual->ForceHideWeapons();
+    oc::Rigidbody* body = control->rbody.get();
+    if (hasAnchor()) {
+        StopGrappling();
+        if (body) body->velocity = oc::Vec3(0);
+    }
+    if (gliding) {
+        EndGlide();
+        if (body) body->velocity = oc::Vec3(0);
+    }
+}
