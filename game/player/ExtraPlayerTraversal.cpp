@@ -31,6 +31,8 @@
 #include "game/player/InteractBtn.h"
 #include "game/player/JumpButtonUI.h"
 #include "game/services/MarlinAdManager.h"
+#include "game/progression/UnlockSkillNotification.h"
+#include "game/services/AdsUIControl.h"
 #include "platform/character/CharacterController.h"
 #include "platform/character/ControllerInput.h"
 #include "platform/character/FreeClimb.h"
@@ -175,6 +177,8 @@ void ExtraPlayerTraversal::SendGrappleReward(int status) {
 
 void ExtraPlayerTraversal::AttackInput() {
     if (showUnlockSkillNotification) showUnlockSkillNotification();
+    else if (AdsUIControl* ads = AdsUIControl::Instance(); ads && ads->unlockSkillNotification)
+        if (auto* offer = ads->unlockSkillNotification->GetComponent<UnlockSkillNotification>()) offer->Show();
     if (!Active()) return;
     oc::CharacterController* cc = control->characterController.get();
     if (cc && !cc->isDead() && grapplePrep) StartGrapple();

@@ -73,7 +73,7 @@ public:
     // Asks for a rewarded video (callback, placement); the ad facade when not set.
     std::function<void(std::function<void(int)>, const std::string&)> requestVideo;
     // The unlock-all-abilities offer, asked on every attack press; it rate-limits itself.
-    // Set by the offer's feature; nothing happens while it is unset.
+    // Unset: the HUD's offer (tests replace it).
     std::function<void()> showUnlockSkillNotification;
 
     ExtraPlayerTraversal();

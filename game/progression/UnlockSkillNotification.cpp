@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
+#include "game/player/ExtraCharacterSkill.h"
+#include "game/progression/StageAccess.h"
 
 OC_REGISTER_COMPONENT(UnlockSkillNotification)
 
@@ -15,5 +17,6 @@ void UnlockSkillNotification::OnCreate() {
 void UnlockSkillNotification::Show() { ShowThrottled(kInterval); }
 
 void UnlockSkillNotification::OnPaid() {
-    if (unlockAllSkills) unlockAllSkills();
+    if (ExtraPlayerControl* player = stage_access::Player(); player && player->abilityManager)
+        player->abilityManager->UnlockAllSkill();
 }

@@ -2,8 +2,6 @@
 // The all-abilities offer: a video refills all four abilities. At most once a minute of game
 // time, and not before 120 s (180 s before the tutorial was ever shown).
 
-#include <functional>
-
 #include "game/progression/VideoOfferPopup.h"
 
 class UnlockSkillNotification : public VideoOfferPopup {
@@ -11,9 +9,6 @@ class UnlockSkillNotification : public VideoOfferPopup {
 public:
     static constexpr const char* kPlacement = "video_all_ability";
     static constexpr float kInterval = 60;
-
-    // Refills the player's four abilities; set by the abilities' owner.
-    std::function<void()> unlockAllSkills;
 
     static void DeclareFields(oc::Fields<UnlockSkillNotification>& f);
     void OnCreate() override;

@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "game/core/CurrencyUI.h"
 #include "game/core/ExtraDataManager.h"
+#include "game/player/ExtraCharacterSkill.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/progression/AddTimeNotification.h"
 #include "game/progression/CurrencyRewardUI.h"
@@ -204,8 +205,13 @@ TEST_F(StageOffersTest, TheCounterRewardPopUpsPayOnlyWhenTheVideoPays) {
 
 TEST_F(StageOffersTest, TheAllAbilitiesOfferWaitsTwoMinutesThenComesAtMostOnceAMinute) {
     auto& unlock = *hudRoot->object().GetComponentInChildren<UnlockSkillNotification>(true);
-    int unlocked = 0;
-    unlock.unlockAllSkills = [&] { ++unlocked; };
+    ExtraCharacterSkill& skills = *player->abilityManager;
+    auto empty = [&] { skills.ability1UseCount = skills.ability2UseCount = skills.ability3UseCount = skills.ability4UseCount = 0; };
+    auto refilled = [&] {
+        return skills.ability1UseCount == 3 && skills.ability2UseCount == 3 && skills.ability3UseCount == 3 &&
+               skills.ability4UseCount == 3;
+    };
+    empty();
     // Over these minutes the interstitial pacing would pause the stage with its own offers.
     AdsUIControl::Instance()->SetEnabled(false);
     // No tutorial was shown on this device: not before 180 s.
@@ -217,7 +223,8 @@ TEST_F(StageOffersTest, TheAllAbilitiesOfferWaitsTwoMinutesThenComesAtMostOnceAM
     ASSERT_TRUE(unlock.IsShowing());
     unlock.acceptBtn->Click();
     Seconds(3);
-    EXPECT_EQ(unlocked, 1);
+    EXPECT_TRUE(refilled()) << "the video refills all four abilities";
+    empty();
     unlock.Show();
     EXPECT_FALSE(unlock.IsShowing());
     Seconds(60, 0.25);
@@ -225,7 +232,7 @@ TEST_F(StageOffersTest, TheAllAbilitiesOfferWaitsTwoMinutesThenComesAtMostOnceAM
     EXPECT_TRUE(unlock.IsShowing());
     unlock.declineBtn->Click();
     Seconds(3);
-    EXPECT_EQ(unlocked, 1);
+    EXPECT_EQ(skills.ability1UseCount, 0) << "declining refills nothing";
 }
 
 TEST_F(StageOffersTest, TheQuestTimeOfferResetsTheTimerAndAddsFifteenGemsWhenTheVideoPays) {
