@@ -2,6 +2,7 @@
 
 #include "engine/core/Singletons.h"
 #include "platform/character/ThirdPersonCamera.h"
+#include "platform/vehicle/VehicleCamera.h"
 
 OC_REGISTER_COMPONENT(AIContoller)
 
