@@ -94,7 +94,8 @@ void DriveVehicle::ShowInteract(bool show) {
 
 void DriveVehicle::OnTriggerEnter(oc::Collider& other) {
     if (!other.object().CompareTag("Vehicle")) return;
-    auto* control = other.transform().root().object().GetComponent<ExtraVehicleControl>();
+    // The vehicle the trigger belongs to (vehicles may be grouped under a scene object).
+    auto* control = other.GetComponentInParent<ExtraVehicleControl>(true);
     if (!control || control->dying()) return;
     ShowInteract(true);
     if (!engine().prefs().HasKey(kFirstTimeDriveKey))
@@ -127,6 +128,10 @@ void DriveVehicle::OnTriggerEnter(oc::Collider& other) {
 
 void DriveVehicle::OnTriggerExit(oc::Collider& other) {
     if (!other.object().CompareTag("Vehicle")) return;
+    // Leaving the trigger of a vehicle that is no longer the one at hand (a second trigger
+    // was entered since) leaves the offer of the other one standing.
+    auto* control = other.GetComponentInParent<ExtraVehicleControl>(true);
+    if (control && vehicleControl && control != vehicleControl.get()) return;
     ShowInteract(false);
     canEnter = false;
 }
@@ -228,13 +233,16 @@ void DriveVehicle::SwitchControl(int controlMode) {
                 cam->height = s.height;
                 cam->angle = s.Angle;
             }
-            if (oc::Object* h = handleTrigger.get()) cam->SetTarget(&h->transform().root().object());
+            if (VehicleComponent* vc = vehicleComponent.get()) cam->SetTarget(&vc->object());
         }
         if (AIVehicle* ai = m_AIVehicle.get()) ai->setVehicleStatus(VehicleStatus::Player);
         return;
     }
     if (AIVehicle* ai = m_AIVehicle.get()) ai->setVehicleStatus(VehicleStatus::EmptyOff);
     ComponentsStatus(true);
+    // A seating tween still running would go on moving the now unparented player towards the
+    // world origin: it ends where it was heading.
+    oc::Tweens::Kill(object(), true);
     transform().SetParent(nullptr, true);
     const float yaw = main ? main->transform().eulerAngles().y : transform().eulerAngles().y;
     transform().SetRotation(oc::EulerToQuat({0, yaw, 0}));

@@ -30,7 +30,13 @@ void ExtraVehicleControl::DeclareFields(oc::Fields<ExtraVehicleControl>& f) {
 }
 
 namespace {
-bool RootIsPlayer(oc::Object* o) { return o && o->transform().root().object().CompareTag("Player"); }
+// The sender or what carries it is the player (the player's vehicle is tagged "Player" while
+// it drives, and the player sits inside it).
+bool RootIsPlayer(oc::Object* o) {
+    for (oc::Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+        if (t->object().CompareTag("Player")) return true;
+    return false;
+}
 }  // namespace
 
 void ExtraVehicleControl::OnCreate() {
@@ -45,11 +51,7 @@ void ExtraVehicleControl::OnCreate() {
     AIControl = GetComponent<AIVehicle>();
     spawnClear = GetComponent<DestroyGameObject>();
     rbody = GetComponent<oc::Rigidbody>();
-    if (AIVehicle* ai = AIControl.get()) {
-        ai->StatusChanged.Subscribe(this, &ExtraVehicleControl::OnStatusChanged);
-        // A vehicle placed parked in the scene got its status before this subscription.
-        if (ai->vehicleStatus() != ::VehicleStatus::AI) OnStatusChanged(ai->vehicleStatus());
-    }
+    if (AIVehicle* ai = AIControl.get()) ai->StatusChanged.Subscribe(this, &ExtraVehicleControl::OnStatusChanged);
 }
 
 void ExtraVehicleControl::OnEnable() {
@@ -169,8 +171,8 @@ void ExtraVehicleControl::OnCollisionEnter(const oc::Collision& collision) {
         return;
     }
     if (object().CompareTag("Player") && !root.CompareTag("Player"))
-        if (auto* bike = root.GetComponent<BikeComponents>()) {
-            if (auto* ai = root.GetComponent<AIVehicle>()) ai->setVehicleStatus(::VehicleStatus::EmptyOn);
+        if (auto* bike = other->GetComponentInParent<BikeComponents>(true); bike && !bike->object().CompareTag("Player")) {
+            if (auto* ai = bike->GetComponent<AIVehicle>()) ai->setVehicleStatus(::VehicleStatus::EmptyOn);
             bike->EmptyDriverSeat();
         }
 }

@@ -14,6 +14,9 @@ void VehicleDriverLink::DeclareFields(oc::Fields<VehicleDriverLink>& f) {
 
 void VehicleDriverLink::OnCreate() {
     if (!aiVehicle) aiVehicle = GetComponent<AIVehicle>();
+}
+
+void VehicleDriverLink::OnStart() {
     AIVehicle* ai = aiVehicle.get();
     if (!ai || startStatus < 0) return;
     if (startStatus > static_cast<int>(VehicleStatus::Player)) {

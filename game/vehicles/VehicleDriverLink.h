@@ -3,7 +3,8 @@
 // physics: the vehicle's status decides who drives (Player: the driving controls; AI: the
 // driver's AIAccel, AISteer and AIBrake; EmptyOn, EmptyOff: nobody, and EmptyOff mutes the
 // engine), and the physics' speed comes back as vehicleSpeed (body speed × 2.7) every step.
-// `startStatus` sets the status at creation (parked scene vehicles are EmptyOff); -1 leaves it.
+// `startStatus` sets the status at the first frame (parked scene vehicles are EmptyOff), as a
+// status change everyone subscribed sees; -1 leaves it.
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
@@ -25,6 +26,7 @@ public:
 
     static void DeclareFields(oc::Fields<VehicleDriverLink>& f);
     void OnCreate() override;
+    void OnStart() override;
 
     oc::DriverMode Mode() const override;
     oc::DrivingInput AIInput() const override;
