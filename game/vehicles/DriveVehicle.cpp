@@ -153,6 +153,9 @@ void DriveVehicle::GetInVehicle() {
         in->SetEnabled(true);
         in->lockInput = true;
     }
+    // A get-out press left over from the last ride (pressed again while its clip ran) must not
+    // end this one.
+    if (oc::Animator* a = m_Animator.get()) a->ResetTrigger("GetOutVehicle");
     StopRoutine(getIn_);
     getIn_ = StartRoutine(GetInRoutine(kGetInSeconds));
     canEnter = false;

@@ -81,6 +81,18 @@ TEST_F(DriveVehicleTest, OnePressGetsInAndASecondPressGetsOutFacingTheCameraYaw)
     EXPECT_LT(dist, 0.6f) << "out beside the door";
 }
 
+TEST_F(DriveVehicleTest, PressingTwiceToGetOutDoesNotEndTheNextRide) {
+    ExtraVehicleControl& car = Vehicle("ParkedCar01");
+    Enter(car);
+    PressInteract();
+    PressInteract();  // while the get-out clip starts
+    StepSeconds(2.5);
+    ASSERT_FALSE(drive->inVehicle);
+    Enter(car);
+    StepSeconds(3);
+    EXPECT_TRUE(drive->inVehicle);
+}
+
 TEST_F(DriveVehicleTest, TheLastVehicleTriggerEnteredIsTheOneAtHand) {
     ExtraVehicleControl& car = Vehicle("ParkedCar01");
     ExtraVehicleControl& bike = Vehicle("ParkedBike01");
