@@ -51,6 +51,14 @@ TEST_F(DriveVehicleTest, OnePressGetsInAndASecondPressGetsOutFacingTheCameraYaw)
     EXPECT_TRUE(pop->vehicleCamera->enabled());
     EXPECT_FALSE(pop->playerCamera->enabled());
     EXPECT_EQ(pop->vehicleCamera->target.get(), &car.object());
+    // The main camera, which everything that draws or aims reads, now frames the car from
+    // behind as the car's template asks.
+    oc::Camera* main = oc::Camera::mainOf(engine);
+    const oc::Vec3 toCar = car.transform().position() - main->transform().position();
+    // 6.5 m back from a pivot 1.8 m above the car, pitched down 12 degrees.
+    const float back = 6.5f * std::cos(glm::radians(12.0f)), up = 1.8f + 6.5f * std::sin(glm::radians(12.0f));
+    EXPECT_NEAR(glm::length(toCar), std::hypot(back, up), 0.1f);
+    EXPECT_GT(glm::dot(main->transform().forward(), car.transform().forward()), 0.9f);
     EXPECT_FALSE(player->characterController->enabled());
     EXPECT_TRUE(player->rbody->isKinematic);
     EXPECT_FALSE(player->detector->object().activeSelf());
