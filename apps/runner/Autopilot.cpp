@@ -16,7 +16,14 @@
 #include "game/progression/CharacterTrialUI.h"
 #include "game/quests/QuestSlotUI.h"
 #include "game/services/InterReward.h"
+#include "game/player/InteractBtn.h"
 #include "game/services/PopupGDPR.h"
+#include "game/vehicles/DriveVehicle.h"
+#include "game/vehicles/ExtraVehicleControl.h"
+#include "game/vehicles/VehicleComponent.h"
+#include "platform/vehicle/DrivingPedal.h"
+#include "platform/vehicle/VehicleManager.h"
+#include "platform/vehicle/VehiclePhysics.h"
 
 namespace overcity {
 
@@ -72,14 +79,16 @@ void Autopilot::ReleaseStick(oc::Engine& engine) {
     stickDown_ = false;
 }
 
-void Autopilot::Walk(oc::Engine& engine) {
-    auto* input = engine.system<oc::InputSystem>();
-    oc::Joystick* stick = input->FindJoystick("Movement");
+namespace {
+oc::Component* StagePlayer() {
     auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    auto* player = stage ? dynamic_cast<oc::Component*>(stage->player.get()) : nullptr;
-    oc::Camera* cam = oc::Camera::mainOf(engine);
-    const oc::RectTransform* rect = stick ? stick->GetComponent<oc::RectTransform>() : nullptr;
-    if (!stick || !stick->isActiveAndEnabled() || !rect || !player || !cam) return ReleaseStick(engine);
+    return stage ? dynamic_cast<oc::Component*>(stage->player.get()) : nullptr;
+}
+}  // namespace
+
+void Autopilot::Walk(oc::Engine& engine) {
+    oc::Component* player = StagePlayer();
+    if (!player) return ReleaseStick(engine);
 
     // The nearest gem still lying out that was not walked to yet.
     const oc::Vec3 from = player->transform().position();
@@ -100,11 +109,21 @@ void Autopilot::Walk(oc::Engine& engine) {
         visited_.clear();  // every gem seen: go round again
         return ReleaseStick(engine);
     }
-    oc::Vec3 to = target->transform().position() - from;
+    if (!WalkToward(engine, target->transform().position())) ReleaseStick(engine);
+}
+
+bool Autopilot::WalkToward(oc::Engine& engine, const oc::Vec3& point) {
+    auto* input = engine.system<oc::InputSystem>();
+    oc::Joystick* stick = input->FindJoystick("Movement");
+    oc::Component* player = StagePlayer();
+    oc::Camera* cam = oc::Camera::mainOf(engine);
+    const oc::RectTransform* rect = stick ? stick->GetComponent<oc::RectTransform>() : nullptr;
+    if (!stick || !stick->isActiveAndEnabled() || !rect || !player || !cam) return false;
+    oc::Vec3 to = point - player->transform().position();
     to.y = 0;
     oc::Vec3 forward = cam->transform().forward(), right = cam->transform().right();
     forward.y = right.y = 0;
-    if (glm::length(to) < 1e-3f || glm::length(forward) < 1e-3f) return ReleaseStick(engine);
+    if (glm::length(to) < 1e-3f || glm::length(forward) < 1e-3f) return false;
     to = glm::normalize(to);
     oc::Vec2 dir{glm::dot(to, glm::normalize(right)), glm::dot(to, glm::normalize(forward))};
     if (glm::length(dir) > 1e-3f) dir = glm::normalize(dir);
@@ -124,6 +143,73 @@ void Autopilot::Walk(oc::Engine& engine) {
     } else {
         input->TouchMove(kStickFinger, finger);
     }
+    return true;
+}
+
+void Autopilot::Hold(oc::Engine& engine, int finger, bool& down, const oc::RectTransform* target, bool hold) {
+    auto* input = engine.system<oc::InputSystem>();
+    if (hold && target && !down) {
+        input->TouchDown(finger, Centre(*target));
+        down = true;
+    } else if ((!hold || !target) && down) {
+        input->TouchUp(finger);
+        down = false;
+    }
+}
+
+void Autopilot::Drive(oc::Engine& engine) {
+    oc::Component* player = StagePlayer();
+    auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
+    oc::VehicleManager* vm = oc::VehicleManager::Instance();
+    if (!driver || !vm) return ReleaseStick(engine);
+    auto rectOf = [](const oc::DrivingPedal* p) {
+        return p && p->isActiveAndEnabled() ? p->GetComponent<oc::RectTransform>() : nullptr;
+    };
+    if (!driver->inVehicle) {
+        Hold(engine, kThrottleFinger, throttleDown_, nullptr, false);
+        Hold(engine, kSteerFinger, steerDown_, nullptr, false);
+        Hold(engine, kBrakeFinger, brakeDown_, nullptr, false);
+        // At a door: the vehicle button.
+        if (driver->canEnter && ExtraStageManager::HaveInstance())
+            if (UIControl* ui = ExtraStageManager::Instance()->UIControl.get(); ui && ui->interactBtn)
+                if (auto* b = ui->interactBtn->GetComponent<InteractBtn>())
+                    if (const auto* r = Pressable(b->vehicleBtn.get())) {
+                        ReleaseStick(engine);
+                        Tap(engine, *r);
+                        return;
+                    }
+        // Getting in or out: hands off.
+        if (driver->transform().parent()) return ReleaseStick(engine);
+        // Otherwise to the door of the nearest vehicle.
+        const oc::Vec3 from = player->transform().position();
+        const oc::Object* door = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (ExtraVehicleControl* v : engine.world().FindObjectsOfType<ExtraVehicleControl>()) {
+            VehicleComponent* vc = v->vehicleComponent.get();
+            if (v->dying() || !vc || !vc->handleTrigger) continue;
+            const float d = glm::distance(vc->handleTrigger->transform().position(), from);
+            if (d < best) best = d, door = vc->handleTrigger.get();
+        }
+        if (!door || !WalkToward(engine, door->transform().position())) ReleaseStick(engine);
+        return;
+    }
+    ReleaseStick(engine);
+    // Full throttle; a turn every few seconds; backing off when stuck against something.
+    auto* physics = driver->vehicleControl ? driver->vehicleControl->GetComponent<oc::VehiclePhysics>() : nullptr;
+    const float speed = physics ? std::abs(physics->forwardSpeed) : 0.0f;
+    if (reverseFrames_ > 0) {
+        --reverseFrames_;
+    } else {
+        stuckFrames_ = speed < 1.0f ? stuckFrames_ + 1 : 0;
+        if (stuckFrames_ > 60) {
+            stuckFrames_ = 0;
+            reverseFrames_ = 45;
+        }
+    }
+    const bool reversing = reverseFrames_ > 0;
+    Hold(engine, kThrottleFinger, throttleDown_, rectOf(vm->throttlePedal.get()), !reversing);
+    Hold(engine, kBrakeFinger, brakeDown_, rectOf(vm->brakePedal.get()), reversing);
+    Hold(engine, kSteerFinger, steerDown_, rectOf(vm->steerRightButton.get()), reversing || frame_ % 300 < 40);
 }
 
 void Autopilot::Flourish(oc::Engine& engine) {
@@ -161,6 +247,8 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
     if (mode_ == "walk") {
         Walk(engine);
         Flourish(engine);
+    } else if (mode_ == "drive") {
+        Drive(engine);
     } else {
         ReleaseStick(engine);
     }

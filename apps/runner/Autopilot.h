@@ -3,8 +3,10 @@
 // finger (a press one frame, the release the next) and walks by holding a second finger on
 // the "Movement" joystick. It answers the consent pop-up, presses play in the menu, declines
 // the interstitial offers and the character trial, and in a stage either stands still
-// ("idle") or walks toward the nearest gem that is out ("walk"). "none" touches nothing
-// (screenshots of a screen as it first appears).
+// ("idle"), walks toward the nearest gem that is out ("walk"), or walks to the nearest
+// vehicle, taps the vehicle button, and drives with a finger on the throttle pedal, steering
+// now and then and backing off walls ("drive"). "none" touches nothing (screenshots of a
+// screen as it first appears).
 
 #include <string>
 #include <vector>
@@ -31,6 +33,11 @@ private:
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
     bool AnswerPopups(oc::Engine& engine);
     void Walk(oc::Engine& engine);
+    // Holds the Movement joystick towards a world point; false when the stick cannot be used.
+    bool WalkToward(oc::Engine& engine, const oc::Vec3& point);
+    void Drive(oc::Engine& engine);
+    // Keeps a finger on an on-screen control while hold is set, lifts it otherwise.
+    void Hold(oc::Engine& engine, int finger, bool& down, const oc::RectTransform* target, bool hold);
     void ReleaseStick(oc::Engine& engine);
     // Now and then: a swipe in the right half turns the camera, a tap on the jump button.
     void Flourish(oc::Engine& engine);
@@ -45,7 +52,12 @@ private:
     long long frame_ = 0;
     int swipeFrames_ = 0;
     oc::Vec2 swipeAt_{0, 0};
+    bool throttleDown_ = false, steerDown_ = false, brakeDown_ = false;
+    int stuckFrames_ = 0, reverseFrames_ = 0;
     static constexpr int kTapFinger = 7;
+    static constexpr int kThrottleFinger = 10;
+    static constexpr int kSteerFinger = 11;
+    static constexpr int kBrakeFinger = 12;
     static constexpr int kStickFinger = 8;
     static constexpr int kSwipeFinger = 9;
 };

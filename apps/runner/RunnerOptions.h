@@ -23,7 +23,7 @@ struct RunnerOptions {
     std::filesystem::path contentDir;
     std::filesystem::path remoteConfig;
     AdOptions ads;
-    std::string autopilot = "walk";  // walk | idle
+    std::string autopilot = "walk";  // walk | drive | idle | none
     std::filesystem::path report;
     std::filesystem::path screenshot;
     // Start at this scene instead of the boot scene (designers, screenshots).

@@ -5,6 +5,7 @@
 #include "game/quests/QuestManager.h"
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "platform/character/ThirdPersonCamera.h"
+#include "platform/vehicle/VehicleCamera.h"
 
 OC_REGISTER_COMPONENT(AIContoller)
 

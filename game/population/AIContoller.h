@@ -17,6 +17,7 @@
 namespace oc {
 class ThirdPersonCamera;
 class Transform;
+class VehicleCamera;
 }
 // Forward only, so their headers may include this one.
 class ExtraEnemyControl;
@@ -30,7 +31,7 @@ public:
 
     int maxVehicles = 8;
     int maxHumans = 8;
-    oc::Ref<oc::Object> vehicleCamera;         // the vehicle follow camera, enabled while driving
+    oc::Ref<oc::VehicleCamera> vehicleCamera;  // the vehicle follow camera, enabled while driving
     oc::Ref<oc::ThirdPersonCamera> playerCamera;  // enabled on foot
     WeightedList<oc::Ref<oc::Object>> vehiclesPrefabs;
     WeightedList<oc::Ref<oc::Object>> humansPrefabs;

@@ -5,7 +5,10 @@
 
 #include "apps/runner/HeadlessRunner.h"
 #include "engine/core/Engine.h"
+#include "game/core/ExtraStageManager.h"
 #include "game/services/AdsUIControl.h"
+#include "game/vehicles/DriveVehicle.h"
+#include "game/vehicles/ExtraVehicleControl.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -54,6 +57,29 @@ TEST(SessionTest, TwoRunsWithTheSameSeedWriteTheSameSaveAndTheSameEvents) {
     overcity::SessionReport still;
     ASSERT_EQ(RunSession(idle, {}, &still), 0);
     EXPECT_EQ(still.gems, 5) << "standing still picks up nothing";
+}
+
+TEST(SessionTest, TheDriveAutopilotTakesTheNearestCarAndDrivesItAway) {
+    TempDir dir;
+    auto o = Session(dir / "data", 60);
+    o.autopilot = "drive";
+    bool driving = false;
+    float awayFromParking = 0;
+    overcity::SessionHooks hooks;
+    hooks.fillReport = [&](oc::Engine&, overcity::SessionReport&) {
+        auto* player = dynamic_cast<oc::Component*>(ExtraStageManager::Instance()->player.get());
+        auto* drive = player ? player->GetComponent<DriveVehicle>() : nullptr;
+        if (!drive || !drive->vehicleControl) return;
+        driving = drive->inVehicle;
+        // The city's parked cars stand 12 m and 20 m up the street from the spawn point.
+        const oc::Vec3 p = drive->vehicleControl->transform().position();
+        awayFromParking = std::min(glm::distance(p, oc::Vec3(3.5f, 0, 12)), glm::distance(p, oc::Vec3(-3.5f, 0, 20)));
+    };
+    overcity::SessionReport r;
+    ASSERT_EQ(RunSession(o, hooks, &r), 0);
+    EXPECT_TRUE(driving);
+    EXPECT_GT(awayFromParking, 15);
+    EXPECT_NE(ReadText(dir / "data/prefs.json").find("FirstTimeDrive"), std::string::npos);
 }
 
 TEST(SessionTest, ACorruptSaveAndPreferencesAreKeptAsideAndTheGamePlaysOn) {
