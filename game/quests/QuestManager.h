@@ -55,9 +55,9 @@ public:
     // The add-time offer, shown when a running line has 30 seconds left; it hooks itself in
     // here when it exists. Unset: skipped.
     std::function<void()> showAddTimeOffer;
-    // What the vehicle theft step asks of the traffic and vehicle features, which hook
-    // themselves in here: a vehicle template drawn by the spawner's weights, and taking the
-    // driver out of a vehicle. Unset: no random vehicle; the driver is left in.
+    // What the vehicle theft step asks of the traffic: a vehicle template drawn by the
+    // spawner's weights (the spawner hooks itself in; unset: no random vehicle). removeDriver
+    // overrides how the step empties the vehicle's seat (unset: the vehicle's own RemoveDriver).
     std::function<oc::Object*()> randomVehicle;
     std::function<void(ExtraVehicleControl&)> removeDriver;
 

@@ -8,6 +8,7 @@
 #include "game/quests/QuestManager.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/ExtraVehicleControl.h"
+#include "game/vehicles/VehicleComponent.h"
 
 OC_REGISTER_COMPONENT(VehicleThiefPoint)
 
@@ -33,7 +34,9 @@ void VehicleThiefPoint::Activate() {
     }
     made->transform().SetPositionAndRotation(transform().position() + oc::Vec3(0, kLift, 0), transform().rotation());
     if (auto* clear = made->GetComponentInChildren<DestroyGameObject>(true)) clear->SetEnabled(false);
+    // The vehicle to steal stands empty.
     if (manager && manager->removeDriver) manager->removeDriver(*vehicle);
+    else if (VehicleComponent* seat = vehicle->vehicleComponent.get()) seat->RemoveDriver();
     vehicle->Destroyed.Subscribe(this, &VehicleThiefPoint::Fail);
     driver_ = made->GetComponentInChildren<AIVehicle>(true);
     if (driver_) {

@@ -86,8 +86,8 @@ void ExtraVehicleControl::ResetData() { health = maxHealth; }
 
 void ExtraVehicleControl::ReturnToSpawner() {
     ResetData();
-    // The spawner's vehicle cache takes it here once the spawner has one:
-    // if (AIContoller* m = AIContoller::manager()) m->cachedVehicles.push(this);
+    // The spawner reuses it before it builds a new one.
+    if (AIContoller* m = AIContoller::manager()) m->cachedVehicles.emplace_back(this);
     object().SetActive(false);
 }
 

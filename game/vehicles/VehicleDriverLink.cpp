@@ -51,6 +51,5 @@ oc::DrivingInput VehicleDriverLink::AIInput() const {
 
 void VehicleDriverLink::OnSpeedMeasured(float metresPerSecond) {
     vehicleSpeed = metresPerSecond * kSpeedFactor;
-    // The traffic driver reads this as its own vehicleSpeed once it has that field:
-    // if (AIVehicle* ai = aiVehicle.get()) ai->vehicleSpeed = vehicleSpeed;
+    if (AIVehicle* ai = aiVehicle.get()) ai->vehicleSpeed = vehicleSpeed;
 }

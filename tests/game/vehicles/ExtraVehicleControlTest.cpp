@@ -136,13 +136,15 @@ TEST_F(ExtraVehicleControlTest, ThePlayersVehicleKnocksATrafficBikesRiderOff) {
 TEST_F(ExtraVehicleControlTest, TheLiveCountFollowsEnabledVehiclesAndNeverGoesNegative) {
     AIContoller* pop = AIContoller::manager();
     ASSERT_NE(pop, nullptr);
-    EXPECT_EQ(pop->currentVehicles(), 3) << "the city's parked vehicles";
+    // The city's parked vehicles, and any traffic the spawner has placed already.
+    const int live = pop->currentVehicles();
+    EXPECT_GE(live, 3);
     oc::Object* o = engine.world().Instantiate(*engine.assets().LoadTemplate("Vehicles/PfCar01"));
-    EXPECT_EQ(pop->currentVehicles(), 4);
+    EXPECT_EQ(pop->currentVehicles(), live + 1);
     auto* v = o->GetComponent<ExtraVehicleControl>();
     v->health = 3;
     o->SetActive(false);
-    EXPECT_EQ(pop->currentVehicles(), 3);
+    EXPECT_EQ(pop->currentVehicles(), live);
     o->SetActive(true);
     EXPECT_FLOAT_EQ(v->health, v->maxHealth) << "full health when taken from the pool";
     pop->setCurrentVehicles(0);
