@@ -229,7 +229,13 @@ oc::ShooterWeapon* ExtraCharacterSkill::Gunhead() {
     return gunhead.get();
 }
 
+// The abilities belong to the character on foot: while the control layer is switched off
+// (driving, the arrival flight) their inputs — the left stick's directions on a gamepad, which
+// also steer a vehicle — do nothing.
+bool ExtraCharacterSkill::OnFoot() const { return playerControl && playerControl->enabled(); }
+
 void ExtraCharacterSkill::ActivateGunheadAbility() {
+    if (!OnFoot()) return;
     if (!enabled() || gunheadFiring()) return;
     if (ability1UseCount <= 0) return RequestVideo(kVideoAbility1, &ExtraCharacterSkill::SendAbility1Reward);
     // A body without a head weapon has no gunhead: nothing is spent.
@@ -277,6 +283,7 @@ oc::Transform* ExtraCharacterSkill::LeapTarget() {
 }
 
 void ExtraCharacterSkill::StartLeap() {
+    if (!OnFoot()) return;
     if (ability2UseCount <= 0) return RequestVideo(kVideoAbility2, &ExtraCharacterSkill::SendLeapReward);
     oc::CharacterController* cc = playerControl ? playerControl->characterController.get() : nullptr;
     if (!cc || cc->customAction) return;
@@ -338,6 +345,7 @@ oc::Routine ExtraCharacterSkill::Leap(oc::Ref<oc::Object> target) {
 // --- laser ------------------------------------------------------------------------------------
 
 void ExtraCharacterSkill::ProcessLaser(bool status) {
+    if (!OnFoot()) return;
     if (!status) return;
     if (ability3UseCount <= 0) return RequestVideo(kVideoAbility3, &ExtraCharacterSkill::SendLaserReward);
     if (laserRunning()) return;
@@ -395,6 +403,7 @@ void ExtraCharacterSkill::EndLaser() {
 // --- power shot -------------------------------------------------------------------------------
 
 void ExtraCharacterSkill::StartPowerShot() {
+    if (!OnFoot()) return;
     if (ability4UseCount <= 0) return RequestVideo(kVideoAbility4, &ExtraCharacterSkill::SendPowerShotReward);
     oc::CharacterController* cc = playerControl ? playerControl->characterController.get() : nullptr;
     if (!cc || cc->customAction) return;

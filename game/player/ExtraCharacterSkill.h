@@ -115,6 +115,7 @@ public:
     static oc::Vec2 CrossHairScreenPoint(const CrossHair* crosshair);
 
 private:
+    bool OnFoot() const;
     // The aim point; with cast, stopped by the first hit on laserHitLayer (written to hit).
     oc::Vec3 AimPoint(bool cast, oc::RaycastHit* hit = nullptr);
     AbilityButtonUI* Button(int number) const;
