@@ -5,9 +5,12 @@
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/core/ExtraDataManager.h"
 #include "game/core/UIControl.h"
+#include "game/core/WeaponSkinItem.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/progression/StageAccess.h"
+#include "game/progression/WeaponSkinChanger.h"
 #include "platform/character/Inventory.h"
 #include "platform/character/ItemDatabase.h"
 #include "platform/character/ShooterWeapon.h"
@@ -24,6 +27,14 @@ void HealNotification::DeclareFields(oc::Fields<HealNotification>& f) {
 void HealNotification::Show() {
     if (weaponOptions.empty() || !ShowThrottled(kInterval)) return;
     targetWeaponItem = weaponOptions[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(weaponOptions.size())))];
+    // The picture of the skin the player chose for that kind of weapon.
+    if (!itemData) itemData = oc::ItemDatabase::Default(engine());
+    const oc::ItemInfo* info = itemData ? itemData->Find(targetWeaponItem) : nullptr;
+    oc::Object* weapon = info && !info->equipment.empty() ? engine().assets().LoadTemplate(info->equipment) : nullptr;
+    const auto* changer = weapon ? weapon->GetComponentInChildren<WeaponSkinChanger>(true) : nullptr;
+    ExtraDataManager* profile = ExtraDataManager::Instance();
+    const WeaponSkinItem* skin = changer && profile ? profile->GetWeaponSkin(changer->type) : nullptr;
+    if (display && skin) display->sprite = engine().assets().Find<oc::Sprite>(skin->UIDisplay);
 }
 
 void HealNotification::SendReward(int result) {
