@@ -26,16 +26,11 @@ public:
     void ProcessTouches(const std::vector<Touch>& touches) override;
 
 protected:
-    void ReleaseTouch() override {
-        fingerId_ = -1;
-        heldByCode_ = false;
-    }
+    void ReleaseTouch() override { DropHold(); }
 
 private:
     void Resolve();
     std::string resolvedPath_ = "\n";  // never a path: resolved on the first frame
-    int fingerId_ = -1;
-    bool heldByCode_ = false;
 };
 
 }  // namespace oc

@@ -28,4 +28,20 @@ bool OnScreenControl::Hits(const Vec2& p) const {
     return r && r->ContainsScreenPoint(p);
 }
 
+void OnScreenControl::TrackHold(const std::vector<Touch>& touches) {
+    if (holdFinger_ >= 0) {
+        const Touch* mine = nullptr;
+        for (const Touch& t : touches)
+            if (t.fingerId == holdFinger_) mine = &t;
+        if (!mine || mine->phase == TouchPhase::Ended || mine->phase == TouchPhase::Cancelled) holdFinger_ = -1;
+    }
+    if (holdFinger_ < 0)
+        for (const Touch& t : touches)
+            if (t.phase == TouchPhase::Began && Hits(t.position)) {
+                holdFinger_ = t.fingerId;
+                break;
+            }
+    controlValue_ = (holdFinger_ >= 0 || heldByCode_) ? 1.0f : 0.0f;
+}
+
 }  // namespace oc

@@ -33,9 +33,20 @@ protected:
     // Called when the widget is disabled: let go of any finger.
     virtual void ReleaseTouch() {}
     InputSystem* input() const;
+    // The button-like hold: controlValue_ is 1 while a finger that began on the widget, or
+    // code (heldByCode_), holds it, else 0. DropHold lets go of both.
+    void TrackHold(const std::vector<Touch>& touches);
+    void DropHold() {
+        holdFinger_ = -1;
+        heldByCode_ = false;
+    }
 
     int control_ = -1;
     float controlValue_ = 0;
+    bool heldByCode_ = false;
+
+private:
+    int holdFinger_ = -1;
 };
 
 }  // namespace oc

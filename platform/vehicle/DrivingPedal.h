@@ -18,20 +18,15 @@ public:
     void Release() { heldByCode_ = false; }
     // Lets go of the finger and of code's hold.
     void ResetPedal() {
-        fingerId_ = -1;
-        heldByCode_ = false;
+        DropHold();
         controlValue_ = 0;
     }
     float value() const { return isActiveAndEnabled() ? controlValue_ : 0.0f; }
 
-    void ProcessTouches(const std::vector<Touch>& touches) override;
+    void ProcessTouches(const std::vector<Touch>& touches) override { TrackHold(touches); }
 
 protected:
     void ReleaseTouch() override { ResetPedal(); }
-
-private:
-    int fingerId_ = -1;
-    bool heldByCode_ = false;
 };
 
 }  // namespace oc
