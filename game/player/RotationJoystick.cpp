@@ -78,9 +78,14 @@ void RotationJoystick::Track() {
 void RotationJoystick::Publish() {
     if (!movement_) movement_ = oc::Joystick::Find("Movement");
     const oc::Vec2 move = movement_ ? movement_->Direction() : oc::Vec2(0, 0);
-    const oc::Vec2 swipe = shared().delta;
+    // A gamepad's right stick turns the camera as a steady swipe would.
+    oc::Vec2 look = shared().delta;
+    if (const auto* input = engine().system<oc::InputSystem>()) {
+        const oc::Vec2 stick = input->rightStick();
+        if (glm::length(stick) > kStickDeadZone) look += stick * kStickSwipeSpeed;
+    }
     if (horizontal_) horizontal_->Update(move.x);
     if (vertical_) vertical_->Update(move.y);
-    if (mouseX_) mouseX_->Update(swipe.x * kMouseXGain);
-    if (mouseY_) mouseY_->Update(swipe.y * kMouseYGain);
+    if (mouseX_) mouseX_->Update(look.x * kMouseXGain);
+    if (mouseY_) mouseY_->Update(look.y * kMouseYGain);
 }

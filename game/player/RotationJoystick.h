@@ -6,7 +6,8 @@
 // controller reads:
 //   "VirtualHorizontal", "VirtualVertical"   the "Movement" joystick
 //   "VirtualMouseX" = delta.x × 4.5, "VirtualMouseY" = delta.y × 1.25
-// Swipes slower than 0.01 screen per second read as none. The first frame of tracking gives
+// A gamepad's right stick adds a steady swipe. Swipes slower than 0.01 screen per second read
+// as none. The first frame of tracking gives
 // no camera input. A cancelled finger keeps the area tracking (with zero delta) until Reset
 // or the area is enabled again.
 
@@ -25,6 +26,9 @@ public:
     static constexpr float kMouseXGain = 4.5f;
     static constexpr float kMouseYGain = 1.25f;
     static constexpr float kMinimumSwipe = 0.01f;
+    // The right stick at full tilt counts as a swipe of this many screens per second.
+    static constexpr float kStickSwipeSpeed = 0.6f;
+    static constexpr float kStickDeadZone = 0.15f;
 
     // Shared by every swipe area of the running engine.
     static oc::Vec2 delta();

@@ -231,6 +231,18 @@ TEST_F(SwipeTest, AFingerFromTheJoystickSideIsPickedUpWhenItMovesIntoTheRightHal
     EXPECT_FALSE(RotationJoystick::isPointerDown());
 }
 
+TEST_F(SwipeTest, TheGamepadsRightStickTurnsTheCameraLikeASteadySwipe) {
+    Controls();
+    Step();
+    input().SetRightStick({1, -0.5f});
+    Step();
+    EXPECT_NEAR(MouseX(), RotationJoystick::kStickSwipeSpeed * RotationJoystick::kMouseXGain, 1e-3);
+    EXPECT_NEAR(MouseY(), -0.5f * RotationJoystick::kStickSwipeSpeed * RotationJoystick::kMouseYGain, 1e-3);
+    input().SetRightStick({0.1f, 0});  // inside the dead zone
+    Step();
+    EXPECT_EQ(MouseX(), 0);
+}
+
 TEST_F(SwipeTest, SlowSwipesReadAsNoneAndAPauseResetClearsTracking) {
     Controls();
     Step();
