@@ -90,20 +90,34 @@ void Autopilot::Walk(oc::Engine& engine) {
     oc::Component* player = StagePlayer();
     if (!player) return ReleaseStick(engine);
 
-    // The nearest gem still lying out that was not walked to yet.
+    // The nearest gem still lying out that was not walked to yet, looked for again every few
+    // frames (a search visits every object of the city).
     const oc::Vec3 from = player->transform().position();
-    const GemCollectible* target = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (GemCollectible* g : engine.world().FindObjectsOfType<GemCollectible>()) {
-        if (std::find(visited_.begin(), visited_.end(), g) != visited_.end()) continue;
-        oc::Vec3 d = g->transform().position() - from;
+    GemCollectible* target = gemTarget_.get();
+    if (target) {
+        oc::Vec3 d = target->transform().position() - from;
         d.y = 0;
-        const float len = glm::length(d);
-        if (len < 1.0f) {
-            visited_.push_back(g);
-            continue;
+        if (glm::length(d) < 1.0f) {
+            visited_.push_back(target);
+            target = nullptr;
         }
-        if (len < best) best = len, target = g;
+    }
+    if (!target || --retargetFrames_ <= 0) {
+        retargetFrames_ = kRetargetFrames;
+        target = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (GemCollectible* g : engine.world().FindObjectsOfType<GemCollectible>()) {
+            if (std::find(visited_.begin(), visited_.end(), g) != visited_.end()) continue;
+            oc::Vec3 d = g->transform().position() - from;
+            d.y = 0;
+            const float len = glm::length(d);
+            if (len < 1.0f) {
+                visited_.push_back(g);
+                continue;
+            }
+            if (len < best) best = len, target = g;
+        }
+        gemTarget_ = target;
     }
     if (!target) {
         visited_.clear();  // every gem seen: go round again
@@ -222,7 +236,8 @@ void Autopilot::Flourish(oc::Engine& engine) {
         return;
     }
     if (frame_ % 240 == 120) {
-        swipeAt_ = {input->screenWidth() * 0.7f, input->screenHeight() * 0.5f};
+        // Above the right-hand buttons, so the sweep never presses one.
+        swipeAt_ = {input->screenWidth() * 0.55f, input->screenHeight() * 0.7f};
         input->TouchDown(kSwipeFinger, swipeAt_);
         swipeFrames_ = 20;
         return;
@@ -242,7 +257,11 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
         fingerDown_ = false;
         return;
     }
-    if (AnswerPopups(engine)) return;
+    // Pop-ups are looked for every few frames: each look searches the whole world.
+    if (++popupLook_ >= kPopupLookFrames) {
+        popupLook_ = 0;
+        if (AnswerPopups(engine)) return;
+    }
     ++frame_;
     if (mode_ == "walk") {
         Walk(engine);

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace oc {
 class Engine;
 class RectTransform;
 class Joystick;
 }  // namespace oc
+
+class GemCollectible;
 
 namespace overcity {
 
@@ -45,6 +48,9 @@ private:
     std::string mode_;
     // Gems already walked to: until they can be picked up, the walk moves on to the next.
     std::vector<const void*> visited_;
+    oc::Ref<GemCollectible> gemTarget_;
+    int retargetFrames_ = 0, popupLook_ = 0;
+    static constexpr int kRetargetFrames = 10, kPopupLookFrames = 3;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;
