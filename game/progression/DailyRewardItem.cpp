@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -23,7 +25,7 @@ void DailyRewardItem::Show(const DailyRewardContent& c) {
     content = c;
     const bool gems = c.gemAmount > 0;
     if (icon) icon->sprite = gems ? gemIcon : moneyIcon;
-    if (amount) amount->SetText("+" + std::to_string(gems ? c.gemAmount : c.moneyAmount));
+    if (amount) amount->SetText(fmt::format("+{}", gems ? c.gemAmount : c.moneyAmount));
 }
 
 void DailyRewardItem::SetState(bool reached, bool claimed) {

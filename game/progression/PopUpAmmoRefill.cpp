@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/audio/AudioClip.h"
@@ -111,7 +113,7 @@ oc::Routine PopUpAmmoRefill::Check() {
         if (currencyDisplay) currencyDisplay->object().SetActive(true);
         if (priceDisplay) priceDisplay->SetText(std::to_string(price));
     }
-    if (amountDisplay) amountDisplay->SetText("x" + std::to_string(ammoAmount));
+    if (amountDisplay) amountDisplay->SetText(fmt::format("x{}", ammoAmount));
     if (mainDisplay) mainDisplay->SetActive(true);
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
@@ -41,7 +43,7 @@ void RefillAmmoAdsUI::Show() {
     if (display && itemData)
         if (const oc::ItemInfo* info = itemData->Find(weapon->ammoItemId))
             display->sprite = engine().assets().Find<oc::Sprite>(info->icon);
-    if (amountDisplay) amountDisplay->SetText("x" + std::to_string(weapon->clipSize * kClips));
+    if (amountDisplay) amountDisplay->SetText(fmt::format("x{}", weapon->clipSize * kClips));
 }
 
 void RefillAmmoAdsUI::OnDeclined() {

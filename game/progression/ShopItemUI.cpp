@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -34,7 +36,7 @@ void ShopItemUI::DeclareFields(oc::Fields<ShopItemUI>& f) {
 
 void ShopItemUI::OnCreate() {
     if (itemDisplay) itemDisplay->sprite = icon;
-    const std::string amountText = "x" + std::to_string(amount);
+    const std::string amountText = fmt::format("x{}", amount);
     if (amountDisplay) amountDisplay->SetText(amountText);
     const bool gems = gemPrice >= 1;
     if (priceDisplay) priceDisplay->SetText(std::to_string(gems ? gemPrice : moneyPrice));

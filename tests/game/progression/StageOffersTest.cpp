@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fmt/format.h>
 #include <string>
 
 #include "../services/AdsFixture.h"
@@ -130,7 +131,7 @@ TEST_F(StageOffersTest, ADryWeaponIsOfferedThreeClipsForThreeTimesItsPriceOrTenC
         EXPECT_EQ(offer.isAds, c.video);
         EXPECT_EQ(offer.ammoAmount, c.amount);
         EXPECT_EQ(offer.priceDisplay->text(), c.price);
-        EXPECT_EQ(offer.amountDisplay->text(), "x" + std::to_string(c.amount));
+        EXPECT_EQ(offer.amountDisplay->text(), fmt::format("x{}", c.amount));
         EXPECT_EQ(offer.currencyDisplay->object().activeSelf(), !c.video);
         offer.Buy();
         EXPECT_FALSE(offer.IsShowing());
