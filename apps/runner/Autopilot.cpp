@@ -50,25 +50,48 @@ bool Autopilot::Tap(oc::Engine& engine, const oc::RectTransform& target) {
     return true;
 }
 
+namespace {
+template <class T>
+void Collect(const oc::World& w, std::vector<oc::Ref<T>>& into) {
+    into.clear();
+    for (T* t : w.FindObjectsOfType<T>(true)) into.emplace_back(t);
+}
+}  // namespace
+
+void Autopilot::FindPopups(oc::Engine& engine) {
+    const oc::World& w = engine.world();
+    Collect(w, consent_);
+    Collect(w, interOffers_);
+    Collect(w, trials_);
+    Collect(w, questCards_);
+    Collect(w, menus_);
+}
+
 bool Autopilot::AnswerPopups(oc::Engine& engine) {
-    oc::World& w = engine.world();
+    // The screens that can ask something are collected now and then (a search visits every
+    // object of the world); between searches only those are looked at.
+    if (popupSearch_-- <= 0) {
+        popupSearch_ = kPopupSearchFrames;
+        FindPopups(engine);
+    }
     // Consent: agree, as most players do.
-    for (PopupGDPR* p : w.FindObjectsOfType<PopupGDPR>())
-        if (const auto* r = Pressable(p->btnAgree.get())) return Tap(engine, *r), true;
+    for (const auto& p : consent_)
+        if (const auto* r = p ? Pressable(p->btnAgree.get()) : nullptr) return Tap(engine, *r), true;
     // The interstitial's money offer: no, thanks.
-    for (InterReward* p : w.FindObjectsOfType<InterReward>())
-        if (const auto* r = Pressable(p->declineBtn.get())) return Tap(engine, *r), true;
+    for (const auto& p : interOffers_)
+        if (const auto* r = p ? Pressable(p->declineBtn.get()) : nullptr) return Tap(engine, *r), true;
     // The character trial offered at a later stage start: no, thanks (once its cancel button
     // has grown in).
-    for (CharacterTrialUI* t : w.FindObjectsOfType<CharacterTrialUI>())
-        if (t->isShowing() && t->cancelBtn && t->cancelBtn->transform().localScale().x > 0.9f)
+    for (const auto& t : trials_)
+        if (t && t->isShowing() && t->cancelBtn && t->cancelBtn->transform().localScale().x > 0.9f)
             if (const auto* r = Pressable(t->cancelBtn.get())) return Tap(engine, *r), true;
     // The mission offer screen: take the ordinary mission.
-    for (QuestSlotUI* card : w.FindObjectsOfType<QuestSlotUI>())
-        if (const auto* r = Pressable(card->acceptBtn.get())) return Tap(engine, *r), true;
+    for (const auto& card : questCards_)
+        if (const auto* r = card ? Pressable(card->acceptBtn.get()) : nullptr) return Tap(engine, *r), true;
     // The menu: play.
-    for (MainMenu* m : w.FindObjectsOfType<MainMenu>())
-        if (const auto* r = Pressable(m->playButton.get()); r && !(m->loadingCanvas && m->loadingCanvas->activeSelf()))
+    for (const auto& m : menus_)
+        if (const auto* r = m ? Pressable(m->playButton.get()) : nullptr;
+            r && !(m->loadingCanvas && m->loadingCanvas->activeSelf()))
             return Tap(engine, *r), true;
     return false;
 }
@@ -257,11 +280,7 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
         fingerDown_ = false;
         return;
     }
-    // Pop-ups are looked for every few frames: each look searches the whole world.
-    if (++popupLook_ >= kPopupLookFrames) {
-        popupLook_ = 0;
-        if (AnswerPopups(engine)) return;
-    }
+    if (AnswerPopups(engine)) return;
     ++frame_;
     if (mode_ == "walk") {
         Walk(engine);

@@ -20,7 +20,12 @@ class RectTransform;
 class Joystick;
 }  // namespace oc
 
+class CharacterTrialUI;
 class GemCollectible;
+class InterReward;
+class MainMenu;
+class PopupGDPR;
+class QuestSlotUI;
 
 namespace overcity {
 
@@ -35,6 +40,7 @@ private:
     // Starts a tap on the centre of a rectangle; false when one is already under way.
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
     bool AnswerPopups(oc::Engine& engine);
+    void FindPopups(oc::Engine& engine);
     void Walk(oc::Engine& engine);
     // Holds the Movement joystick towards a world point; false when the stick cannot be used.
     bool WalkToward(oc::Engine& engine, const oc::Vec3& point);
@@ -49,8 +55,13 @@ private:
     // Gems already walked to: until they can be picked up, the walk moves on to the next.
     std::vector<const void*> visited_;
     oc::Ref<GemCollectible> gemTarget_;
-    int retargetFrames_ = 0, popupLook_ = 0;
-    static constexpr int kRetargetFrames = 10, kPopupLookFrames = 3;
+    int retargetFrames_ = 0, popupSearch_ = 0;
+    static constexpr int kRetargetFrames = 10, kPopupSearchFrames = 30;
+    std::vector<oc::Ref<PopupGDPR>> consent_;
+    std::vector<oc::Ref<InterReward>> interOffers_;
+    std::vector<oc::Ref<CharacterTrialUI>> trials_;
+    std::vector<oc::Ref<QuestSlotUI>> questCards_;
+    std::vector<oc::Ref<MainMenu>> menus_;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;
