@@ -206,6 +206,7 @@ void Autopilot::Drive(oc::Engine& engine) {
         Hold(engine, kThrottleFinger, throttleDown_, nullptr, false);
         Hold(engine, kSteerFinger, steerDown_, nullptr, false);
         Hold(engine, kBrakeFinger, brakeDown_, nullptr, false);
+        Hold(engine, kSteerLeftFinger, steerLeftDown_, nullptr, false);
         // At a door: the vehicle button.
         if (driver->canEnter && ExtraStageManager::HaveInstance())
             if (UIControl* ui = ExtraStageManager::Instance()->UIControl.get(); ui && ui->interactBtn)
@@ -234,8 +235,11 @@ void Autopilot::Drive(oc::Engine& engine) {
     // Full throttle; a turn every few seconds; backing off when stuck against something.
     auto* physics = driver->vehicleControl ? driver->vehicleControl->GetComponent<oc::VehiclePhysics>() : nullptr;
     const float speed = physics ? std::abs(physics->forwardSpeed) : 0.0f;
+    // Stuck (a wall, a car waiting ahead): back off turning, then pull out the other way.
     if (reverseFrames_ > 0) {
-        --reverseFrames_;
+        if (--reverseFrames_ == 0) turnOutFrames_ = 50;
+    } else if (turnOutFrames_ > 0) {
+        --turnOutFrames_;
     } else {
         stuckFrames_ = speed < 1.0f ? stuckFrames_ + 1 : 0;
         if (stuckFrames_ > 60) {
@@ -243,10 +247,12 @@ void Autopilot::Drive(oc::Engine& engine) {
             reverseFrames_ = 45;
         }
     }
-    const bool reversing = reverseFrames_ > 0;
+    const bool reversing = reverseFrames_ > 0, turningOut = turnOutFrames_ > 0;
     Hold(engine, kThrottleFinger, throttleDown_, rectOf(vm->throttlePedal.get()), !reversing);
     Hold(engine, kBrakeFinger, brakeDown_, rectOf(vm->brakePedal.get()), reversing);
-    Hold(engine, kSteerFinger, steerDown_, rectOf(vm->steerRightButton.get()), reversing || frame_ % 300 < 40);
+    Hold(engine, kSteerFinger, steerDown_, rectOf(vm->steerRightButton.get()),
+         reversing || (!turningOut && frame_ % 300 < 40));
+    Hold(engine, kSteerLeftFinger, steerLeftDown_, rectOf(vm->steerLeftButton.get()), turningOut);
 }
 
 void Autopilot::Flourish(oc::Engine& engine) {

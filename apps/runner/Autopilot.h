@@ -69,12 +69,13 @@ private:
     long long frame_ = 0;
     int swipeFrames_ = 0;
     oc::Vec2 swipeAt_{0, 0};
-    bool throttleDown_ = false, steerDown_ = false, brakeDown_ = false;
-    int stuckFrames_ = 0, reverseFrames_ = 0;
+    bool throttleDown_ = false, steerDown_ = false, brakeDown_ = false, steerLeftDown_ = false;
+    int stuckFrames_ = 0, reverseFrames_ = 0, turnOutFrames_ = 0;
     static constexpr int kTapFinger = 7;
     static constexpr int kThrottleFinger = 10;
     static constexpr int kSteerFinger = 11;
     static constexpr int kBrakeFinger = 12;
+    static constexpr int kSteerLeftFinger = 13;
     static constexpr int kStickFinger = 8;
     static constexpr int kSwipeFinger = 9;
 };
