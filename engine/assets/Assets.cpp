@@ -121,13 +121,20 @@ void Assets::LoadProject(const Json& pj, const std::string& file) {
                     Error(file, "layerCollisions." + l.key(), "expected a known layer with a list of layer names");
                     continue;
                 }
+                // A rule that names an unknown layer is left out whole: applied, a typo would cut
+                // the layer off from everything.
                 std::uint32_t meets = 0;
+                bool known = true;
                 for (const auto& other : l.value()) {
                     const int o = other.is_string() ? engine_.layers().NameToLayer(other.get<std::string>()) : -1;
-                    if (o < 0) Error(file, "layerCollisions." + l.key(), "unknown layer " + other.dump());
-                    else meets |= 1u << o;
+                    if (o < 0) {
+                        Error(file, "layerCollisions." + l.key(), "unknown layer " + other.dump() + "; the rule is left out");
+                        known = false;
+                    } else {
+                        meets |= 1u << o;
+                    }
                 }
-                if (physics)
+                if (physics && known)
                     for (int o = 0; o < 32; ++o) physics->IgnoreLayerCollision(layer, o, !(meets & (1u << o)));
             }
     }

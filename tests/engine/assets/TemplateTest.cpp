@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/scenes/SceneManager.h"
 #include "support/TempDir.h"
 
@@ -215,6 +216,25 @@ TEST_F(TemplateTest, BadContentIsAClearErrorNamingTheFileAndTheField) {
         EXPECT_NE(errors[i].find(expected[i]), std::string::npos) << errors[i];
     }
     EXPECT_EQ(engine.assets().LoadTemplate("Test/Missing"), nullptr);
+}
+
+TEST_F(TemplateTest, LayerRulesOfTheProjectLetALayerMeetOnlyTheListedLayersAndBadRulesAreNamed) {
+    WriteText(dir / "project.json", R"({
+  "layers": {"8": "Ground", "9": "Vehicle", "10": "Point"},
+  "layerCollisions": {"Point": ["Vehicle"], "Nowhere": ["Ground"], "Ground": ["Moon"]},
+  "scenes": ["Boot", "Menu"]
+})");
+    oc::Engine engine(Config());
+    oc::Physics& physics = *engine.system<oc::Physics>();
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(10, 9));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(10, 8));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(10, 0));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(10, 10));
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(8, 9)) << "other layers keep meeting everything";
+    std::string all;
+    for (const auto& e : engine.assets().errors()) all += e + "\n";
+    EXPECT_NE(all.find("layerCollisions.Nowhere"), std::string::npos) << all;
+    EXPECT_NE(all.find("unknown layer \"Moon\""), std::string::npos) << all;
 }
 
 TEST_F(TemplateTest, ASceneLoadReplacesTheSceneAndKeepsTheSurvivors) {
