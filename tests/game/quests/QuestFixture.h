@@ -27,7 +27,7 @@ namespace questtest {
 
 class QuestFixture : public adstest::AdsFixture {
 protected:
-    struct LineSpec {
+    struct LineDef {
         const char* name;
         QuestType type;
         int steps = 3;
@@ -36,7 +36,7 @@ protected:
         int baseGems = 5;
     };
 
-    void StartQuests(const std::vector<LineSpec>& lines,
+    void StartQuests(const std::vector<LineDef>& lines,
                      const std::function<void(oc::ServiceSettings&)>& adjust = {}) {
         Start(adjust);
         StartAnalytics();
@@ -58,25 +58,25 @@ protected:
         if (hudRoot->characterTrialUI) hudRoot->characterTrialUI->SetActive(false);
         oc::Object* m = w.CreateObject("Quests");
         manager = m->AddComponent<QuestManager>();
-        for (const LineSpec& spec : lines) AddLine(spec);
+        for (const LineDef& def : lines) AddLine(def);
         Frames(2);
         ASSERT_EQ(manager->UIControl.get(), hud);
     }
 
-    QuestLine* AddLine(const LineSpec& spec) {
+    QuestLine* AddLine(const LineDef& def) {
         oc::World& w = engine->world();
-        oc::Object* o = w.CreateObject(spec.name, &manager->transform());
+        oc::Object* o = w.CreateObject(def.name, &manager->transform());
         // The line collects its steps when it is first active: build it hidden.
         o->SetActive(false);
-        for (int i = 0; i < spec.steps; ++i) {
-            oc::Object* s = w.CreateObject(std::string(spec.name) + "_step" + std::to_string(i), &o->transform());
+        for (int i = 0; i < def.steps; ++i) {
+            oc::Object* s = w.CreateObject(std::string(def.name) + "_step" + std::to_string(i), &o->transform());
             s->AddComponent<QuestPointBase>()->questDescription = "step " + std::to_string(i);
         }
         auto* line = o->AddComponent<QuestLine>();
-        line->type = spec.type;
-        line->time = spec.time;
-        line->baseMoneyReward = spec.baseMoney;
-        line->baseGemReward = spec.baseGems;
+        line->type = def.type;
+        line->time = def.time;
+        line->baseMoneyReward = def.baseMoney;
+        line->baseGemReward = def.baseGems;
         o->SetActive(true);
         return line;
     }
