@@ -51,6 +51,14 @@ TEST_F(CityWorldEventsTest, TheFirstEventOfANewPlayerIsAnnouncedOnTheHudAndPlays
     EXPECT_NE(dynamic_cast<LightningStrikeEvent*>(manager->worldEvents.items[1].item.get()), nullptr);
     EXPECT_NE(dynamic_cast<TornadoEvent*>(manager->worldEvents.items[2].item.get()), nullptr);
     EXPECT_NE(dynamic_cast<BossFightEvent*>(manager->worldEvents.items[3].item.get()), nullptr) << "the boss comes last";
+    // Weights are shares of one: beyond a sum of 1 the later entries are never drawn.
+    ASSERT_FALSE(manager->worldEvents.initialized);
+    float sum = 0;
+    for (const auto& entry : manager->worldEvents.items) {
+        EXPECT_GT(entry.weight, 0);
+        sum += entry.weight;
+    }
+    EXPECT_NEAR(sum, 1, 1e-4f);
     manager->eventInterval = {2, 2};  // soon, for the test
 
     StepSeconds(2.2);
