@@ -14,8 +14,11 @@
 #include "game/core/MainMenu.h"
 #include "game/core/UIControl.h"
 #include "game/progression/CharacterTrialUI.h"
+#include "game/progression/VideoOfferPopup.h"
+#include "game/progression/WeaponSelectionUI.h"
 #include "game/quests/QuestSlotUI.h"
 #include "game/services/InterReward.h"
+#include "game/player/DeadUI.h"
 #include "game/player/InteractBtn.h"
 #include "game/services/PopupGDPR.h"
 #include "game/vehicles/DriveVehicle.h"
@@ -85,6 +88,18 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     for (const auto& t : trials_)
         if (t && t->isShowing() && t->cancelBtn && t->cancelBtn->transform().localScale().x > 0.9f)
             if (const auto* r = Pressable(t->cancelBtn.get())) return Tap(engine, *r), true;
+    // Fallen (a boss, say): give up and respawn rather than wait in the revive window.
+    for (DeadUI* d : w.FindObjectsOfType<DeadUI>())
+        if (d->reviveWindow && d->reviveWindow->activeInHierarchy())
+            if (const auto* r = Pressable(d->cancelBtn.get())) return Tap(engine, *r), true;
+    // The weapon-switch tutorial after a respawn: close it.
+    for (WeaponSelectionUI* ws : w.FindObjectsOfType<WeaponSelectionUI>())
+        if (ws->isOpen())
+            if (const auto* r = Pressable(ws->closeBtn.get())) return Tap(engine, *r), true;
+    // A video offer (low health, the abilities, ammunition...) pauses play: no, thanks.
+    for (VideoOfferPopup* p : w.FindObjectsOfType<VideoOfferPopup>())
+        if (p->IsShowing())
+            if (const auto* r = Pressable(p->declineBtn.get())) return Tap(engine, *r), true;
     // The mission offer screen: take the ordinary mission.
     for (const auto& card : questCards_)
         if (const auto* r = card ? Pressable(card->acceptBtn.get()) : nullptr) return Tap(engine, *r), true;

@@ -25,6 +25,7 @@
 #include "game/quests/QuestLine.h"
 #include "game/quests/QuestManager.h"
 #include "game/world_events/HealNotification.h"
+#include "game/world_events/WorldEventManager.h"
 #include "platform/character/ControllerInput.h"
 #include "platform/character/HealthComponent.h"
 #include "platform/character/Inventory.h"
@@ -54,6 +55,8 @@ protected:
         // The mission offers come by themselves and pause the stage; these tests time their
         // own offers.
         hudRoot->questUIControl->SetActive(false);
+        // A world event (a boss that fights the player) would change what these minutes hold.
+        if (auto* events = engine->world().FindObjectOfType<WorldEventManager>()) events->SetEnabled(false);
     }
     ExtraDataManager& profile() { return *ExtraDataManager::Instance(); }
     oc::Inventory& inventory() { return *player->itemManager; }

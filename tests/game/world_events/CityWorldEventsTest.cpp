@@ -7,6 +7,7 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ParticleElement.h"
 #include "game/core/UIControl.h"
+#include "game/world_events/BossFightEvent.h"
 #include "game/world_events/LightningStrikeEvent.h"
 #include "game/world_events/MeteorEvent.h"
 #include "game/world_events/TornadoEvent.h"
@@ -40,8 +41,8 @@ struct CityWorldEventsTest : ::testing::Test {
 TEST_F(CityWorldEventsTest, TheFirstEventOfANewPlayerIsAnnouncedOnTheHudAndPlaysOutNearThePlayer) {
     auto* manager = engine.world().FindObjectOfType<WorldEventManager>();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->listedCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(manager->listedCount(), 4);
+    for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(manager->worldEvents.items[static_cast<std::size_t>(i)].item) << i;
         EXPECT_FALSE(manager->worldEvents.items[static_cast<std::size_t>(i)].item->object().activeSelf()) << "hidden";
     }
@@ -49,6 +50,15 @@ TEST_F(CityWorldEventsTest, TheFirstEventOfANewPlayerIsAnnouncedOnTheHudAndPlays
     ASSERT_NE(meteors, nullptr) << "a new player meets the meteor shower first";
     EXPECT_NE(dynamic_cast<LightningStrikeEvent*>(manager->worldEvents.items[1].item.get()), nullptr);
     EXPECT_NE(dynamic_cast<TornadoEvent*>(manager->worldEvents.items[2].item.get()), nullptr);
+    EXPECT_NE(dynamic_cast<BossFightEvent*>(manager->worldEvents.items[3].item.get()), nullptr) << "the boss comes last";
+    // Weights are shares of one: beyond a sum of 1 the later entries are never drawn.
+    ASSERT_FALSE(manager->worldEvents.initialized);
+    float sum = 0;
+    for (const auto& entry : manager->worldEvents.items) {
+        EXPECT_GT(entry.weight, 0);
+        sum += entry.weight;
+    }
+    EXPECT_NEAR(sum, 1, 1e-4f);
     manager->eventInterval = {2, 2};  // soon, for the test
 
     StepSeconds(2.2);
