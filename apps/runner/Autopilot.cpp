@@ -68,6 +68,9 @@ void Autopilot::FindPopups(oc::Engine& engine) {
     Collect(w, trials_);
     Collect(w, questCards_);
     Collect(w, menus_);
+    Collect(w, deadScreens_);
+    Collect(w, weaponPanels_);
+    Collect(w, videoOffers_);
 }
 
 bool Autopilot::AnswerPopups(oc::Engine& engine) {
@@ -89,16 +92,16 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
         if (t && t->isShowing() && t->cancelBtn && t->cancelBtn->transform().localScale().x > 0.9f)
             if (const auto* r = Pressable(t->cancelBtn.get())) return Tap(engine, *r), true;
     // Fallen (a boss, say): give up and respawn rather than wait in the revive window.
-    for (DeadUI* d : w.FindObjectsOfType<DeadUI>())
-        if (d->reviveWindow && d->reviveWindow->activeInHierarchy())
+    for (const auto& d : deadScreens_)
+        if (d && d->reviveWindow && d->reviveWindow->activeInHierarchy())
             if (const auto* r = Pressable(d->cancelBtn.get())) return Tap(engine, *r), true;
     // The weapon-switch tutorial after a respawn: close it.
-    for (WeaponSelectionUI* ws : w.FindObjectsOfType<WeaponSelectionUI>())
-        if (ws->isOpen())
+    for (const auto& ws : weaponPanels_)
+        if (ws && ws->isOpen())
             if (const auto* r = Pressable(ws->closeBtn.get())) return Tap(engine, *r), true;
     // A video offer (low health, the abilities, ammunition...) pauses play: no, thanks.
-    for (VideoOfferPopup* p : w.FindObjectsOfType<VideoOfferPopup>())
-        if (p->IsShowing())
+    for (const auto& p : videoOffers_)
+        if (p && p->IsShowing())
             if (const auto* r = Pressable(p->declineBtn.get())) return Tap(engine, *r), true;
     // The mission offer screen: take the ordinary mission.
     for (const auto& card : questCards_)

@@ -21,6 +21,9 @@ class Joystick;
 }  // namespace oc
 
 class CharacterTrialUI;
+class DeadUI;
+class VideoOfferPopup;
+class WeaponSelectionUI;
 class GemCollectible;
 class InterReward;
 class MainMenu;
@@ -62,6 +65,9 @@ private:
     std::vector<oc::Ref<CharacterTrialUI>> trials_;
     std::vector<oc::Ref<QuestSlotUI>> questCards_;
     std::vector<oc::Ref<MainMenu>> menus_;
+    std::vector<oc::Ref<DeadUI>> deadScreens_;
+    std::vector<oc::Ref<WeaponSelectionUI>> weaponPanels_;
+    std::vector<oc::Ref<VideoOfferPopup>> videoOffers_;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;
