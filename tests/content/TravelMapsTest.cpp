@@ -10,7 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/scenes/SceneManager.h"
+#include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/IStagePlayer.h"
 #include "game/core/GemCollectible.h"
 #include "game/quests/AdjoiningArrival.h"
 #include "game/quests/AdjoiningPoint.h"
@@ -73,6 +75,31 @@ TEST_F(TravelMapsTest, EveryGateLeadsToAMarkerOfAnotherMapAndAllStandInTheStreet
         EXPECT_NE(std::find(scenes.begin(), scenes.end(), g.to), scenes.end());
         EXPECT_TRUE(markers[g.to].count(g.id));
     }
+}
+
+// The game's own player walks through a paid gate of the City and arrives at the Harbour's marker.
+TEST_F(TravelMapsTest, ThePlayerTravelsThroughAPaidGateToItsMarker) {
+    ExtraDataManager* profile = ExtraDataManager::Instance();
+    ASSERT_NE(profile, nullptr);
+    profile->SetAdjoinPointCurrency({"City", "Harbour"}, 1000000);
+    Load("City");
+    auto* gate = engine.world().FindObjectOfType<AdjoiningPoint>();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(gate->Unlocked());
+    const int id = gate->destinationID;
+    gate->Active();
+    for (int i = 0; i < 5; ++i) engine.Step(1.0 / 30);
+    ASSERT_EQ(engine.scenes().activeSceneName(), "Harbour");
+    AdjoiningPointDestination* marker = nullptr;
+    for (auto* m : engine.world().FindObjectsOfType<AdjoiningPointDestination>())
+        if (m->ID == id) marker = m;
+    ASSERT_NE(marker, nullptr);
+    auto* stage = ExtraStageManager::Instance();
+    ASSERT_TRUE(stage && stage->player);
+    auto* player = dynamic_cast<oc::Component*>(stage->player.get());
+    ASSERT_NE(player, nullptr);
+    const oc::Vec3 at = player->transform().position(), want = marker->transform().position();
+    EXPECT_LT(glm::length(oc::Vec2(at.x - want.x, at.z - want.z)), 1.0f);
 }
 
 }  // namespace
