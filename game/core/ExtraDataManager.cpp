@@ -81,23 +81,13 @@ int ExtraDataManager::GetUnlockStatus(const std::string& id) { return unlockProg
 
 void ExtraDataManager::SetUnlockStatus(const std::string& id, int value) { unlockProgressDict[id] = value; }
 
-std::map<ExtraDataManager::MapPair, int>::iterator ExtraDataManager::FindAdjoin(const MapPair& mapName) {
-    auto it = adjoinPointCurrency.find(mapName);
-    if (it != adjoinPointCurrency.end()) return it;
-    return adjoinPointCurrency.find(MapPair{mapName.second, mapName.first});
-}
-
+// Ordered: the gate from A to B and the one from B to A are paid separately. A save written
+// when pairs were unordered holds one entry per gate pair, read as the direction it names.
 int ExtraDataManager::GetAdjoinPointCurrency(const MapPair& mapName) {
-    auto it = FindAdjoin(mapName);
-    if (it == adjoinPointCurrency.end()) it = adjoinPointCurrency.emplace(mapName, 0).first;
-    return it->second;
+    return adjoinPointCurrency.try_emplace(mapName, 0).first->second;
 }
 
-void ExtraDataManager::SetAdjoinPointCurrency(const MapPair& mapName, int amount) {
-    auto it = FindAdjoin(mapName);
-    if (it == adjoinPointCurrency.end()) adjoinPointCurrency.emplace(mapName, amount);
-    else it->second = amount;
-}
+void ExtraDataManager::SetAdjoinPointCurrency(const MapPair& mapName, int amount) { adjoinPointCurrency[mapName] = amount; }
 
 const std::string& ExtraDataManager::ActiveSceneName() const { return engine().scenes().activeSceneName(); }
 

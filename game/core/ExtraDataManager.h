@@ -62,7 +62,7 @@ public:
     std::string saveDirectory;
     // Rewarded videos watched towards an item; 100 once bought with gems.
     std::map<std::string, int> unlockProgressDict;
-    // Gems paid into the travel point between two maps; the pair is looked up unordered.
+    // Gems paid into the travel point from one map (first) to another (second).
     std::map<MapPair, int> adjoinPointCurrency;
     // Destination ID a travel point hands over just before a stage change; -1: none.
     int adjoinDestinationID = -1;
@@ -110,7 +110,8 @@ public:
     int GetUnlockStatus(const std::string& id);
     void SetUnlockStatus(const std::string& id, int value);
 
-    // Gems paid into the travel point between two maps, in either order.
+    // Gems paid into the travel point from mapName.first to mapName.second (0 for a pair
+    // never touched, which is then added). The pair is ordered.
     int GetAdjoinPointCurrency(const MapPair& mapName);
     void SetAdjoinPointCurrency(const MapPair& mapName, int amount);
 
@@ -142,6 +143,5 @@ public:
 private:
     oc::Routine PlayerSetup(std::shared_ptr<SaveData> record);
     oc::Routine Autosave();
-    std::map<MapPair, int>::iterator FindAdjoin(const MapPair& mapName);
     const std::string& ActiveSceneName() const;
 };

@@ -143,23 +143,6 @@ TEST_F(ProfileTest, TheGemDayEndsAtMidnight) {
     EXPECT_EQ(engine_.prefs().GetString("GemDate"), "2026-12-24");
 }
 
-TEST_F(ProfileTest, TravelPointPaymentsAreFoundInEitherOrder) {
-    ExtraDataManager& p = Profile();
-    p.SetAdjoinPointCurrency({"Harbor", "City"}, 7);
-    EXPECT_EQ(p.GetAdjoinPointCurrency({"City", "Harbor"}), 7);
-    p.SetAdjoinPointCurrency({"City", "Harbor"}, 9);
-    EXPECT_EQ(p.adjoinPointCurrency.size(), 1u);
-    EXPECT_EQ((p.adjoinPointCurrency.at({"Harbor", "City"})), 9);
-    EXPECT_EQ(p.GetAdjoinPointCurrency({"Hills", "City"}), 0);
-    EXPECT_EQ(p.adjoinPointCurrency.count({"Hills", "City"}), 1u);
-
-    ASSERT_TRUE(p.SaveGame());
-    p.adjoinPointCurrency.clear();
-    p.LoadGame(false);
-    EXPECT_EQ(p.GetAdjoinPointCurrency({"City", "Harbor"}), 9);
-    EXPECT_EQ(p.adjoinPointCurrency.size(), 2u);
-}
-
 TEST_F(ProfileTest, WeaponSkinsDefaultToTheSmallestIdAndRefuseUnknownOnes) {
     ExtraDataManager& p = Profile();
     WeaponSkinItem* rifle = p.GetWeaponSkin(WeaponSkinType::Rifle);

@@ -18,8 +18,8 @@ TEST_F(ProfileTest, AGoldenSaveReadsBackAndIsWrittenByteForByte) {
     EXPECT_EQ(p.Gem(), 42);
     EXPECT_EQ(p.CurrentModelID(), "Char03");
     EXPECT_EQ(p.lastMap, "City");
-    EXPECT_EQ(p.GetAdjoinPointCurrency({"Harbor", "City"}), 40);
-    EXPECT_EQ(p.GetAdjoinPointCurrency({"City", "Hills"}), 5);
+    EXPECT_EQ(p.GetAdjoinPointCurrency({"City", "Harbor"}), 40);
+    EXPECT_EQ(p.GetAdjoinPointCurrency({"Hills", "City"}), 5);
     EXPECT_EQ(p.gemInMap.at("City"), (std::vector<int>{0, 3, 7}));
     EXPECT_EQ(p.unlockProgressDict.at("Char05"), 2);
     EXPECT_EQ(p.currentWeaponSkin.at(WeaponSkinType::Pistol), "Pistol_Gold");

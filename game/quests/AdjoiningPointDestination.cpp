@@ -1,0 +1,3 @@
+#include "game/quests/AdjoiningPointDestination.h"
+
+OC_REGISTER_COMPONENT(AdjoiningPointDestination)
