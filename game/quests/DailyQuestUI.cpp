@@ -56,7 +56,8 @@ void DailyQuestUI::OnCreate() {
     // drawn already. An unreadable date counts as a past day.
     const auto days = DaysSince(engine(), kDateKey);
     resetMission = !(days && *days < 1);
-    if (resetMission) ShowReminder(true);
+    // The badge: a new day's quests to draw, or one of today's to claim.
+    ShowReminder(resetMission || AnyToClaim());
 
     const oc::Ref<DailyQuestUI> self(this);
     for (const oc::Ref<DailyQuestSlot>& row : slotList) {
@@ -87,12 +88,14 @@ void DailyQuestUI::OnStart() {
     Close();
     // Opens by itself only on a day whose quests were drawn already, and never on top of the
     // daily reward.
-    if (resetMission || rewardDue) return;
+    if (!resetMission && !rewardDue && AnyToClaim()) Open();
+}
+
+bool DailyQuestUI::AnyToClaim() {
     ExtraDataManager* profile = ExtraDataManager::Instance();
-    if (!profile) return;
+    if (!profile) return false;
     const auto& day = profile->currentDailyQuests;
-    if (std::any_of(day.begin(), day.end(), [](const DailyQuestInfo& q) { return !q.claimed && CheckComplete(q); }))
-        Open();
+    return std::any_of(day.begin(), day.end(), [](const DailyQuestInfo& q) { return !q.claimed && CheckComplete(q); });
 }
 
 void DailyQuestUI::OnClaim(DailyQuestSlot& slot) {

@@ -65,5 +65,7 @@ public:
 private:
     void OnClaim(DailyQuestSlot& slot);
     void ShowReminder(bool on);
+    // One of the profile's quests of the day is complete and not claimed.
+    static bool AnyToClaim();
     bool DailyRewardDue() const;
 };

@@ -41,15 +41,22 @@ protected:
     }
     // The menu is entered on the given day with a fresh panel; catalogue replaces the
     // designers' one before the panel is created.
+    // The panel is built under a hidden holder and wired to a badge of the test's own before
+    // it is created.
     DailyQuestUI& EnterMenuOn(oc::CivilDate day, const std::vector<DailyQuestInfo>* catalogue = nullptr) {
-        if (panel) engine->world().DestroyImmediate(&panel->object());
+        if (holder) engine->world().DestroyImmediate(holder);
         engine->time().wallClock().SetToday(day);
-        oc::Object* o = engine->assets().Instantiate("Prefab/UI/PfDailyQuests");
-        panel = o->GetComponent<DailyQuestUI>();
+        holder = engine->world().CreateObject("Menu");
+        holder->SetActive(false);
+        panel = engine->assets().Instantiate("Prefab/UI/PfDailyQuests", &holder->transform())->GetComponent<DailyQuestUI>();
         if (catalogue) panel->persistentQuestData = *catalogue;
+        panel->reminder = engine->world().CreateObject("Badge", &holder->transform())->AddComponent<oc::Image>();
+        holder->SetActive(true);
         Frames(1);
         return *panel;
     }
+    bool Badge() { return panel->reminder->object().activeSelf(); }
+    oc::Object* holder = nullptr;
     ExtraDataManager& Profile() { return *ExtraDataManager::Instance(); }
     std::vector<DailyQuestInfo>& Today() { return Profile().currentDailyQuests; }
     int Pref(const std::string& key) { return engine->prefs().GetInt(key, 0); }
@@ -71,9 +78,11 @@ TEST_F(DailyQuestsTest, TheFirstOpeningOfADayDrawsWritesTheDateAndZeroesOnlyTheD
     for (const char* s : kStats) engine->prefs().SetInt(s, 9);
     DailyQuestUI& p = EnterMenuOn(kDay);
     EXPECT_TRUE(p.resetMission) << "first day ever";
+    EXPECT_TRUE(Badge());
     EXPECT_TRUE(Today().empty()) << "nothing is drawn before the panel opens";
     p.Open();
     EXPECT_FALSE(p.resetMission);
+    EXPECT_FALSE(Badge()) << "drawn, nothing to claim yet";
     EXPECT_EQ(engine->prefs().GetString(DailyQuestUI::kDateKey), "2026-12-23");
     ASSERT_EQ(Today().size(), p.slotList.size());
     std::set<std::string> drawn;
@@ -206,7 +215,7 @@ TEST_F(DailyQuestsTest, ANewDayIsAWholeLocalDayLaterAndAnUnreadableDateIsAPastDa
     EXPECT_EQ(engine->prefs().GetString(DailyQuestUI::kDateKey), "2026-12-24");
 }
 
-TEST_F(DailyQuestsTest, ThePanelOpensByItselfOnlyOnADrawnDayWithSomethingToClaimAndNoRewardDue) {
+TEST_F(DailyQuestsTest, ThePanelOpensByItselfOnlyOnADrawnDayWithSomethingToClaimAndNoRewardDueAndTheBadgeTellsWhatWaits) {
     const auto five = FiveQuests();
     EnterMenuOn(kDay, &five).Open();
     const struct {
@@ -215,12 +224,13 @@ TEST_F(DailyQuestsTest, ThePanelOpensByItselfOnlyOnADrawnDayWithSomethingToClaim
         const char* rewardDate;  // nullptr: never claimed
         bool drawnToday;
         bool opens;
+        bool badge;
     } cases[] = {
-        {"something to claim", true, "2026-12-23", true, true},
-        {"nothing complete", false, "2026-12-23", true, false},
-        {"the daily reward is due", true, "2026-12-22", true, false},
-        {"the daily reward was never claimed", true, nullptr, true, false},
-        {"a new day's quests to draw", true, "2026-12-23", false, false},
+        {"something to claim", true, "2026-12-23", true, true, true},
+        {"nothing complete", false, "2026-12-23", true, false, false},
+        {"the daily reward is due", true, "2026-12-22", true, false, true},
+        {"the daily reward was never claimed", true, nullptr, true, false, true},
+        {"a new day's quests to draw", false, "2026-12-23", false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,6 +242,7 @@ TEST_F(DailyQuestsTest, ThePanelOpensByItselfOnlyOnADrawnDayWithSomethingToClaim
         Seconds(1);
         if (c.opens) EXPECT_GT(PanelScale(), 0.9f);
         else EXPECT_LT(PanelScale(), 0.1f);
+        EXPECT_EQ(Badge(), c.badge);
     }
 }
 
