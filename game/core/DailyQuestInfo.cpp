@@ -1,6 +1,16 @@
 #include "game/core/DailyQuestInfo.h"
 
+#include "engine/assets/TypeRegistry.h"
 #include "game/core/SaveJsonReader.h"
+
+void DailyQuestInfo::DeclareFields(oc::Fields<DailyQuestInfo>& f) {
+    f.Add("trackingStat", &DailyQuestInfo::trackingStat);
+    f.Add("description", &DailyQuestInfo::description);
+    f.Add("requiredAmount", &DailyQuestInfo::requiredAmount);
+    f.Add("moneyReward", &DailyQuestInfo::moneyReward);
+    f.Add("gemReward", &DailyQuestInfo::gemReward);
+    f.Add("claimed", &DailyQuestInfo::claimed);
+}
 
 void to_json(nlohmann::ordered_json& j, const DailyQuestInfo& q) {
     j = nlohmann::ordered_json::object();

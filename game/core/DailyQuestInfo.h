@@ -6,6 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+namespace oc {
+template <class T>
+class Fields;
+}
+
 struct DailyQuestInfo {
     std::string trackingStat;  // name of the integer preference that counts progress
     std::string description;
@@ -14,6 +19,9 @@ struct DailyQuestInfo {
     int gemReward = 0;
     bool claimed = false;
     bool operator==(const DailyQuestInfo&) const = default;
+
+    // The same six members as content fields (the daily quest catalogue).
+    static void DeclareFields(oc::Fields<DailyQuestInfo>& f);
 };
 
 // Members in this order: trackingStat, description, requiredAmount, moneyReward, gemReward,

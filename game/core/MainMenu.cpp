@@ -19,6 +19,7 @@
 #include "game/core/SettingUI.h"
 #include "game/progression/CharacterSelectionUI.h"
 #include "game/progression/DailyReward.h"
+#include "game/quests/DailyQuestUI.h"
 
 OC_REGISTER_COMPONENT(MainMenu)
 
@@ -122,7 +123,10 @@ void MainMenu::CloseOtherPopUps() {
         if (auto* calendar = dailyRewardWindow->GetComponent<DailyReward>()) calendar->Close();
         else dailyRewardWindow->SetActive(false);
     }
-    if (dailyQuestUI) dailyQuestUI->SetActive(false);
+    if (dailyQuestUI) {
+        if (auto* quests = dailyQuestUI->GetComponent<DailyQuestUI>()) quests->Close();
+        else dailyQuestUI->SetActive(false);
+    }
 }
 
 void MainMenu::SwitchCloseUpView(bool zoom) {
