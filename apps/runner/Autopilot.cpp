@@ -12,6 +12,7 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GemCollectible.h"
 #include "game/core/MainMenu.h"
+#include "game/core/TutorialPanel.h"
 #include "game/core/UIControl.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/quests/QuestSlotUI.h"
@@ -21,6 +22,7 @@
 #include "game/vehicles/DriveVehicle.h"
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/VehicleComponent.h"
+#include "game/world_events/AirDropSystem.h"
 #include "platform/vehicle/DrivingPedal.h"
 #include "platform/vehicle/VehicleManager.h"
 #include "platform/vehicle/VehiclePhysics.h"
@@ -66,6 +68,10 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     // The mission offer screen: take the ordinary mission.
     for (QuestSlotUI* card : w.FindObjectsOfType<QuestSlotUI>())
         if (const auto* r = Pressable(card->acceptBtn.get())) return Tap(engine, *r), true;
+    // The arrival's tutorial card: any tap closes it.
+    for (TutorialPanel* p : w.FindObjectsOfType<TutorialPanel>())
+        if (p->isActiveAndEnabled())
+            if (const auto* r = p->GetComponent<oc::RectTransform>()) return Tap(engine, *r), true;
     // The menu: play.
     for (MainMenu* m : w.FindObjectsOfType<MainMenu>())
         if (const auto* r = Pressable(m->playButton.get()); r && !(m->loadingCanvas && m->loadingCanvas->activeSelf()))
@@ -243,6 +249,9 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
         return;
     }
     if (AnswerPopups(engine)) return;
+    // Still on board the arrival plane: nothing to steer yet.
+    for (AirDropSystem* drop : engine.world().FindObjectsOfType<AirDropSystem>())
+        if (drop->canDrop) return ReleaseStick(engine);
     ++frame_;
     if (mode_ == "walk") {
         Walk(engine);
