@@ -12,6 +12,7 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GemCollectible.h"
 #include "game/core/MainMenu.h"
+#include "game/core/TutorialPanel.h"
 #include "game/core/UIControl.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/progression/VideoOfferPopup.h"
@@ -24,6 +25,7 @@
 #include "game/vehicles/DriveVehicle.h"
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/VehicleComponent.h"
+#include "game/world_events/AirDropSystem.h"
 #include "platform/vehicle/DrivingPedal.h"
 #include "platform/vehicle/VehicleManager.h"
 #include "platform/vehicle/VehiclePhysics.h"
@@ -71,6 +73,7 @@ void Autopilot::FindPopups(oc::Engine& engine) {
     Collect(w, deadScreens_);
     Collect(w, weaponPanels_);
     Collect(w, videoOffers_);
+    Collect(w, tutorialPanels_);
 }
 
 bool Autopilot::AnswerPopups(oc::Engine& engine) {
@@ -106,6 +109,10 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     // The mission offer screen: take the ordinary mission.
     for (const auto& card : questCards_)
         if (const auto* r = card ? Pressable(card->acceptBtn.get()) : nullptr) return Tap(engine, *r), true;
+    // The arrival's tutorial card: any tap closes it.
+    for (const auto& p : tutorialPanels_)
+        if (p && p->isActiveAndEnabled())
+            if (const auto* r = p->GetComponent<oc::RectTransform>()) return Tap(engine, *r), true;
     // The menu: play.
     for (const auto& m : menus_)
         if (const auto* r = m ? Pressable(m->playButton.get()) : nullptr;
@@ -305,6 +312,9 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
         return;
     }
     if (AnswerPopups(engine)) return;
+    // Still on board the arrival plane: nothing to steer yet.
+    for (AirDropSystem* drop : engine.world().FindObjectsOfType<AirDropSystem>())
+        if (drop->canDrop) return ReleaseStick(engine);
     ++frame_;
     if (mode_ == "walk") {
         Walk(engine);

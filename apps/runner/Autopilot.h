@@ -29,6 +29,7 @@ class InterReward;
 class MainMenu;
 class PopupGDPR;
 class QuestSlotUI;
+class TutorialPanel;
 
 namespace overcity {
 
@@ -68,6 +69,7 @@ private:
     std::vector<oc::Ref<DeadUI>> deadScreens_;
     std::vector<oc::Ref<WeaponSelectionUI>> weaponPanels_;
     std::vector<oc::Ref<VideoOfferPopup>> videoOffers_;
+    std::vector<oc::Ref<TutorialPanel>> tutorialPanels_;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;

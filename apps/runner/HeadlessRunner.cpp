@@ -4,6 +4,7 @@
 #include "engine/core/Singletons.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/population/AIContoller.h"
+#include "game/world_events/AirDropSystem.h"
 #include "platform/services/LocalAnalyticsClient.h"
 #include "platform/services/Services.h"
 
@@ -78,6 +79,7 @@ void BootSession(oc::Engine& engine, const RunnerOptions& options, const Session
     // moment instead of the machine's.
     if (options.headless && settings.remoteConfig.clockStart == 0) settings.remoteConfig.clockStart = 1.8e9;
     oc::Services::Install(engine, settings);
+    AirDropSystem::skipAllFlights = options.skipArrival;
     if (hooks.boot) hooks.boot(engine);
     else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
     else engine.scenes().LoadScene(0);

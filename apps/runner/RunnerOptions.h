@@ -28,6 +28,8 @@ struct RunnerOptions {
     std::filesystem::path screenshot;
     // Start at this scene instead of the boot scene (designers, screenshots).
     std::string startScene;
+    // Stages start with the player on foot at the spawn instead of the arrival flight.
+    bool skipArrival = false;
     bool secondsGiven = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/tween/Tweens.h"
 #include "game/core/GlobalAudioManager.h"
 #include "game/core/ParticleElement.h"
 #include "game/core/SimpleParticleManager.h"
@@ -34,6 +35,10 @@ void ExtraCollectible::OnDestroy() {
 oc::Routine ExtraCollectible::CleanUp() {
     co_await oc::WaitSeconds(stayAlive);
     engine().world().Destroy(&object());
+}
+
+void ExtraCollectible::JumpTo(const oc::Vec3& position) {
+    oc::Tweens::Jump(transform(), position, kJumpHeight, 1, kJumpSeconds);
 }
 
 void ExtraCollectible::Active(oc::Object* player) {

@@ -6,6 +6,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/routines/Routine.h"
 
 namespace oc {
@@ -25,7 +26,12 @@ public:
 
     static void DeclareFields(oc::Fields<ExtraCollectible>& f);
 
+    static constexpr float kJumpHeight = 2;      // metres
+    static constexpr double kJumpSeconds = 0.6;
+
     void OnStart() override;
+    // One hop to a world point (enemies dropping loot).
+    void JumpTo(const oc::Vec3& position);
     void OnDestroy() override;
     // The player picked it up: the pick-up effect on the player and the sound.
     virtual void Active(oc::Object* player);

@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Singletons.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/tween/Tweens.h"
 #include "game/core/DestroyGameObject.h"
 #include "game/core/ExtraResourceManager.h"
 #include "game/core/GlobalAudioManager.h"
@@ -20,16 +19,6 @@
 #include "platform/character/StateMachineController.h"
 
 OC_REGISTER_COMPONENT(ExtraEnemyControl)
-
-namespace {
-
-// The collectible's hop to where it lands: one jump 2 m high lasting 0.6 s.
-// (Integration point: the collectible's own JumpTo takes this over once it has one.)
-void JumpLoot(ExtraCollectible& loot, const oc::Vec3& to) {
-    oc::Tweens::Jump(loot.transform(), to, 2.0f, 1, 0.6);
-}
-
-}  // namespace
 
 void ExtraEnemyControl::DeclareFields(oc::Fields<ExtraEnemyControl>& f) {
     f.Add("deathSound", &ExtraEnemyControl::deathSound);
@@ -139,7 +128,7 @@ void ExtraEnemyControl::DropLoot() {
     const float len = glm::length(dir);
     const glm::vec2 flat = len > 1e-4f ? dir / len : glm::vec2(1, 0);
     const float distance = random.Range(kDropMinDistance, kDropMaxDistance);
-    JumpLoot(*loot, at + oc::Vec3(flat.x, 0, flat.y) * distance);
+    loot->JumpTo(at + oc::Vec3(flat.x, 0, flat.y) * distance);
 }
 
 void ExtraEnemyControl::SetLayerRecursively(oc::Object& o, int layer, int keepLayer) {

@@ -21,7 +21,8 @@ overcity::ParseResult Parse(std::vector<const char*> args) {
 
 TEST(RunnerOptionsTest, ReadsEveryOption) {
     auto r = Parse({"--headless", "--seconds", "12", "--seed", "9", "--fps", "50", "--data-dir", "/tmp/x",
-                    "--ads", "fill=0.25,watch=off,network=off", "--autopilot", "idle", "--report", "r.json"});
+                    "--ads", "fill=0.25,watch=off,network=off", "--autopilot", "idle", "--report", "r.json",
+                    "--skip-arrival"});
     ASSERT_TRUE(r.options) << r.message;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -34,6 +35,7 @@ TEST(RunnerOptionsTest, ReadsEveryOption) {
     EXPECT_FALSE(o.ads.network);
     EXPECT_EQ(o.autopilot, "idle");
     EXPECT_EQ(o.report, "r.json");
+    EXPECT_TRUE(o.skipArrival);
 }
 
 TEST(RunnerOptionsTest, BadArgumentsAreAClearMessageAndStatusTwo) {

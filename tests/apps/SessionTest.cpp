@@ -50,10 +50,13 @@ TEST(SessionTest, TwoRunsWithTheSameSeedWriteTheSameSaveAndTheSameEvents) {
     EXPECT_EQ(a.analyticsEvents, b.analyticsEvents);
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_GT(a.gems, 5) << "walking picks up gems";
+    EXPECT_NE(ReadText(dir / "a/prefs.json").find("TutorialShown"), std::string::npos)
+        << "the arrival's tour ran to its end: the autopilot tapped its card away";
     EXPECT_GT(a.savesWritten, 0);
 
     auto idle = Session(dir / "idle", 60);
     idle.autopilot = "idle";
+    idle.skipArrival = true;  // the arrival's glide carries the player over gems by itself
     overcity::SessionReport still;
     ASSERT_EQ(RunSession(idle, {}, &still), 0);
     EXPECT_EQ(still.gems, 5) << "standing still picks up nothing";

@@ -60,6 +60,7 @@ TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
     oc::test::TempDir dir;
     overcity::RunnerOptions o = Shot(dir, 3, "city.png");
     o.startScene = "City";
+    o.skipArrival = true;  // on foot at the spawn, the HUD up
     ASSERT_EQ(overcity::client::RunWindow(o, {}), 0);
     Png png(o.screenshot.string());
     ASSERT_NE(png.px, nullptr);
