@@ -116,7 +116,7 @@ void LawEnforcer::OnUpdate() {
     if (spawnCD > 0) spawnCD -= dt;
     const int level = Level(gauge_);
     ShowLevel(level);
-    CheckForce(dt, level);
+    CheckForce(level);
     if (arrestOrderTime == 0) {
         Mobilise();
         arrestOrderTime = arrestOrderCD;
@@ -132,7 +132,7 @@ void LawEnforcer::ShowLevel(int level) {
     if (auto* stars = gauge ? gauge->GetComponent<::ArrestGauge>() : nullptr) stars->UpdateLevel(level);
 }
 
-void LawEnforcer::CheckForce(float, int level) {
+void LawEnforcer::CheckForce(int level) {
     if (spawnCD > 0) return;
     const int L = std::max(level, 1);
     const std::size_t force = policeOfficerList.size() + 2 * policeVehicleList.size();
@@ -163,9 +163,6 @@ void LawEnforcer::Mobilise() {
         if (nearest) closestNode = nearest;
     }
     std::erase_if(policeVehicleList, [](const oc::Ref<PoliceVehicle>& v) { return !v || !v->active; });
-    // Chase may deliver at once and change the list; walk a copy.
-    const std::vector<oc::Ref<PoliceVehicle>> cars = policeVehicleList;
-    for (const auto& v : cars)
-        if (v) v->Chase(closestNode.get());
+    for (const auto& v : policeVehicleList) v->Chase(closestNode.get());
     PruneOfficers();
 }

@@ -73,7 +73,7 @@ public:
 private:
     void StartArrest();
     void EndArrest();
-    void CheckForce(float dt, int level);
+    void CheckForce(int level);
     void ShowLevel(int level);
     void PruneOfficers();
 
