@@ -40,6 +40,7 @@ protected:
         engine.scenes().LoadScene("City");
         Steps(1);
         law = engine.world().CreateObject("Law")->AddComponent<LawEnforcer>();
+        law->SetEnabled(false);  // the gauge's drain is not what these tests measure
         law->SetArrestGauge(0);
         Steps(20);
         player = dynamic_cast<ExtraPlayerControl*>(ExtraStageManager::Instance()->player.get());
