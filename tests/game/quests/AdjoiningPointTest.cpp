@@ -181,7 +181,8 @@ TEST_F(AdjoiningTest, OnlyAnArrestGaugeAbove300GoesOnInTheNextMap) {
         EXPECT_FLOAT_EQ(Profile().arrestGauge, gauge > 300 ? gauge : -1);
         Step(3);
         ASSERT_EQ(engine_.scenes().activeSceneName(), "Hills");
-        EXPECT_FLOAT_EQ(law->ArrestGauge(), arrived);
+        // The gauge drains by itself a little in the frames since the arrival.
+        EXPECT_NEAR(law->ArrestGauge(), arrived, 0.5f);
         EXPECT_FLOAT_EQ(Profile().arrestGauge, -1);
     }
 }
