@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <fmt/format.h>
+
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -31,9 +33,9 @@ std::string DailyQuestSlot::FormatMoney(int money) {
     const std::int64_t m = money;
     const std::int64_t tenths = m >= 0 ? (m + 50) / 100 : -((-m + 50) / 100);
     const std::int64_t whole = tenths / 10, frac = tenths % 10;
-    std::string text = (tenths < 0 && whole == 0 ? "-" : "") + std::to_string(whole);
-    if (frac != 0) text += "." + std::to_string(frac < 0 ? -frac : frac);
-    return text + "K";
+    const char* sign = tenths < 0 && whole == 0 ? "-" : "";
+    if (frac == 0) return fmt::format("{}{}K", sign, whole);
+    return fmt::format("{}{}.{}K", sign, whole, frac < 0 ? -frac : frac);
 }
 
 void DailyQuestSlot::SetUp(const DailyQuestInfo& questInfo) {
