@@ -10,16 +10,12 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GemCollectible.h"
 #include "platform/character/WaypointArea.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
 struct CityTest : ::testing::Test {
-    oc::Engine engine{[] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig()};
     void SetUp() override {
         engine.scenes().LoadScene("City");
         engine.Step(1.0 / 30);  // the scene is built at the end of this frame

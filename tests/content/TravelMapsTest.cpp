@@ -17,16 +17,12 @@
 #include "game/quests/AdjoiningArrival.h"
 #include "game/quests/AdjoiningPoint.h"
 #include "game/quests/AdjoiningPointDestination.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
 struct TravelMapsTest : ::testing::Test {
-    oc::Engine engine{[] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig()};
     void Load(const std::string& scene) {
         ASSERT_TRUE(engine.scenes().LoadScene(scene));
         engine.Step(1.0 / 30);

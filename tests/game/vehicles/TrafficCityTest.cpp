@@ -8,18 +8,14 @@
 #include "engine/assets/Assets.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/vehicles/TrafficLight.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
 // The generated city with a population registry whose player is a marker in a block near the
 // middle, so that every junction runs its lights.
 struct TrafficCityTest : ::testing::Test {
-    oc::Engine engine{[] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig()};
     const city::CityDescription* description = nullptr;
     void SetUp() override {
         engine.scenes().LoadScene("City");

@@ -16,6 +16,7 @@
 #include "game/quests/QuestLine.h"
 #include "game/quests/QuestManager.h"
 #include "game/world_events/AirDropSystem.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
@@ -50,12 +51,7 @@ TEST(AirDropPathTest, ThePlaneStartsInsideTheAreaOnARayFromItsCornerThatEndsOnTh
 // The City with its arrival, on a fresh profile (preferences in memory).
 class AirDropTest : public ::testing::Test {
 protected:
-    oc::Engine engine{[] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig()};
     AirDropSystem* drop = nullptr;
     ExtraStageManager* stage = nullptr;
     UIControl* hud = nullptr;

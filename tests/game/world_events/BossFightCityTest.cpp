@@ -11,16 +11,12 @@
 #include "platform/character/ControllerInput.h"
 #include "platform/character/HealthComponent.h"
 #include "platform/character/ThirdPersonCamera.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
 struct BossFightCityTest : ::testing::Test {
-    oc::Engine engine{[] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig()};
     void SetUp() override {
         engine.scenes().LoadScene("City");
         StepSeconds(1);

@@ -13,16 +13,12 @@
 #include "game/world_events/TornadoEvent.h"
 #include "game/world_events/WorldEventAnnouncer.h"
 #include "game/world_events/WorldEventManager.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
 struct CityWorldEventsTest : ::testing::Test {
-    oc::Engine engine{[] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig()};
     void SetUp() override {
         engine.scenes().LoadScene("City");
         engine.Step(1.0 / 30);  // the scene is built at the end of this frame
