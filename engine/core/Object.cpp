@@ -29,6 +29,7 @@ Component* Object::Attach(std::unique_ptr<Component> component, unsigned handler
     Component* c = component.get();
     c->object_ = this;
     c->handlerMask_ = handlers;
+    c->typeId_ = ComponentTypes::IdOf(typeid(*c));
     components_.push_back(std::move(component));
     if (activeInHierarchy_) {
         world_->CreateComponent(*c);

@@ -111,7 +111,7 @@ void Physics::ResolveBody(Collider& c, const Rigidbody* excluded) {
     Rigidbody* found = nullptr;
     for (const Transform* t = &c.transform(); t && !found; t = t->parent())
         for (const auto& comp : t->object().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb != excluded && rb->bodyIndex_ >= 0) {
+            if (auto* rb = ComponentTypes::Cast<Rigidbody>(comp.get()); rb && rb != excluded && rb->bodyIndex_ >= 0) {
                 found = rb;
                 break;
             }
