@@ -115,6 +115,8 @@ private:
     friend class ComponentTypes;
     Object* object_ = nullptr;
     std::uint32_t typeId_ = ~0u;  // ComponentTypes id of the most-derived class, set on attach
+    int typeSlot_ = -1;           // place in the world's list of its class (scene objects only)
+    std::uint64_t attachOrder_ = 0;
     unsigned handlerMask_ = 0;
     bool enabled_ = true;
     bool created_ = false;
