@@ -66,6 +66,7 @@ oc::EngineConfig SessionConfig(const RunnerOptions& options) {
     config.seed = options.seed;
     config.dataDir = options.dataDir;
     config.contentDir = options.contentDir;
+    if (options.skipArrival) config.switches.insert(AirDropSystem::kSkipAllFlights);
     return config;
 }
 
@@ -79,7 +80,6 @@ void BootSession(oc::Engine& engine, const RunnerOptions& options, const Session
     // moment instead of the machine's.
     if (options.headless && settings.remoteConfig.clockStart == 0) settings.remoteConfig.clockStart = 1.8e9;
     oc::Services::Install(engine, settings);
-    AirDropSystem::skipAllFlights = options.skipArrival;
     if (hooks.boot) hooks.boot(engine);
     else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
     else engine.scenes().LoadScene(0);

@@ -22,8 +22,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +45,10 @@ namespace oc {
 
 class Assets;
 class SceneManager;
+class Engine;
+
+// Adds one system to an engine under construction (engine.AddSystem<S>(...)).
+using SystemFactory = std::function<void(Engine&)>;
 
 struct EngineConfig {
     std::uint32_t seed = 1;
@@ -50,6 +58,13 @@ struct EngineConfig {
     std::filesystem::path contentDir;
     // Echo log lines at or above this level to standard error.
     LogLevel stderrLevel = LogLevel::Warning;
+    // The systems to build, in the order their hooks run; unset builds the default list
+    // (engine/systems/DefaultSystems.h). An engine of core alone passes an empty list.
+    std::optional<std::vector<SystemFactory>> systems{};
+    // Named switches for test harnesses and tools that change a behaviour for a whole engine
+    // (for instance "skipAllFlights"); each owner documents its own.
+    std::set<std::string, std::less<>> switches{};
+    bool Switch(std::string_view name) const { return switches.find(name) != switches.end(); }
 };
 
 // A pluggable part of the frame. Hooks run in the order systems were added.
@@ -70,6 +85,10 @@ class Engine {
 public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
+    // The list built when a config names none; installed by the default list beside the
+    // systems, so that core itself depends only on EngineSystem.
+    static void SetDefaultSystems(std::vector<SystemFactory> factories);
+    static const std::vector<SystemFactory>& DefaultSystems();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 

@@ -154,6 +154,7 @@ TEST_F(ProfileTest, ACrashBetweenWritingAndRenamingLeavesThePreviousSave) {
 TEST(ProfileWithoutDataDir, KeepsTheProfileInMemory) {
     oc::EngineConfig c;
     c.contentDir = OVERCITY_CONTENT_DIR;
+    c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
     c.stderrLevel = oc::LogLevel::Error;
     oc::Engine engine(c);
     ExtraDataManager& p = *ExtraDataManager::Instance();

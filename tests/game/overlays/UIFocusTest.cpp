@@ -228,6 +228,7 @@ TEST(UIFocusHudTest, TheHudsSpotlightDrawsTheMinimapAboveItsBackdrop) {
     oc::EngineConfig config;
     config.dataDir = dir.path();
     config.contentDir = OVERCITY_CONTENT_DIR;
+    config.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
     config.stderrLevel = oc::LogLevel::Error;
     oc::Engine engine(config);
     engine.system<oc::InputSystem>()->SetScreenSize(1920, 1080);

@@ -34,6 +34,7 @@ struct PlayerTest : ::testing::Test {
     oc::Engine engine{[this] {
         oc::EngineConfig c;
         c.contentDir = OVERCITY_CONTENT_DIR;
+        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
         c.dataDir = dir / "data";
         c.stderrLevel = oc::LogLevel::Error;
         return c;

@@ -47,6 +47,7 @@ protected:
         oc::EngineConfig c;
         c.dataDir = dir.path();
         c.contentDir = OVERCITY_CONTENT_DIR;
+        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
         c.stderrLevel = oc::LogLevel::Error;
         return c;
     }

@@ -29,6 +29,7 @@ struct CityRaceTest : ::testing::Test {
     oc::Engine engine{[this] {
         oc::EngineConfig c;
         c.contentDir = OVERCITY_CONTENT_DIR;
+        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
         c.dataDir = dir / "data";
         c.stderrLevel = oc::LogLevel::Error;
         return c;

@@ -41,6 +41,7 @@ protected:
         oc::EngineConfig c;
         c.dataDir = dir / "data";
         c.contentDir = OVERCITY_CONTENT_DIR;
+        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
         c.stderrLevel = oc::LogLevel::Error;
         engine.reset();  // a test may start over
         engine = std::make_unique<oc::Engine>(c);
