@@ -113,6 +113,15 @@ void World::RefreshActive(Object& o) {
     for (std::size_t i = 0; i < o.transform_.children_.size(); ++i) RefreshActive(o.transform_.children_[i]->object());
 }
 
+void World::TakeMoved(std::vector<Ref<Object>>& out) {
+    for (Ref<Object>& r : moved_)
+        if (Object* o = r.get()) {
+            o->transform_.reported_ = false;
+            out.push_back(r);
+        }
+    moved_.clear();
+}
+
 // --- components by class ----------------------------------------------------------------
 
 void World::RegisterComponent(Component& c) {

@@ -104,6 +104,10 @@ public:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void CreateComponent(Component& c);
+    // Watched transforms that changed since they were last taken (see Transform::Watch), in
+    // the order they changed; appended to out, and each reports again once taken.
+    void TakeMoved(std::vector<Ref<Object>>& out);
+    void ReportMoved(Object& object) { moved_.emplace_back(&object); }
     // Scene components by class, for the searches above; templates' components stay out.
     void RegisterComponent(Component& c);
     void UnregisterComponent(Component& c);
@@ -152,6 +156,7 @@ private:
     std::vector<std::vector<Component*>> byType_;
     std::uint64_t attachCount_ = 0;
     mutable std::vector<Component*> found_;
+    std::vector<Ref<Object>> moved_;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -62,6 +63,9 @@ void Physics::AddCollider(Collider& c) {
     p.collider = &c;
     p.alive = true;
     c.proxy_ = static_cast<int>(id);
+    c.transform().Watch();
+    // Looked at again by the next syncs: code often sets sizes right after adding a collider.
+    fresh_.push_back(id);
     Refresh(p);
     p.range = grid_.RangeOf(p.aabb);
     p.large = p.range.count() > kLargeCells;
@@ -82,6 +86,7 @@ void Physics::RemoveCollider(Collider& c) {
     p.collider = nullptr;
     freeProxies_.push_back(id);
     c.proxy_ = -1;
+    c.transform().Unwatch();
     SetColliderBody(c, nullptr);
     DropPairsOf(c);
 }
@@ -176,19 +181,51 @@ bool Physics::Changed(const Proxy& p) const {
     return c.transform().version() != p.version || c.center != p.localCenter || c.LocalParams() != p.localParams;
 }
 
-void Physics::SyncTransforms() {
-    for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
-        Proxy& p = proxies_[id];
-        if (!p.alive) continue;
-        const Collider& c = *p.collider;
-        p.trigger = c.isTrigger;
-        const int layer = c.object().layer();
-        if (layer != p.layer) {
-            p.layer = std::clamp(layer, 0, 31);
-            p.layerBit = 1u << p.layer;
-        }
-        if (Changed(p)) Resync(id, p);
+void Physics::SyncProxy(std::uint32_t id) {
+    Proxy& p = proxies_[id];
+    if (!p.alive) return;
+    const Collider& c = *p.collider;
+    p.trigger = c.isTrigger;
+    const int layer = c.object().layer();
+    if (layer != p.layer) {
+        p.layer = std::clamp(layer, 0, 31);
+        p.layerBit = 1u << p.layer;
     }
+    if (Changed(p)) Resync(id, p);
+}
+
+void Physics::SyncTransforms() {
+    for (std::uint32_t id = 0; id < proxies_.size(); ++id) SyncProxy(id);
+    engine_.world().TakeMoved(moved_);
+    moved_.clear();
+    fresh_.clear();
+}
+
+void Physics::CollectMoved(bool bodiesOnly) {
+    engine_.world().TakeMoved(moved_);
+    ids_.clear();
+    auto add = [&](std::uint32_t id) {
+        if (!bodiesOnly || proxies_[id].body) ids_.push_back(id);
+    };
+    for (const Ref<Object>& r : moved_) {
+        const Object* o = r.get();
+        if (!o) continue;
+        for (const auto& comp : o->components())
+            if (const Collider* c = ComponentTypes::Cast<Collider>(comp.get()); c && c->proxy_ >= 0)
+                add(static_cast<std::uint32_t>(c->proxy_));
+    }
+    for (std::uint32_t id : fresh_)
+        if (proxies_[id].alive) add(id);
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+}
+
+void Physics::SyncMoved() {
+    // The order of a pass over every proxy, so the grid's cells list them as they always did.
+    CollectMoved(false);
+    for (std::uint32_t id : ids_) SyncProxy(id);
+    moved_.clear();
+    fresh_.clear();
 }
 
 void Physics::Resync(std::uint32_t id, Proxy& p) {
@@ -201,12 +238,20 @@ void Physics::Resync(std::uint32_t id, Proxy& p) {
 }
 
 void Physics::SyncBodies() {
-    for (Rigidbody* rb : bodies_)
-        for (Collider* c : rb->colliders_) {
-            const auto id = static_cast<std::uint32_t>(c->proxy_);
-            Proxy& p = proxies_[id];
-            if (Changed(p)) Resync(id, p);
-        }
+    // What moved since the frame began, among the bodies' colliders, in the order of a pass
+    // over the bodies; the rest waits for the next frame's sync.
+    CollectMoved(true);
+    auto order = [this](std::uint32_t id) {
+        const Proxy& p = proxies_[id];
+        const auto& cs = p.body->colliders_;
+        const auto at = std::find(cs.begin(), cs.end(), p.collider) - cs.begin();
+        return std::pair<int, long>(p.body->bodyIndex_, static_cast<long>(at));
+    };
+    std::sort(ids_.begin(), ids_.end(), [&](std::uint32_t a, std::uint32_t b) { return order(a) < order(b); });
+    for (std::uint32_t id : ids_) {
+        Proxy& p = proxies_[id];
+        if (Changed(p)) Resync(id, p);
+    }
 }
 
 void Physics::WakeRegion(const Bounds& b) {
@@ -248,11 +293,16 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) const {
 
 template <class F>
 void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
+    // f may return false to end the walk (a full results buffer).
+    auto visit = [&](std::uint32_t id) {
+        if constexpr (std::is_same_v<decltype(f(id)), bool>) return f(id);
+        else return f(id), true;
+    };
     for (std::uint32_t id : large_) {
         Proxy& p = proxies_[id];
         if (p.stamp == stamp) continue;
         p.stamp = stamp;
-        if (p.aabb.Intersects(b)) f(id);
+        if (p.aabb.Intersects(b) && !visit(id)) return;
     }
     PhysicsGrid::CellRange r = grid_.RangeOf(b);
     if (grid_.minX > grid_.maxX) return;
@@ -266,7 +316,7 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
                 Proxy& p = proxies_[id];
                 if (p.stamp == stamp) continue;
                 p.stamp = stamp;
-                if (p.aabb.Intersects(b)) f(id);
+                if (p.aabb.Intersects(b) && !visit(id)) return;
             }
         }
 }
@@ -527,9 +577,9 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::span<Collider*
     b.center = center;
     b.extents = Vec3(radius);
     VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
-        if (n >= static_cast<int>(results.size())) return;
         const Proxy& p = proxies_[id];
         if (Accept(p, layerMask, triggers) && shapes::OverlapSphere(p.shape, center, radius)) results[n++] = p.collider;
+        return n < static_cast<int>(results.size());
     });
     return n;
 }
@@ -542,10 +592,10 @@ int Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<C
     const bool triggers = HitTriggers(q);
     const Shape box = Shape::MakeBox(center, halfExtents, orientation);
     VisitRegion(box.Aabb(), NextStamp(), [&](std::uint32_t id) {
-        if (n >= static_cast<int>(results.size())) return;
         const Proxy& p = proxies_[id];
         if (Accept(p, layerMask, triggers) && shapes::OverlapBox(p.shape, center, box.half, orientation))
             results[n++] = p.collider;
+        return n < static_cast<int>(results.size());
     });
     return n;
 }
@@ -646,7 +696,8 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
             int n = 0;
             VisitRegion(p.shape.Aabb(), NextStamp(), [&](std::uint32_t id) {
                 const Proxy& q = proxies_[id];
-                if (n < 64 && !q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) candidates[n++] = q.collider;
+                if (!q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) candidates[n++] = q.collider;
+                return n < 64;
             });
             for (int k = 0; k < n; ++k) {
                 const Proxy& q = proxies_[static_cast<std::size_t>(candidates[k]->proxy_)];

@@ -3,9 +3,12 @@
 // grid (PhysicsGrid), answers ray, sphere and box queries against it, and at each fixed step
 // moves the bodies, pushes them out of solid colliders and reports contacts.
 //
-// Queries see the colliders as of the last sync: every collider at each frame start, the
-// colliders of bodies at each physics step, a collider at once when it is enabled;
-// SyncTransforms() (or autoSyncTransforms) picks up poses and sizes that code changed since.
+// Queries see the colliders as of the last sync: at each frame start the colliders whose
+// transforms moved (or whose objects changed layer) and those added in the last frame, at each
+// physics step those of them that belong to bodies, a collider at once when it is enabled;
+// SyncTransforms() (or autoSyncTransforms) looks at every collider, for sizes and centres that
+// code changed later. Transforms report their own moves (Transform::Watch), so a sync costs
+// what moved, not the size of the city.
 // Units are metres; directions need not be normalised; a maxDistance of kInfinity is
 // unbounded; a negative or non-finite one finds nothing. Layer masks select object layers
 // (engine.layers() names them).
@@ -114,8 +117,8 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
-    // Picks up transforms that moved since the last sync. Each frame start syncs every
-    // collider; each physics step syncs the colliders of bodies.
+    // Looks at every collider for poses, sizes, centres, layers and trigger flags changed
+    // since the last sync.
     void SyncTransforms();
     // Advances bodies by seconds and reports contacts (the engine calls it each fixed step).
     void Simulate(float seconds);
@@ -125,8 +128,13 @@ public:
     std::size_t colliderCount() const { return proxies_.size() - freeProxies_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
+    // Picks up what was reported moved since the last sync (transforms of colliders, layer
+    // changes) and colliders added since; the frame start runs it. Sizes, centres and trigger
+    // flags changed by code later than the frame a collider was added need SyncTransforms.
+    void SyncMoved();
+
     // --- EngineSystem ---
-    void OnFrameBegin() override { SyncTransforms(); }
+    void OnFrameBegin() override { SyncMoved(); }
     void OnPhysicsStep() override;
 
     // --- used by colliders and bodies ---
@@ -177,6 +185,10 @@ private:
     void Refresh(Proxy& p);
     void UpdateGrid(std::uint32_t id, Proxy& p);
     bool Changed(const Proxy& p) const;
+    void SyncProxy(std::uint32_t id);
+    // Fills ids_ with the proxies of what moved and of fresh colliders (of bodies only, if
+    // asked), sorted and once each; the moved objects stay in moved_ until a frame sync.
+    void CollectMoved(bool bodiesOnly);
     void SyncBodies();
     // Re-reads a moved proxy into the grid and wakes what was near it.
     void Resync(std::uint32_t id, Proxy& p);
@@ -207,6 +219,9 @@ private:
     std::unordered_map<std::uint64_t, Pair> pairs_;
     std::vector<Event> events_;
     std::vector<std::uint32_t> scratch_;
+    std::vector<Ref<Object>> moved_;        // reported moved since the last frame sync
+    std::vector<std::uint32_t> fresh_;      // added since the last frame sync
+    std::vector<std::uint32_t> ids_;
     std::uint32_t stamp_ = 0;
     std::uint32_t step_ = 0;
     std::uint32_t layerCollisions_[32];
