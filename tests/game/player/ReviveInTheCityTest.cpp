@@ -2,6 +2,9 @@
 
 #include "DeathFixture.h"
 #include "game/core/SaveData.h"
+#include "engine/navigation/NavMeshPath.h"
+#include "engine/navigation/Navigation.h"
+#include "game/world_events/BossFight.h"
 #include "game/world_events/BossFightEvent.h"
 
 namespace {
@@ -42,6 +45,45 @@ TEST_F(ReviveInTheCityTest, ABossDroppedDuringTheReviveWindowLeavesItsTenSeconds
     EXPECT_TRUE(health().isImmortal);
     Seconds(1);
     EXPECT_FALSE(health().isImmortal) << "ten game seconds after the revive";
+}
+
+TEST_F(ReviveInTheCityTest, GivingUpBesideALivingBossStartsOverOutOfItsReach) {
+    // A boss standing at the spawn point would kill every respawn again, halving the money
+    // each time: the respawn moves out of its reach while it lives.
+    StartCity();
+    auto* event = engine->world().FindObjectOfType<BossFightEvent>(true);
+    ASSERT_NE(event, nullptr);
+    const oc::Vec3 spawn = stage->spawnPoint->transform().position();
+    oc::Object* boss = event->SpawnBoss(spawn + oc::Vec3(6, 0.5f, 0));
+    ASSERT_NE(boss, nullptr);
+    auto* fight = boss->GetComponent<BossFight>();
+    ASSERT_NE(fight, nullptr);
+    player->PlaceAt(spawn + oc::Vec3(0, 0, 3), oc::Quat(1, 0, 0, 0));
+    Frames(3);
+    Kill();
+    Seconds(2.5);
+    ASSERT_TRUE(CancelShows());
+    deadUI->cancelBtn->Click();
+    Frames(3);
+    const oc::Vec3 at = player->transform().position();
+    const oc::Vec3 b = boss->transform().position();
+    const float apart = glm::length(oc::Vec2(at.x - b.x, at.z - b.z));
+    EXPECT_GE(apart, 120.0f + fight->respawnMargin) << "beyond the boss's rockets";
+    oc::NavMeshHit hit;
+    EXPECT_TRUE(oc::Navigation::Of(*engine).SamplePosition(at, hit, 1.0f)) << "on walkable ground";
+    Seconds(5);
+    EXPECT_FALSE(health().isDead());
+    EXPECT_GT(player->transform().position().y, -5.0f) << "standing in the city, not falling";
+
+    // Once the boss is gone the spawn point is the spawn point again.
+    fight->health->ChangeHealth(0);
+    Seconds(6);
+    Kill();
+    Seconds(2.5);
+    deadUI->cancelBtn->Click();
+    Frames(3);
+    const oc::Vec3 back = player->transform().position();
+    EXPECT_LT(glm::length(oc::Vec2(back.x - spawn.x, back.z - spawn.z)), 1.5f);
 }
 
 }  // namespace
