@@ -29,6 +29,7 @@
 #include "platform/character/ControllerInput.h"
 #include "platform/character/HealthComponent.h"
 #include "platform/character/Inventory.h"
+#include "platform/character/ItemDatabase.h"
 #include "platform/character/ShooterComponent.h"
 #include "platform/character/ShooterWeapon.h"
 
@@ -110,6 +111,32 @@ TEST_F(StageOffersTest, AShopArticleInGemsShowsItsGemPriceAndRefusesWithoutEnoug
     EXPECT_FALSE(shop.notEnoughText->object().activeSelf()) << "the notice goes away by itself";
     shop.background->Click();
     EXPECT_FALSE(shop.IsOpen());
+}
+
+TEST_F(StageOffersTest, TheShopRefusesAnArticleWhoseStackIsFullAndKeepsTheGems) {
+    // Rockets stop at 99 and medkits at 9: a full stack takes nothing, so it costs nothing.
+    ShopUI& shop = Hud<ShopUI>();
+    shop.Open();
+    for (ShopItemUI* article : hudRoot->object().GetComponentsInChildren<ShopItemUI>(true)) {
+        if (article->gemPrice < 1) continue;
+        SCOPED_TRACE(article->itemID);
+        const oc::ItemInfo* info = oc::ItemDatabase::Default(*engine)->Find(article->itemID);
+        ASSERT_NE(info, nullptr);
+        inventory().AddItem(article->itemID, info->maxAmount);
+        ASSERT_EQ(inventory().GetAmount(article->itemID), info->maxAmount);
+        profile().SetGem(100);
+        Seconds(3);  // any earlier notice has gone
+        EXPECT_FALSE(article->Buy());
+        EXPECT_EQ(profile().Gem(), 100);
+        EXPECT_EQ(inventory().GetAmount(article->itemID), info->maxAmount);
+        EXPECT_TRUE(shop.notEnoughText->object().activeSelf());
+        EXPECT_EQ(shop.notEnoughText->text(), ShopUI::kFull);
+        EXPECT_FALSE(article->boughtDisplay->object().activeSelf());
+
+        inventory().RemoveAmount(article->itemID, 1);  // room again: it sells
+        EXPECT_TRUE(article->Buy());
+        EXPECT_EQ(profile().Gem(), 100 - article->gemPrice);
+    }
 }
 
 TEST_F(StageOffersTest, ADryWeaponIsOfferedThreeClipsForThreeTimesItsPriceOrTenClipsForAVideo) {
