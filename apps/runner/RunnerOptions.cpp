@@ -161,8 +161,10 @@ bool CheckWritableFile(const fs::path& path, std::string& error) {
         error = path.string() + " is a folder, not a file";
         return false;
     }
+    // A report beside the save, in a data folder the session is about to create, is fine.
+    fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        error = path.string() + ": the folder " + folder.string() + " does not exist";
+        error = path.string() + ": the folder " + folder.string() + " cannot be created" + (ec ? ": " + ec.message() : "");
         return false;
     }
     // The file is written whole at the end (a temporary file beside it, then a rename), so

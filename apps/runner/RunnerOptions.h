@@ -50,8 +50,8 @@ bool ParseAdOptions(const std::string& text, AdOptions& out, std::string& error)
 // The user's data directory: $XDG_DATA_HOME/overcity, else ~/.local/share/overcity.
 std::filesystem::path DefaultDataDir();
 
-// Whether a file can be written at path (its folder exists and takes a new file, and path is
-// not a folder); false with a message otherwise. Nothing is left behind.
+// Whether a file can be written at path (its folder, created when missing, takes a new file,
+// and path is not a folder); false with a message otherwise. No file is left behind.
 bool CheckWritableFile(const std::filesystem::path& path, std::string& error);
 
 // Creates the folder if needed and checks that files can be written in it; false with a

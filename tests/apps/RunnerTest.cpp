@@ -49,8 +49,7 @@ TEST(RunnerOptionsTest, BadArgumentsAreAClearMessageAndStatusTwo) {
         {"--fps", "1e300"},          {"--seconds", "nan"},
         // An empty folder is not the default one (a real save lives there).
         {"--data-dir", ""},
-        // Unwritable outputs are found before the session, not after it.
-        {"--report", "/nonexistent/folder/report.json"}, {"--screenshot", "/nonexistent/shot.png"},
+        // An output that cannot be written is found before the session, not after it.
         {"--report", "/tmp"},
     };
     for (const auto& args : bad) {
@@ -59,6 +58,20 @@ TEST(RunnerOptionsTest, BadArgumentsAreAClearMessageAndStatusTwo) {
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_NE(r.message.find("overcity:"), std::string::npos) << r.message;
     }
+    // Below a file no folder can be made; a folder that is only missing is made.
+    oc::test::TempDir dir;
+    oc::test::WriteText(dir / "file", "x");
+    const std::string belowFile = (dir / "file" / "report.json").string();
+    for (const char* option : {"--report", "--screenshot"}) {
+        auto r = Parse({option, belowFile.c_str()});
+        EXPECT_FALSE(r.options) << option;
+        EXPECT_EQ(r.exitCode, 2) << option;
+        EXPECT_NE(r.message.find("cannot be created"), std::string::npos) << r.message;
+    }
+    const std::string inNewFolder = (dir / "data" / "report.json").string();
+    EXPECT_TRUE(Parse({"--report", inNewFolder.c_str()}).options);
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "report.json")) << "no file is left behind";
+
     auto help = Parse({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
