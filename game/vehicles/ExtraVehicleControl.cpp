@@ -150,7 +150,8 @@ void ExtraVehicleControl::OnCollisionEnter(const oc::Collision& collision) {
     const float speed = glm::length(b->velocity);
     if (speed < speedPoint) return;
     oc::Object& root = other->transform().root().object();
-    if (root.CompareTag("Enemy") || root.CompareTag("CompanionAI")) {
+    // Pedestrians too: a car at speed hurts whoever it hits, not only those who fight back.
+    if (root.CompareTag("Enemy") || root.CompareTag("CompanionAI") || root.CompareTag("Pedestrian")) {
         oc::IDamageReceiver* receiver = oc::IDamageReceiver::Find(*other);
         if (!receiver) receiver = root.GetComponentInChildren<oc::IDamageReceiver>(true);
         if (!receiver) return;
