@@ -39,8 +39,10 @@
 
 namespace oc {
 class Button;
+class CanvasGroup;
 class Object;
 }  // namespace oc
+class UIFocusUtility;
 
 class ScreenManager : public oc::Component {
     OC_COMPONENT(ScreenManager)
@@ -114,6 +116,12 @@ public:
     static bool Pressable(const oc::Button* b);
 
 private:
+    struct Entry {
+        Screen screen;
+        // The group that keeps it from taking input while another screen is above it.
+        oc::Ref<oc::CanvasGroup> group;
+        bool blocked = false;
+    };
     struct Pending {
         std::string name;
         std::function<void()> open;
@@ -122,9 +130,10 @@ private:
     void Forget(std::size_t index);
     oc::Routine RunPending();
     oc::Routine SpotlightTimeout();
-    oc::Object* HudFocus() const;
+    UIFocusUtility* HudFocus() const;
+    bool PlayerDown() const;
 
-    std::vector<Screen> screens_;
+    std::vector<Entry> screens_;
     std::vector<Pending> pending_;
     oc::RoutineHandle pendingRoutine_;
     oc::RoutineHandle spotlightTimeout_;
