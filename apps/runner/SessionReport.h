@@ -25,6 +25,9 @@ struct SessionReport {
     bool havePopulation = false;
     int humansSpawned = 0, humansReused = 0, humansRecycled = 0, humansLive = 0;
     int vehiclesSpawned = 0, vehiclesReused = 0;
+    // The session stopped short: a pause nobody could answer, or the frame cap.
+    bool stalled = false;
+    std::string stallReason;
 
     double speedup() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
     // Fills the percentiles from per-frame costs in seconds (the vector is reordered).

@@ -21,7 +21,7 @@ void TutorialPanel::OnUpdate() {
 
 void TutorialPanel::OnEnable() {
     // Play waits under the card until it is dismissed; its own card is the way on.
-    ScreenManager::Instance()->Open({object().name(), &object(), true, {{"continue", GetComponentInChildren<oc::Button>()}}});
+    ScreenManager::Instance()->Open({object().name(), &object(), true, {{"continue", GetComponentInChildren<oc::Button>(true)}}});
 }
 
 void TutorialPanel::OnDisable() {
