@@ -70,10 +70,6 @@ void ExtraStageManager::PauseStage(std::string_view reason) { pause_.Add(reason)
 
 void ExtraStageManager::ResumeStage(std::string_view reason) { pause_.Remove(reason); }
 
-void ExtraStageManager::OnApplicationPause(bool paused) {
-    if (paused) pause_.Add(kBackgroundPauseReason);
-    else pause_.Remove(kBackgroundPauseReason);
-}
 
 void ExtraStageManager::LoadStage(const std::string& stageName) {
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SaveGame();

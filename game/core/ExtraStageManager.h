@@ -27,11 +27,9 @@ class GemCollectible;
 class ExtraStageManager : public oc::Component {
     OC_COMPONENT(ExtraStageManager)
 public:
-    static constexpr float kPausedTimeScale = static_cast<float>(StagePause::kPausedTimeScale);
+    static constexpr float kPausedTimeScale = StagePause::kPausedTimeScale;
     // The pause reason of PauseStage/ResumeStage called without one.
     static constexpr const char* kDefaultPauseReason = "Stage";
-    // Held while the application is in the background.
-    static constexpr const char* kBackgroundPauseReason = "Background";
     // Seconds of real time after creation before the HUD's loading cover goes.
     static constexpr double kLoadingCoverSeconds = 0.75;
     // Seconds of game time a revived player cannot be hurt.
@@ -75,7 +73,6 @@ public:
     void ResumeStage(std::string_view reason = kDefaultPauseReason);
     StagePause& pause() { return pause_; }
     const StagePause& pause() const { return pause_; }
-    void OnApplicationPause(bool paused) override;
     // Saves, shows the loading cover, and replaces the stage with the named scene at the end
     // of the frame.
     void LoadStage(const std::string& stageName);

@@ -94,6 +94,8 @@ void ScreenManager::Forget(std::size_t index) {
         if (oc::CanvasGroup* g = entry.group.get()) g->interactable = true;
     if (entry.screen.pauses)
         if (ExtraStageManager* stage = Stage()) stage->pause().Remove(entry.screen.name);
+    // A spotlight over a screen points at that screen's buttons: it goes with the screen.
+    if (SpotlightUp()) EndSpotlight();
     Restack();
     if (!pending_.empty() && !IsRoutineRunning(pendingRoutine_)) pendingRoutine_ = StartRoutine(RunPending());
 }
@@ -225,9 +227,7 @@ std::string ScreenManager::SpotlightTarget() const {
 bool ScreenManager::IsFree() const {
     if (AnyModal() || SpotlightUp() || PlayerDown()) return false;
     ExtraStageManager* stage = Stage();
-    if (!stage) return true;
-    if (stage->pause().paused()) return false;
-    return !(stage->UIControl && stage->UIControl->IsExclusiveUIShowing());
+    return !(stage && stage->UIControl && stage->UIControl->IsExclusiveUIShowing());
 }
 
 void ScreenManager::WhenFree(std::string name, std::function<void()> open) {

@@ -102,6 +102,7 @@ public:
 
     // --- automatic openings ---------------------------------------------------------------
     // Nothing modal is up, no spotlight, no exclusive HUD panel, and the player is alive.
+    // (A pause for another reason, a cut-scene say, does not hold them back.)
     bool IsFree() const;
     // Runs open() in the first frame that IsFree() (this frame when it is). One pending
     // opening per name: asking again replaces the earlier one.

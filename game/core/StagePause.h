@@ -20,7 +20,7 @@ class Time;
 
 class StagePause {
 public:
-    static constexpr double kPausedTimeScale = 0.001;
+    static constexpr float kPausedTimeScale = 0.001f;
 
     explicit StagePause(oc::Time& time) : time_(time) {}
 
