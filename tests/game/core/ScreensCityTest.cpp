@@ -10,7 +10,11 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
 #include "game/core/UIControl.h"
+#include "game/player/ExtraPlayerControl.h"
+#include "platform/character/Inventory.h"
 #include "game/player/InteractBtn.h"
+#include "game/progression/WeaponSwitchTuT.h"
+#include "game/world_events/HealNotification.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/services/AdsUIControl.h"
 #include "game/services/PopupRateGame.h"
@@ -107,6 +111,42 @@ TEST_F(ScreensCityTest, TheFirstDriveSpotlightKeepsTheVehicleButtonsPlaceAndSize
     input->TouchUp(3);
     Frames(1);
     EXPECT_FALSE(screens->SpotlightUp());
+}
+
+TEST_F(ScreensCityTest, TheWeaponSwitchSpotlightHoldsOffersBackAndATapAnywhereEndsIt) {
+    auto* player = dynamic_cast<ExtraPlayerControl*>(stageManager->player.get());
+    ASSERT_TRUE(player && player->itemManager);
+    stageManager->RevivePlayer(false);
+    Seconds(2);
+    player->itemManager->AddItem(2, 1, true, true);  // a second weapon: the switch button can be pressed
+    Seconds(2);
+    auto* tut = ui->object().GetComponentInChildren<WeaponSwitchTuT>(true);
+    ASSERT_TRUE(tut && tut->weaponSwitchBtn);
+    tut->Show();
+    ASSERT_TRUE(screens->SpotlightUp()) << screens->Describe();
+    EXPECT_EQ(engine->prefs().GetInt("WeaponSwitchShow"), 1);
+
+    // The low-health offer does not open under the backdrop.
+    auto* heal = AdsUIControl::Instance()->healNotificationUI->GetComponent<HealNotification>();
+    ASSERT_NE(heal, nullptr);
+    heal->lastShown = -100;
+    heal->Show();
+    EXPECT_FALSE(heal->IsShowing());
+    EXPECT_FALSE(stageManager->pause().paused());
+
+    // The joystick's finger, say: the spotlight goes and the button is back in its place.
+    auto* input = engine->system<oc::InputSystem>();
+    input->TouchDown(4, oc::Vec2(200, 200));
+    Frames(1);
+    input->TouchUp(4);
+    Frames(1);
+    EXPECT_FALSE(screens->SpotlightUp());
+    heal->Show();
+    EXPECT_TRUE(heal->IsShowing()) << "offered once nothing else is up";
+    EXPECT_EQ(screens->Top()->name, "HealNotification");
+    EXPECT_TRUE(stageManager->pause().Has("HealNotification"));
+    heal->Decline();
+    EXPECT_FALSE(stageManager->pause().paused());
 }
 
 }  // namespace
