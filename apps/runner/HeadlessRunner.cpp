@@ -1,6 +1,7 @@
 #include "apps/runner/HeadlessRunner.h"
 
 #include "apps/runner/Autopilot.h"
+#include "apps/runner/StallWatch.h"
 #include "engine/core/Singletons.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/population/AIContoller.h"
@@ -137,8 +138,10 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
 
     const double dt = 1.0 / options.fps;
     Autopilot autopilot(options.autopilot);
-    // Pop-ups slow game time to a crawl; never let a stuck pause run for ever.
-    const auto maxFrames = static_cast<long long>(options.seconds * options.fps * 50) + 100;
+    // Pop-ups slow game time to a crawl; a pause nobody answers, or a session that needs far
+    // more frames than its game time, is stopped and reported as stalled.
+    const long long maxFrames = StallWatch::FrameCap(options.seconds, options.fps);
+    StallWatch stall;
     std::vector<double> costs;
     costs.reserve(static_cast<std::size_t>(options.seconds * options.fps) + 16);
     Progress progress(out, options.seconds);
@@ -152,8 +155,12 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         costs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         ++frames;
         progress.Update(engine.time().time());
+        if (stall.Check(engine)) break;
     }
-    progress.Finish();
+    if (!stall.stalled() && frames >= maxFrames && engine.time().time() < options.seconds - 1e-9)
+        stall.FrameCapReached(engine, frames);
+    if (stall.stalled()) std::fputc('\n', out);
+    else progress.Finish();
 
     SessionReport report;
     report.seed = options.seed;
@@ -183,6 +190,8 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         report.vehiclesSpawned = population->stats.vehiclesSpawned;
         report.vehiclesReused = population->stats.vehiclesReused;
     }
+    report.stalled = stall.stalled();
+    report.stallReason = stall.reason();
     if (hooks.fillReport) hooks.fillReport(engine, report);
     std::fputs(report.ToText().c_str(), out);
     if (!options.report.empty() &&
@@ -191,6 +200,10 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         return 2;
     }
     if (reportOut) *reportOut = report;
+    if (report.stalled) {
+        std::fprintf(err, "overcity: stalled: %s\n", report.stallReason.c_str());
+        return 3;
+    }
     return 0;
 }
 

@@ -34,8 +34,9 @@ oc::EngineConfig SessionConfig(const RunnerOptions& options);
 bool BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks,
                  std::string* error = nullptr);
 
-// Returns the process exit status: 0, or 2 when the session cannot run (the reason printed
-// on err).
+// Returns the process exit status: 0; 2 when the session cannot run; 3 when it stalled (a
+// pause nobody could answer, or the frame cap): what was open is printed on err and the
+// report says "stalled".
 int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out = stdout,
                 std::FILE* err = stderr, SessionReport* reportOut = nullptr);
 

@@ -36,6 +36,9 @@ struct SessionReport {
         std::map<std::string, int> otherUnits;    // units no format is configured for
         bool empty() const { return banner.empty() && interstitial.empty() && rewarded.empty() && !appOpen && otherUnits.empty(); }
     } ads;
+    // The session stopped short: a pause nobody could answer, or the frame cap.
+    bool stalled = false;
+    std::string stallReason;
 
     double speedup() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
     // Fills the percentiles from per-frame costs in seconds (the vector is reordered).
