@@ -29,6 +29,7 @@
 #include "platform/character/CharacterController.h"
 #include "platform/character/HealthComponent.h"
 #include "support/TempDir.h"
+#include "support/ContentConfig.h"
 
 class TraversalFixture : public ::testing::Test {
 protected:
@@ -40,13 +41,7 @@ protected:
     };
 
     oc::test::TempDir dir;
-    oc::Engine engine{[this] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.dataDir = dir / "data";
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig(dir / "data")};
     ExtraPlayerControl* player = nullptr;
     ExtraCharacterSkill* skill = nullptr;
     ExtraPlayerTraversal* traversal = nullptr;
