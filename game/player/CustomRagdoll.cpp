@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/player/PlayerMovement.h"
 #include "platform/character/ICharacter.h"
 
 OC_REGISTER_COMPONENT(CustomRagdoll)
@@ -95,6 +96,8 @@ void CustomRagdoll::OnDestroy() {
 
 void CustomRagdoll::ActiveRagdoll(const oc::DamageRecord* damage) {
     if (activated || !setUp_) return;
+    // The player's body goes down only when its movement owner lets it (not from a seat).
+    if (PlayerMovement* m = GetComponent<PlayerMovement>(); m && !m->Request(MovementMode::Ragdoll)) return;
     activated = true;
     if (oc::ICharacter* ch = character()) ch->EnableRagdoll();
     if (oc::Animator* a = animator.get()) a->SetEnabled(false);
@@ -132,6 +135,7 @@ oc::Routine CustomRagdoll::StandUp(double wait) {
     if (oc::ICharacter* ch = character()) {
         DeactivateRagdoll();
         ch->ResetRagdoll();
+        if (PlayerMovement* m = GetComponent<PlayerMovement>()) m->Release(MovementMode::Ragdoll);
     }
 }
 
