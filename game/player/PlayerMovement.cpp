@@ -261,6 +261,9 @@ void PlayerMovement::AirJump() {
 }
 
 void PlayerMovement::PlaceAt(const oc::Vec3& position, const oc::Quat& rotation) {
+    const oc::Vec3 fromPosition = transform().position();
+    const oc::Quat fromRotation = transform().rotation();
     transform().SetPositionAndRotation(position, rotation);
     if (oc::Rigidbody* body = parts.body.get()) body->velocity = oc::Vec3(0);
+    if (CustomRagdoll* ragdoll = GetComponent<CustomRagdoll>()) ragdoll->FollowCharacter(fromPosition, fromRotation);
 }
