@@ -108,6 +108,9 @@ void ExtraPlayerControl::OnStart() {
 
 void ExtraPlayerControl::HandOutParts() {
     if (!movement) return;
+    // Components after this one may be attached only after its creation.
+    if (!traversal) traversal = GetComponent<ExtraPlayerTraversal>();
+    if (!abilityManager) abilityManager = GetComponent<ExtraCharacterSkill>();
     PlayerParts& p = movement->parts;
     p.control = this;
     p.movement = movement;
