@@ -303,12 +303,16 @@ oc::Routine ExtraCharacterSkill::Leap(oc::Ref<oc::Object> target) {
     pc->SetImmortal(true);
     // Ended by a mode that overrules it (a vehicle, a knock-down): no slam, no longer immortal.
     oc::Ref<ExtraCharacterSkill> self(this);
-    parts.movement->Request(MovementMode::Leaping, [self] {
+    const bool granted = parts.movement->Request(MovementMode::Leaping, [self] {
         ExtraCharacterSkill* s = self.get();
         if (!s) return;
         s->StopRoutine(s->leap_);
         if (ExtraPlayerControl* c = s->parts.control.get()) c->SetImmortal(false);
     });
+    if (!granted) {
+        pc->SetImmortal(false);
+        co_return;
+    }
     const oc::Vec3 start = target ? target->transform().position() : transform().position();
     float groundHeight = start.y;
     oc::RaycastHit hit;

@@ -12,14 +12,15 @@
 //   HookPull    off        off    -     off     no        no            no     off  follow
 //   Gliding     off        off    -     off     no        no            no     on   glide
 //   Leaping     off        on     yes   off     no        no            yes    on   follow
-//   Climbing    (the climb add-on sets the controller and gravity)      no     on   follow
+//   Climbing    add-on     on     -     add-on  no        no            no     on   follow
 //   Boarding    off        on     yes   on      yes       no            no     on   follow
 //   Seated      off        off    -     on      yes       no            no     on   follow
 //   Ragdoll     on         on     -     on      no        no            no     on   follow
 //   Frozen      off        off    -     on      yes       no            no     on   follow
 //
-// ("lock": the input component's lockInput; "shot": its shot input; "camera follow" gives
-// the view back to the third-person camera when a glide ends.)
+// ("lock": the input component's lockInput; "shot": its shot input; "add-on": left to the
+// climb add-on, which switches the controller and gravity itself; "camera follow" gives the
+// view back to the third-person camera when a glide ends.)
 //
 // Kinds: on foot is the rest state; the hook phases, the glide and the leap are chosen by
 // the player; climbing is begun by the climb add-on (its enter and exit events are followed
@@ -31,11 +32,12 @@
 //     slam ends), and while the player is held (below); it ends another chosen mode or a
 //     climb;
 //   - a climb ends a chosen mode.
-// Ending a mode calls the ender its holder gave with the request (not between the hook's own
-// phases, which one holder moves through) (the holder clears its own
-// state and visuals; the new mode's row sets the parts). Release(mode) goes back on foot,
-// and does nothing when that mode is no longer the current one, so a late release from a
-// feature that was overruled cannot undo the mode that overruled it.
+// Ending a mode calls the ender its holder gave with the request: the holder clears its own
+// state and visuals, the new mode's row sets the parts (no ender runs between the hook's own
+// phases, which one holder moves through). Release(mode) goes back on foot (or to the climb
+// the add-on began meanwhile), and does nothing when that mode is no longer the current one,
+// so a late release from a feature that was overruled cannot undo the mode that overruled it.
+// Moving the player (PlaceAt) takes a ragdoll that lies apart along with it.
 //
 // A hold (the boss's cut-scene) keeps the current mode but locks the input and refuses chosen
 // modes while any holder holds.
