@@ -28,7 +28,7 @@ public:
 
     // Who keeps the player immortal for a while. The flag stays on while any of them holds
     // it, so the end of one window (a boss's cut-scene) never cuts another (a revive's) short.
-    enum class ImmortalHold : unsigned { Revive = 1u << 0, CutScene = 1u << 1 };
+    enum class ImmortalHold : unsigned { Revive = 1u << 0, CutScene = 1u << 1, Leap = 1u << 2 };
     void HoldImmortal(ImmortalHold who, bool hold) {
         const auto bit = static_cast<unsigned>(who);
         immortalHolds_ = hold ? immortalHolds_ | bit : immortalHolds_ & ~bit;

@@ -118,7 +118,7 @@ void AirDropSystem::SetUpFlight() {
     plane->SetActive(true);
     if (ExtraPlayerControl* player = Player()) {
         if (player->weaponVisual) player->weaponVisual->ForceHideWeapons();
-        if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(false);
+        if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(false, MovementMode::Frozen);
         oc::Transform& body = player->transform();
         body.SetParent(&plane->transform(), false);
         body.SetLocalPosition(oc::Vec3(0, -kHangDepth, 0));
@@ -178,7 +178,7 @@ void AirDropSystem::Drop() {
     if (oc::ThirdPersonCamera* follow = FollowCamera(player)) follow->ResetTarget();
     canDrop = false;
     if (player) {
-        if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(true);
+        if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(true, MovementMode::Frozen);
         player->transform().SetLocalPosition(oc::Vec3(0, -kHangDepth, 0));
         player->transform().SetParent(nullptr, true);
     }

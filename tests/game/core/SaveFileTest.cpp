@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
@@ -178,10 +179,7 @@ TEST_F(ProfileTest, ACrashBetweenWritingAndRenamingLeavesThePreviousSave) {
 }
 
 TEST(ProfileWithoutDataDir, KeepsTheProfileInMemory) {
-    oc::EngineConfig c;
-    c.contentDir = OVERCITY_CONTENT_DIR;
-    c.stderrLevel = oc::LogLevel::Error;
-    oc::Engine engine(c);
+    oc::Engine engine(oc::test::ContentConfig());
     ExtraDataManager& p = *ExtraDataManager::Instance();
     EXPECT_TRUE(p.saveDirectory.empty());
     EXPECT_FALSE(p.SaveGame());

@@ -21,18 +21,13 @@
 #include "game/quests/QuestSlotUI.h"
 #include "game/quests/QuestUIControl.h"
 #include "support/TempDir.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
 struct CityRaceTest : ::testing::Test {
     oc::test::TempDir dir;
-    oc::Engine engine{[this] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.dataDir = dir / "data";
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig(dir / "data")};
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.0 / 30);
     }
