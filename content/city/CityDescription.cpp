@@ -31,6 +31,9 @@ void CityDescription::DeclareFields(oc::Fields<CityDescription>& f) {
     f.Add("lampYellowMaterial", &CityDescription::lampYellowMaterial);
     f.Add("lampGreenMaterial", &CityDescription::lampGreenMaterial);
     f.Add("lampPoleMaterial", &CityDescription::lampPoleMaterial);
+    f.Add("borderHeight", &CityDescription::borderHeight);
+    f.Add("borderThickness", &CityDescription::borderThickness);
+    f.Add("borderMaterial", &CityDescription::borderMaterial);
 }
 
 }  // namespace city

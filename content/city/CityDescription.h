@@ -38,6 +38,11 @@ public:
     oc::Material* lampYellowMaterial = nullptr;
     oc::Material* lampGreenMaterial = nullptr;
     oc::Material* lampPoleMaterial = nullptr;
+    // The edge of the map: a wall tagged "Border" along each side of the ground, taller than
+    // any building so that nobody glides over it. Height 0 builds none.
+    float borderHeight = 100;
+    float borderThickness = 2;
+    oc::Material* borderMaterial = nullptr;
 
     static void DeclareFields(oc::Fields<CityDescription>& f);
 

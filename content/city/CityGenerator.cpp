@@ -60,7 +60,9 @@ void CityGenerator::Build(const CityDescription& d) {
     const float width = d.blocksX * pitch + d.streetWidth, depth = d.blocksZ * pitch + d.streetWidth;
 
     // The ground is the street surface; its top is y = 0.
-    Slab(w, &transform(), "Ground", {0, -0.5f, 0}, {width + 40, 1, depth + 40}, d.groundMaterial, groundLayer, true);
+    const float groundX = width + 40, groundZ = depth + 40;
+    Slab(w, &transform(), "Ground", {0, -0.5f, 0}, {groundX, 1, groundZ}, d.groundMaterial, groundLayer, true);
+    BuildBorders(d, groundX, groundZ);
 
     oc::Object* streets = w.CreateObject("Streets", &transform());
     for (int i = 0; i <= d.blocksX; ++i)
@@ -131,6 +133,24 @@ void CityGenerator::Build(const CityDescription& d) {
     auto* surface = object().AddComponent<oc::NavMeshSurface>();
     surface->collectLayers = (1u << groundLayer) | (1u << buildingLayer);
     surface->obstacleLayers = 1u << buildingLayer;
+}
+
+void CityGenerator::BuildBorders(const CityDescription& d, float groundX, float groundZ) {
+    if (d.borderHeight <= 0 || d.borderThickness <= 0) return;
+    oc::World& w = engine().world();
+    const int layer = LayerOr(engine(), "Obstacle");
+    oc::Object* root = w.CreateObject("Borders", &transform());
+    const float t = d.borderThickness, h = d.borderHeight;
+    // On the ground's last metres, so nothing reaches its edge; the x walls overlap the corners.
+    const struct {
+        const char* name;
+        oc::Vec3 centre, size;
+    } walls[] = {{"BorderNorth", {0, h * 0.5f, (groundZ - t) * 0.5f}, {groundX, h, t}},
+                 {"BorderSouth", {0, h * 0.5f, -(groundZ - t) * 0.5f}, {groundX, h, t}},
+                 {"BorderEast", {(groundX - t) * 0.5f, h * 0.5f, 0}, {t, h, groundZ}},
+                 {"BorderWest", {-(groundX - t) * 0.5f, h * 0.5f, 0}, {t, h, groundZ}}};
+    for (const auto& wall : walls)
+        Slab(w, &root->transform(), wall.name, wall.centre, wall.size, d.borderMaterial, layer, true)->SetTag("Border");
 }
 
 void CityGenerator::BuildTraffic(const CityDescription& d) {

@@ -3,7 +3,7 @@
 // sidewalks around every block, climbable buildings, the road network with its junction
 // lights, the sidewalk waypoint network pedestrians walk, and the navigation surface
 // (buildings cut out). Everything goes under this object, so the scene holds one line for the
-// whole city.
+// whole city. Walls tagged "Border" stand on the last metres of the ground on every side.
 //
 // The road network (City/Roads, City/Junctions):
 // - Junction<i>_<j> stands at the centre of each street crossing (i along x, j along z) and
@@ -47,6 +47,7 @@ public:
 
 private:
     void Build(const CityDescription& d);
+    void BuildBorders(const CityDescription& d, float groundX, float groundZ);
     void BuildTraffic(const CityDescription& d);
     void BuildLamp(const CityDescription& d, WaysControl& junction, Node& exit, int index);
     int buildings_ = 0, junctions_ = 0;
