@@ -26,6 +26,7 @@ void CityDescription::DeclareFields(oc::Fields<CityDescription>& f) {
     f.Add("buildingMaterials", &CityDescription::buildingMaterials);
     f.Add("roadNodes", &CityDescription::roadNodes);
     f.Add("laneOffset", &CityDescription::laneOffset);
+    f.Add("exitNodeSetback", &CityDescription::exitNodeSetback);
     f.Add("trafficTime", &CityDescription::trafficTime);
     f.Add("lampRedMaterial", &CityDescription::lampRedMaterial);
     f.Add("lampYellowMaterial", &CityDescription::lampYellowMaterial);

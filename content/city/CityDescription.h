@@ -33,6 +33,10 @@ public:
     // from a street's centre line, the green time of each light phase, and the lamp colours.
     int roadNodes = 3;
     float laneOffset = 4.5f;
+    // From a crossing's edge back to the road's exit node, which carries the lane's light: a
+    // driver heeds the light from 7.5 m before that node until 7.5 m before the crossing's
+    // centre, so the setback is what it has to stop in.
+    float exitNodeSetback = 2;
     float trafficTime = 12;
     oc::Material* lampRedMaterial = nullptr;
     oc::Material* lampYellowMaterial = nullptr;

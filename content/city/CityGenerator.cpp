@@ -158,7 +158,7 @@ void CityGenerator::BuildTraffic(const CityDescription& d) {
     oc::World& w = e.world();
     const int nodeLayer = LayerOr(e, "RoadNode");
     const int perRoad = std::max(2, d.roadNodes);
-    const float approach = d.streetWidth * 0.5f + 2;  // exit nodes stand just outside the crossing
+    const float approach = d.streetWidth * 0.5f + d.exitNodeSetback;  // exit nodes stand outside the crossing
     const int nx = d.blocksX + 1, nz = d.blocksZ + 1;  // crossings along x and z
 
     // Built inactive, so that every node is linked before it checks its neighbours.

@@ -11,10 +11,10 @@
 //   north (+z), east (+x), south and west: way1, way2, ... Every road is two-way (wayNMode 1).
 // - Road RoadX<i>_<j> runs along the street at crossing column i from Junction<i>_<j> to
 //   Junction<i>_<j+1>; RoadZ<j>_<i> along the street at crossing row j from Junction<i>_<j> to
-//   Junction<i+1>_<j>. Its roadNodes nodes lie on the street's centre line, from 2 m outside
-//   one crossing to 2 m outside the next, each facing toward the higher crossing, named "1" to
-//   "n" from the lower crossing: node "1"'s previousNode is the lower junction, node "n"'s
-//   nextNode the higher one. So the exit toward +x / +z is always a node "1" (followed along
+//   Junction<i+1>_<j>. Its roadNodes nodes lie on the street's centre line, from
+//   exitNodeSetback metres outside one crossing to as far outside the next, each facing toward
+//   the higher crossing, named "1" to "n" from the lower crossing: node "1"'s previousNode is
+//   the lower junction, node "n"'s nextNode the higher one. So the exit toward +x / +z is always a node "1" (followed along
 //   nextNode links, the Right side) and the exit toward -x / -z a node "n" (followed along
 //   previousNode links, the Left side). Each node has widthDistance = laneOffset, mode
 //   "TwoWay", and a 2 × 1 × 2 trigger box on the "RoadNode" layer for the spawner.

@@ -17,7 +17,10 @@
 #include "game/core/ExtraCollectible.h"
 #include "game/core/WeaponSkinItem.h"
 #include "game/player/ITargetable.h"
+#include "game/population/AIContoller.h"
+#include "game/population/CreateAI.h"
 #include "game/population/ExtraEnemyControl.h"
+#include "game/population/LawEnforcer.h"
 #include "game/progression/ShopItemUI.h"
 #include "game/quests/DailyQuestUI.h"
 #include "game/quests/QuestLine.h"
@@ -233,6 +236,34 @@ void VehiclesHaveRayStarts(ContentSet& c, ContentFindings& out) {
     }
 }
 
+void TrafficOutlivesItsSpawn(ContentSet& c, ContentFindings& out) {
+    // Templates the spawner and the police place on the road network.
+    std::set<const Object*> placed;
+    for (ContentSet::Scene* s : c.maps()) {
+        for (auto* registry : s->engine->world().FindObjectsOfType<AIContoller>(true))
+            for (const auto& item : registry->vehiclesPrefabs.items)
+                if (item.item) placed.insert(item.item.get());
+        for (auto* law : s->engine->world().FindObjectsOfType<LawEnforcer>(true))
+            if (law->policeVehiclePf) placed.insert(law->policeVehiclePf.get());
+    }
+    // Each scene engine loads its own copy of a template: compare by name.
+    std::set<std::string> names;
+    for (const Object* o : placed) names.insert(o->name());
+    for (const auto& t : c.templates()) {
+        if (!t.root || !names.count(t.root->name())) continue;
+        auto* recycler = t.root->GetComponent<DestroyGameObject>();
+        if (!recycler) {
+            out.Add(t.file, "DestroyGameObject", "traffic needs the population recycler");
+            continue;
+        }
+        if (recycler->clearDistance <= CreateAI::kNodeMaxDistance)
+            out.Add(t.file, "DestroyGameObject.clearDistance",
+                    fmt::format("{:.0f} m: the spawner places traffic up to {:.0f} m from the player, where the recycler "
+                                "would take it back at once",
+                                recycler->clearDistance, CreateAI::kNodeMaxDistance));
+    }
+}
+
 // Whether p lies within reach of the segment a-b, measured on the ground.
 bool NearSegment(const Vec3& p, const Vec3& a, const Vec3& b, float reach) {
     const Vec2 q(p.x, p.z), u(a.x, a.z), v(b.x, b.z);
@@ -417,6 +448,8 @@ const std::vector<ContentRule>& ContentRules() {
          SpawnedCharactersHaveRecyclers, ""},
         {"vehicle_ray_start", "every traffic driver starts its rays at the front of the vehicle, at body height",
          VehiclesHaveRayStarts, ""},
+        {"traffic_outlives_its_spawn", "traffic vehicles are recycled only beyond the distance the spawner places them at",
+         TrafficOutlivesItsSpawn, ""},
         {"parked_vehicles_off_lanes", "no parked vehicle of a map stands in a driving lane", ParkedVehiclesOffTheLanes,
          ""},
         {"map_border", "every map has solid walls tagged \"Border\" along each edge of its ground", MapsHaveBorders, ""},

@@ -28,6 +28,7 @@ protected:
     ExtraPlayerControl* player = nullptr;
 
     void Load(const std::string& scene) {
+        engine.prefs().SetInt("TutorialShown", 1);  // the first-run tour pauses the stage
         ASSERT_TRUE(engine.scenes().LoadScene(scene));
         Seconds(1);  // the player is dropped from the plane and lands
         player = dynamic_cast<ExtraPlayerControl*>(ExtraStageManager::Instance()->player.get());
