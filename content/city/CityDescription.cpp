@@ -32,6 +32,7 @@ void CityDescription::DeclareFields(oc::Fields<CityDescription>& f) {
     f.Add("lampYellowMaterial", &CityDescription::lampYellowMaterial);
     f.Add("lampGreenMaterial", &CityDescription::lampGreenMaterial);
     f.Add("lampPoleMaterial", &CityDescription::lampPoleMaterial);
+    f.Add("postCrossings", &CityDescription::postCrossings);
     f.Add("borderHeight", &CityDescription::borderHeight);
     f.Add("borderThickness", &CityDescription::borderThickness);
     f.Add("borderMaterial", &CityDescription::borderMaterial);

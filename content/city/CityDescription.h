@@ -42,6 +42,9 @@ public:
     oc::Material* lampYellowMaterial = nullptr;
     oc::Material* lampGreenMaterial = nullptr;
     oc::Material* lampPoleMaterial = nullptr;
+    // Four-way crossings (i along x, j along z) regulated by street light posts with stop
+    // barriers instead of junction lights.
+    std::vector<oc::Vec2> postCrossings;
     // The edge of the map: a wall tagged "Border" along each side of the ground, taller than
     // any building so that nobody glides over it. Height 0 builds none.
     float borderHeight = 100;

@@ -11,7 +11,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
 #include "game/vehicles/Node.h"
+#include "game/vehicles/GenTrafficLight.h"
 #include "game/vehicles/TrafficLight.h"
+#include "game/vehicles/TrafficLights2.h"
 #include "game/vehicles/WaysControl.h"
 #include "platform/character/Waypoint.h"
 #include "platform/character/WaypointArea.h"
@@ -249,17 +251,77 @@ void CityGenerator::BuildTraffic(const CityDescription& d) {
             wc->way1Mode = wc->way2Mode = wc->way3Mode = wc->way4Mode = 1;
             // Corners have nothing to regulate; the other crossings alternate their axes, and
             // neighbours start on different axes.
-            wc->TCActive = slot >= 3;
+            const bool posts = slot == 4 && std::any_of(d.postCrossings.begin(), d.postCrossings.end(), [&](const oc::Vec2& c) {
+                return static_cast<int>(c.x) == i && static_cast<int>(c.y) == j;
+            });
+            wc->TCActive = slot >= 3 && !posts;
             wc->trafficNumbers = {northSouth, eastWest};
             wc->TrafficWays = 2;
             wc->TrafficTime = d.trafficTime;
             wc->TrafficNumber = 1 + (i + j) % 2;
             if (wc->TCActive)
                 for (int k = 1; k <= slot; ++k) BuildLamp(d, *wc, *wc->way(k), k);
+            if (posts) BuildPosts(d, *wc);
         }
 
     roads->SetActive(true);
     junctionRoot->SetActive(true);
+}
+
+void CityGenerator::BuildPosts(const CityDescription& d, WaysControl& junction) {
+    oc::World& w = engine().world();
+    const int stopLayer = LayerOr(engine(), "TrafficStop");
+    oc::Object* root = w.CreateObject("StreetLights", &junction.transform());
+    auto* crossing = root->AddComponent<TrafficLights2>();
+    const oc::Vec3 centre = junction.transform().position();
+    const float half = d.streetWidth * 0.5f;
+    const struct {
+        const char* name;
+        oc::Vec3 out;  // from the centre toward the road the post faces
+        oc::Ref<GenTrafficLight> TrafficLights2::*slot;
+    } sides[] = {{"PostN", {0, 0, 1}, &TrafficLights2::trafficLight_N},
+                 {"PostS", {0, 0, -1}, &TrafficLights2::trafficLight_S},
+                 {"PostE", {1, 0, 0}, &TrafficLights2::trafficLight_E},
+                 {"PostW", {-1, 0, 0}, &TrafficLights2::trafficLight_W}};
+    for (const auto& side : sides) {
+        // Traffic from this side heads toward the centre and keeps to its right.
+        const oc::Vec3 heading = -side.out;
+        const oc::Vec3 right{heading.z, 0, -heading.x};
+        oc::Object* post = w.CreateObject(side.name, &root->transform());
+        post->transform().SetPosition(centre + side.out * (half + 0.6f) + right * (half + 0.6f));
+        post->transform().SetForward(side.out);
+        auto* pole = post->AddComponent<oc::Renderer>();
+        pole->center = {0, 1.8f, 0};
+        pole->size = {0.15f, 3.6f, 0.15f};
+        if (d.lampPoleMaterial) pole->SetSharedMaterial(d.lampPoleMaterial);
+        auto* light = post->AddComponent<GenTrafficLight>();
+        const struct {
+            const char* name;
+            float y;
+            oc::Material* material;
+            oc::Ref<oc::Object> GenTrafficLight::*slot;
+        } bulbs[] = {{"Red", 3.5f, d.lampRedMaterial, &GenTrafficLight::Red},
+                     {"Yellow", 3.1f, d.lampYellowMaterial, &GenTrafficLight::Yellow},
+                     {"Green", 2.7f, d.lampGreenMaterial, &GenTrafficLight::Green},
+                     {"Pedestrians", 2.2f, d.lampGreenMaterial, &GenTrafficLight::Pedestrians}};
+        for (const auto& b : bulbs) {
+            oc::Object* bulb = Slab(w, &post->transform(), b.name, {0, b.y, 0.1f}, {0.3f, 0.3f, 0.3f}, b.material, 0, false);
+            if (b.slot != &GenTrafficLight::Pedestrians) bulb->GetComponent<oc::Renderer>()->shape = oc::PrimitiveShape::Sphere;
+            light->*b.slot = bulb;
+        }
+        // The barrier: across the lanes that enter from this side, at the crossing's edge, at the
+        // height of the drivers' rays. A trigger on a layer that meets nothing: only rays see it.
+        const float from = 0.2f, to = d.laneOffset + kBarrierMargin;
+        oc::Object* bar = w.CreateObject("StopCollider", &post->transform());
+        bar->SetLayer(stopLayer);
+        bar->transform().SetPosition(centre + side.out * (half + 1) + right * ((from + to) * 0.5f) + oc::Vec3(0, 0.8f, 0));
+        bar->transform().SetForward(side.out);
+        auto* box = bar->AddComponent<oc::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {to - from, 1.2f, 0.5f};
+        light->StopCollider = bar;
+        crossing->*side.slot = light;
+    }
 }
 
 void CityGenerator::BuildLamp(const CityDescription& d, WaysControl& junction, Node& exit, int index) {

@@ -23,6 +23,10 @@
 //   different phases. Beside each of their exits, on the kerb at the right of the traffic that
 //   drives toward the crossing, a post Light<k> carries a TrafficLight with red, yellow and
 //   green bulbs that show the exit's state. Corners (two exits) have no lights.
+// - The four-way crossings listed in postCrossings run no junction lights: StreetLights under
+//   the junction carries a TrafficLights2 with four posts PostN/S/E/W on the kerb corners, each a
+//   GenTrafficLight whose StopCollider spans the lanes entering from its side at the
+//   crossing's edge (a trigger on the "TrafficStop" layer, which only the drivers' rays see).
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
@@ -50,6 +54,8 @@ private:
     void BuildBorders(const CityDescription& d, float groundX, float groundZ);
     void BuildTraffic(const CityDescription& d);
     void BuildLamp(const CityDescription& d, WaysControl& junction, Node& exit, int index);
+    void BuildPosts(const CityDescription& d, WaysControl& junction);
+    static constexpr float kBarrierMargin = 1.2f;  // past the widest lane offset: a car's half-width and some
     int buildings_ = 0, junctions_ = 0;
 };
 

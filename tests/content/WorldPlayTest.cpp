@@ -2,6 +2,8 @@
 // a second. Each test shows one thing the content must give the player: enemies that can be
 // locked, pick-ups that give something, characters that leave, borders that hold.
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/assets/Assets.h"
@@ -15,6 +17,9 @@
 #include "game/player/LockOnIndicator.h"
 #include "game/player/TargetDetector.h"
 #include "game/population/ExtraEnemyControl.h"
+#include "game/vehicles/GenTrafficLight.h"
+#include "game/vehicles/TrafficLights2.h"
+#include "game/vehicles/WaysControl.h"
 #include "platform/character/Inventory.h"
 #include "support/ContentConfig.h"
 
@@ -125,6 +130,34 @@ TEST_F(WorldPlayTest, TheBorderStopsACarAtTheEdgeOfEveryMap) {
         EXPECT_LT(car->transform().position().x, wall) << "held by the wall";
         EXPECT_GT(car->transform().position().y, -1) << "still on the ground";
     }
+}
+
+// The street light posts stand at the crossings the map lists and cycle there; a post's
+// barrier stands, where the traffic's rays meet it, exactly while its light is red or shows the
+// pedestrians.
+TEST_F(WorldPlayTest, StreetLightPostsCycleAndBarTheirLanesOnRed) {
+    Load("City");
+    oc::Object* lights = engine.world().Find("City/Junctions/Junction3_3/StreetLights");
+    ASSERT_NE(lights, nullptr);
+    auto* crossing = lights->GetComponent<TrafficLights2>();
+    ASSERT_NE(crossing, nullptr);
+    auto* junction = lights->transform().parent()->object().GetComponent<WaysControl>();
+    EXPECT_FALSE(junction->TCActive) << "the posts regulate this crossing, not the junction lights";
+    oc::Physics& physics = oc::Physics::Instance();
+    const std::uint32_t rays = engine.layers().GetMask({"TrafficStop"});
+    std::set<int> seen;
+    for (int s = 0; s < 60; ++s) {
+        Seconds(1);
+        seen.insert(crossing->status);
+        const int ns = crossing->status / 10;
+        oc::Object* bar = crossing->trafficLight_N->StopCollider.get();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->activeSelf(), ns == 1 || ns == 4) << "status " << crossing->status;
+        // A car 8 m up the road from the north, its rays at body height, heading south.
+        const oc::Vec3 at = bar->transform().position() + oc::Vec3(0, 0, 8);
+        EXPECT_EQ(physics.Raycast({at.x, 0.75f, at.z}, {0, 0, -1}, 10, rays), bar->activeSelf()) << "status " << crossing->status;
+    }
+    EXPECT_EQ(seen.size(), 6u) << "the whole cycle runs: 13, 12, 41, 31, 21, 14";
 }
 
 }  // namespace
