@@ -61,14 +61,18 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
         oc::Engine engine(SessionConfig(options));
         auto* input = engine.system<oc::InputSystem>();
         input->SetScreenSize(width, height);
-        BootSession(engine, options, hooks);
+        const bool booted = BootSession(engine, options, hooks, &error);
+        if (!booted) {
+            std::fprintf(stderr, "overcity: %s\n", error.c_str());
+            status = 2;
+        }
 
         SdlInputMap map;
         ToneAudio tones;
         if (!screenshot) tones.Init();
         Autopilot autopilot(options.autopilot);
         int w = width, h = height;
-        bool running = true, focused = true;
+        bool running = booted, focused = true;
         auto last = std::chrono::steady_clock::now();
         const double fixedDt = 1.0 / options.fps;
         while (running) {

@@ -4,6 +4,7 @@
 #include "engine/core/Singletons.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/population/AIContoller.h"
+#include "game/services/AnalyticsEvents.h"
 #include "game/world_events/AirDropSystem.h"
 #include "platform/services/LocalAnalyticsClient.h"
 #include "platform/services/Services.h"
@@ -24,6 +25,29 @@ namespace overcity {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The impression events name their ad unit and placement but not their format (the
+// mediation leaves it empty): the configured units tell the formats apart.
+void CountAdImpressions(const oc::LocalAnalyticsClient& analytics, const oc::ServiceSettings& settings,
+                        SessionReport::AdImpressions& ads) {
+    auto text = [](const oc::AnalyticsEvent& e, const char* name) {
+        for (const auto& p : e.parameters)
+            if (p.name == name)
+                if (const auto* v = std::get_if<std::string>(&p.value)) return *v;
+        return std::string();
+    };
+    const auto& a = settings.ads;
+    for (const auto& e : analytics.events()) {
+        if (e.name != AnalyticsEvents::kAdImpression) continue;
+        const std::string unit = text(e, "ad_unit_name"), placement = text(e, "placement");
+        if (unit.empty()) ++ads.otherUnits["(none)"];
+        else if (unit == a.bannerAdUnitId || unit == a.mrecAdUnitId) ++ads.banner[unit];
+        else if (unit == a.interstitialAdUnitId) ++ads.interstitial[placement];
+        else if (unit == a.rewardedAdUnitId || unit == a.rewardedInterstitialAdUnitId) ++ads.rewarded[placement];
+        else if (unit == a.appOpenAdUnitId) ++ads.appOpen;
+        else ++ads.otherUnits[unit];
+    }
+}
 
 class Progress {
 public:
@@ -69,7 +93,11 @@ oc::EngineConfig SessionConfig(const RunnerOptions& options) {
     return config;
 }
 
-void BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks) {
+bool BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks, std::string* error) {
+    if (!hooks.boot && !options.startScene.empty() && !engine.scenes().HasScene(options.startScene)) {
+        if (error) *error = "--start-scene \"" + options.startScene + "\" is not a scene of the content";
+        return false;
+    }
     oc::ServiceSettings settings = oc::Services::SettingsFromContent(engine);
     if (!options.remoteConfig.empty()) settings.remoteConfig.serverFile = std::filesystem::absolute(options.remoteConfig).string();
     settings.ads.fillRate = options.ads.fill;
@@ -83,6 +111,7 @@ void BootSession(oc::Engine& engine, const RunnerOptions& options, const Session
     if (hooks.boot) hooks.boot(engine);
     else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
     else engine.scenes().LoadScene(0);
+    return true;
 }
 
 int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out, std::FILE* err,
@@ -101,7 +130,10 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
                      engine.assets().errors().front().c_str());
         return 2;
     }
-    BootSession(engine, options, hooks);
+    if (!BootSession(engine, options, hooks, &error)) {
+        std::fprintf(err, "overcity: %s\n", error.c_str());
+        return 2;
+    }
 
     const double dt = 1.0 / options.fps;
     Autopilot autopilot(options.autopilot);
@@ -138,7 +170,10 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     }
     if (oc::Services::HaveInstance())
         if (auto* analytics = oc::Services::Instance().localAnalytics())
+        {
             for (const auto& e : analytics->events()) ++report.analyticsEvents[e.name];
+            CountAdImpressions(*analytics, oc::Services::Instance().settings(), report.ads);
+        }
     if (AIContoller* population = AIContoller::manager()) {
         report.havePopulation = true;
         report.humansSpawned = population->stats.humansSpawned;

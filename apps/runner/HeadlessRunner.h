@@ -29,8 +29,10 @@ struct SessionHooks {
 oc::EngineConfig SessionConfig(const RunnerOptions& options);
 // Sets the platform services from the options (the remote-configuration server file, the ad
 // network's fill, watching and reachability), then starts the game: the hooks' boot, the
-// start scene, or the first build scene.
-void BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks);
+// start scene, or the first build scene. False, with the reason in error, when the start
+// scene is not a scene of the content (nothing is loaded then).
+bool BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks,
+                 std::string* error = nullptr);
 
 // Returns the process exit status: 0, or 2 when the session cannot run (the reason printed
 // on err).

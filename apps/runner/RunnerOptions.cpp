@@ -1,10 +1,12 @@
 #include "apps/runner/RunnerOptions.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #ifndef OVERCITY_CONTENT_DIR
 #define OVERCITY_CONTENT_DIR "content"
@@ -79,7 +81,7 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
                            ->check(Positive("--seconds"));
     app.add_option("--seed", o.seed, "Seed of the game's random draws (default 1)");
     app.add_option("--fps", o.fps, "Frames per second of simulated time (default 30)")->check(Positive("--fps"));
-    app.add_option("--data-dir", dataDir, "Where the save file, preferences and analytics live");
+    auto* dataDirOpt = app.add_option("--data-dir", dataDir, "Where the save file, preferences and analytics live");
     app.add_option("--content", contentDir, "The content folder (default: the one built in)");
     app.add_option("--remote-config", remote, "A JSON file of remote settings served to the game");
     app.add_option("--ads", ads, "Ad network behaviour: fill=F,watch=on|off,network=on|off");
@@ -103,6 +105,24 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
         return r;
     }
     o.secondsGiven = secondsOpt->count() > 0;
+    auto fail = [&r](std::string message) {
+        r.message = "overcity: " + std::move(message);
+        r.exitCode = 2;
+        return r;
+    };
+    // "inf", 1e300 or 1e9 seconds give a frame count that is no count at all, or one whose
+    // frame costs do not fit in memory.
+    if (const double frames = o.seconds * o.fps; !std::isfinite(frames) || frames > kMaxSessionFrames)
+        return fail(fmt::format("--seconds {} at --fps {} is more than a session plays ({:.0f} frames at most, "
+                                "for instance {:.0f} game seconds at 30 fps)",
+                                o.seconds, o.fps, kMaxSessionFrames, kMaxSessionFrames / 30));
+    // An empty value would fall back to the home data folder and its real save.
+    if (dataDirOpt->count() > 0 && dataDir.empty())
+        return fail("--data-dir needs a folder; leave the option out for the default " + DefaultDataDir().string());
+    for (const auto& [name, path] : {std::pair{"--report", &report}, std::pair{"--screenshot", &screenshot}}) {
+        std::string error;
+        if (!path->empty() && !CheckWritableFile(*path, error)) return fail(std::string(name) + " " + error);
+    }
     if (!ads.empty()) {
         std::string error;
         if (!ParseAdOptions(ads, o.ads, error)) {
@@ -132,6 +152,34 @@ fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "overcity";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/overcity";
     return fs::current_path() / "overcity-data";
+}
+
+bool CheckWritableFile(const fs::path& path, std::string& error) {
+    std::error_code ec;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (fs::is_directory(path, ec)) {
+        error = path.string() + " is a folder, not a file";
+        return false;
+    }
+    // A report beside the save, in a data folder the session is about to create, is fine.
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        error = path.string() + ": the folder " + folder.string() + " cannot be created" + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    // The file is written whole at the end (a temporary file beside it, then a rename), so
+    // what must work is a new file in its folder.
+    const fs::path probe = folder / ".overcity-write-test";
+    {
+        std::ofstream out(probe);
+        out << "ok";
+        if (!out) {
+            error = path.string() + ": the folder " + folder.string() + " is not writable";
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
 }
 
 bool PrepareDataDir(const fs::path& dir, std::string& error) {

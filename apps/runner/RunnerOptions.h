@@ -14,6 +14,9 @@ struct AdOptions {
     bool network = true;   // the device is online
 };
 
+// Most frames one session plays (--seconds × --fps): its frame costs are kept for the report.
+inline constexpr double kMaxSessionFrames = 10'000'000;
+
 struct RunnerOptions {
     bool headless = false;
     double seconds = 60;          // game seconds to play
@@ -46,6 +49,10 @@ bool ParseAdOptions(const std::string& text, AdOptions& out, std::string& error)
 
 // The user's data directory: $XDG_DATA_HOME/overcity, else ~/.local/share/overcity.
 std::filesystem::path DefaultDataDir();
+
+// Whether a file can be written at path (its folder, created when missing, takes a new file,
+// and path is not a folder); false with a message otherwise. No file is left behind.
+bool CheckWritableFile(const std::filesystem::path& path, std::string& error);
 
 // Creates the folder if needed and checks that files can be written in it; false with a
 // message otherwise.

@@ -40,6 +40,17 @@ std::string SessionReport::ToText() const {
         for (const auto& [name, n] : analyticsEvents) s += fmt::format(" {} x{}", name, n);
         s += "\n";
     }
+    if (!ads.empty()) {
+        auto list = [](const std::map<std::string, int>& m) {
+            std::string t;
+            for (const auto& [key, n] : m) t += fmt::format(" {} x{}", key, n);
+            return t.empty() ? std::string(" none") : t;
+        };
+        s += fmt::format("  ads         banner{}; interstitial{}; rewarded{}; app-open x{}", list(ads.banner),
+                         list(ads.interstitial), list(ads.rewarded), ads.appOpen);
+        if (!ads.otherUnits.empty()) s += "; other units" + list(ads.otherUnits);
+        s += "\n";
+    }
     if (havePopulation)
         s += fmt::format("  population  pedestrians spawned {}, reused {}, recycled {}, live {}; vehicles spawned {}, reused {}\n",
                          humansSpawned, humansReused, humansRecycled, humansLive, vehiclesSpawned, vehiclesReused);
@@ -60,6 +71,9 @@ nlohmann::ordered_json SessionReport::ToJson() const {
     j["gems"] = gems;
     j["savesWritten"] = savesWritten;
     j["analyticsEvents"] = analyticsEvents;
+    j["ads"] = {{"banner", ads.banner}, {"interstitial", ads.interstitial}, {"rewarded", ads.rewarded},
+                {"appOpen", ads.appOpen}};
+    if (!ads.otherUnits.empty()) j["ads"]["otherUnits"] = ads.otherUnits;
     if (havePopulation)
         j["population"] = {{"humansSpawned", humansSpawned}, {"humansReused", humansReused},
                            {"humansRecycled", humansRecycled}, {"humansLive", humansLive},

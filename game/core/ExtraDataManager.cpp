@@ -141,6 +141,8 @@ bool ExtraDataManager::SaveGame() {
     if (player) {
         // Inside a stage: what the player has now.
         health = player->CurrentHealth();
+        // Revived without a video: the penalty is charged, the heal comes at the set-up's end.
+        if (pendingSetup_ && health <= 0) health = pendingSetup_->health;
         items.emplace();
         player->GetInventoryItems(*items);
     } else if (lastSave) {
@@ -229,7 +231,10 @@ void ExtraDataManager::LoadGame(bool constructPlayerData) {
         SetMoney(Money() - penalty);
     }
 
-    if (constructPlayerData) StartRoutine(PlayerSetup(record));
+    if (constructPlayerData) {
+        pendingSetup_ = record;
+        StartRoutine(PlayerSetup(record));
+    }
     lastSave = record;
 }
 
@@ -246,6 +251,7 @@ oc::Routine ExtraDataManager::PlayerSetup(std::shared_ptr<SaveData> record) {
         for (const ItemData& item : defaultInventory) p->AddInventoryItem(item.id, item.count);
         p->AddHealth(p->MaxHealth());
     }
+    if (pendingSetup_ == record) pendingSetup_.reset();
 }
 
 oc::Routine ExtraDataManager::Autosave() {

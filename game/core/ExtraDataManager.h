@@ -144,4 +144,9 @@ private:
     oc::Routine PlayerSetup(std::shared_ptr<SaveData> record);
     oc::Routine Autosave();
     const std::string& ActiveSceneName() const;
+
+    // The record a running player set-up is about to apply (null when none runs): until it
+    // heals, a dead player's health is not what a save may write, or the next load would
+    // charge the death penalty a second time.
+    std::shared_ptr<SaveData> pendingSetup_;
 };

@@ -106,14 +106,18 @@ void ExtraStageManager::RevivePlayer(bool reward) {
     }
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->LoadGame(true);
     if (stopQuestLine) stopQuestLine();
-    if (p && spawnPoint) p->PlaceAt(spawnPoint->transform().position(), spawnPoint->transform().rotation());
+    if (p && spawnPoint) {
+        oc::Vec3 at = spawnPoint->transform().position();
+        choosingRespawn.Raise(at);
+        p->PlaceAt(at, spawnPoint->transform().rotation());
+    }
     StartRoutine(TrialDisplay());
 }
 
 oc::Routine ExtraStageManager::Invulnerable() {
-    if (IStagePlayer* p = player.get()) p->SetImmortal(true);
+    if (IStagePlayer* p = player.get()) p->HoldImmortal(IStagePlayer::ImmortalHold::Revive, true);
     co_await oc::WaitSeconds(kReviveInvulnerableSeconds);
-    if (IStagePlayer* p = player.get()) p->SetImmortal(false);
+    if (IStagePlayer* p = player.get()) p->HoldImmortal(IStagePlayer::ImmortalHold::Revive, false);
 }
 
 oc::Routine ExtraStageManager::TrialDisplay() {

@@ -11,6 +11,8 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "game/core/IStagePlayer.h"
@@ -51,6 +53,9 @@ public:
     std::function<void()> stopQuestLine;
     std::function<void(bool)> showCharacterTrial;
     std::function<void()> showWeaponSwitchTutorial;
+    // Raised by a revive without a video with the spawn point's position: what lives in the
+    // stage may move it to where starting over is safe (a living boss keeps it out of reach).
+    oc::Event<oc::Vec3&> choosingRespawn;
 
     static void DeclareFields(oc::Fields<ExtraStageManager>& f);
 

@@ -40,3 +40,9 @@ void ShopUI::ShowNotEnoughCurrency(bool isMoney) {
     notEnoughText->SetText(isMoney ? kNotEnoughMoney : kNotEnoughGem);
     notEnoughText->object().SetActive(true);
 }
+
+void ShopUI::ShowFull() {
+    if (!notEnoughText || notEnoughText->object().activeSelf()) return;
+    notEnoughText->SetText(kFull);
+    notEnoughText->object().SetActive(true);
+}

@@ -14,6 +14,7 @@ class ShopUI : public oc::Component {
 public:
     static constexpr const char* kNotEnoughMoney = "Not enough money";
     static constexpr const char* kNotEnoughGem = "Not enough gem";
+    static constexpr const char* kFull = "You can't carry more";
 
     oc::Ref<oc::Button> closeBtn;
     oc::Ref<oc::Button> background;  // full screen; a press outside the articles closes
@@ -30,4 +31,6 @@ public:
     bool IsOpen() const;
     // Names the missing currency, unless the notice already shows.
     void ShowNotEnoughCurrency(bool isMoney);
+    // Tells that the article's stack is full, unless the notice already shows.
+    void ShowFull();
 };

@@ -1,6 +1,7 @@
 #include "game/services/AdsUIControl.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Joystick.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/UIControl.h"
@@ -38,14 +39,23 @@ void AdsUIControl::OnDestroy() {
     if (slot.instance.get() == this) slot.instance = nullptr;
 }
 
+namespace {
+// A countdown that starts below 0 never reaches the due 0 and would stop the pacing for the
+// whole stage: a negative remote value answers the default.
+float RemoteSeconds(std::string_view key, float defaultValue) {
+    const float v = KestrelRemoteConfig::GetFloatConfig(key, defaultValue);
+    if (v >= 0) return v;
+    oc::Log::Warning("remote setting \"{}\" is {}, not a number of seconds; the pacing uses {}", key, v, defaultValue);
+    return defaultValue;
+}
+}  // namespace
+
 void AdsUIControl::OnStart() {
-    interTime = KestrelRemoteConfig::GetFloatConfig(RemoteKeys::kTimeShowAdsInterInGame,
-                                                    RemoteKeys::kTimeShowAdsInterInGameDefault);
+    interTime = RemoteSeconds(RemoteKeys::kTimeShowAdsInterInGame, RemoteKeys::kTimeShowAdsInterInGameDefault);
     currentInterTime = kStartInterTime;
     if (!engine().prefs().HasKey(kTutorialShownKey)) {
         skipAds = true;
-        currentInterTime =
-            KestrelRemoteConfig::GetFloatConfig(RemoteKeys::kTimeFirstShowInter, RemoteKeys::kTimeFirstShowInterDefault);
+        currentInterTime = RemoteSeconds(RemoteKeys::kTimeFirstShowInter, RemoteKeys::kTimeFirstShowInterDefault);
     }
 }
 
@@ -74,6 +84,8 @@ oc::Routine AdsUIControl::Opportunity() {
 
     if (interShow == kRateGameOpportunity) {
         if (Marlin::PopupRateGame* rate = Marlin::PopupRateGame::Instance()) rate->Show();
+        // The rating pop-up took this opportunity's place: a pending skip is used up too.
+        skipAds = false;
         ResetTimer();
         co_return;
     }

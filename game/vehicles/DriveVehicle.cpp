@@ -203,7 +203,7 @@ void DriveVehicle::ChangeDoorState(int open) {
 void DriveVehicle::GetIn() {
     VehicleComponent* vc = vehicleComponent.get();
     if (!vc) return;
-    vc->EmptyDriverSeat();
+    vc->EmptyDriverSeat(&object());
     SeatAt(sitPoint.get(), ClipRemainder());
     oc::Object& vehicle = vc->object();
     vehicleLayer_ = vehicle.layer();

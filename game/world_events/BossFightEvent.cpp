@@ -114,7 +114,7 @@ oc::Routine BossFightEvent::FocusCamera(oc::Vec3 spawnPos) {
         if (held_.vehicle) held_.vehicle->SetEnabled(false);
     }
     if (held_.input) held_.input->lockInput = true;
-    stage->player->SetImmortal(true);
+    stage->player->HoldImmortal(IStagePlayer::ImmortalHold::CutScene, true);
 
     // 2. Aim: the anchor rides on the player where the camera stands, looking at the spot.
     if (!camArchon) camArchon = engine().world().CreateObject("CamArchon", transform().parent());
@@ -154,7 +154,7 @@ void BossFightEvent::Restore() {
         if (held_.vehicle && !held_.thirdPersonWasOn && !held_.scriptedWasOn) held_.vehicle->SetEnabled(true);
     }
     if (held_.input) held_.input->lockInput = false;
-    if (held_.player) held_.player->SetImmortal(false);
+    if (held_.player) held_.player->HoldImmortal(IStagePlayer::ImmortalHold::CutScene, false);
     held_ = {};
 }
 

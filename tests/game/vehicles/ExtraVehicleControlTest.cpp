@@ -168,3 +168,27 @@ TEST_F(ExtraVehicleControlTest, AVehicleNotDrivenByTrafficIsRecycledCloser) {
 }
 
 }  // namespace
+
+namespace {
+
+// The city's own pedestrian template in the way of the player's car: a pedestrian is run
+// down like an enemy (it was once left unhurt because only enemies and companions counted).
+TEST_F(ExtraVehicleControlTest, ThePlayersCarRunsDownAPedestrianOfTheCity) {
+    ExtraVehicleControl& car = Vehicle("ParkedCar01");
+    Enter(car);
+    oc::Transform& body = car.rbody->transform();
+    const oc::Vec3 ahead = body.position() + body.forward() * 7.0f;
+    oc::Object* walker = engine.assets().Instantiate("Character/Pedestrian");
+    ASSERT_NE(walker, nullptr);
+    walker->transform().SetPosition({ahead.x, body.position().y, ahead.z});
+    auto* health = walker->GetComponentInChildren<oc::HealthComponent>();
+    ASSERT_NE(health, nullptr);
+    const float before = health->currentHealth;
+    for (int i = 0; i < 30 && health->currentHealth == before; ++i) {
+        car.rbody->velocity = body.forward() * 15.0f;
+        Steps(1);
+    }
+    EXPECT_LT(health->currentHealth, before) << "hit at 15 m/s, above speedPoint";
+}
+
+}  // namespace
