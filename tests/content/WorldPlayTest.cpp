@@ -126,11 +126,14 @@ TEST_F(WorldPlayTest, TheBorderStopsACarAtTheEdgeOfEveryMap) {
         ASSERT_NE(border, nullptr);
         ASSERT_TRUE(border->CompareTag("Border"));
         const float wall = border->transform().position().x - 1;  // its inner face
-        oc::Object* car = Spawn("Vehicles/PfCar01Parked", {wall - 25, 0.2f, 0});
-        ASSERT_NE(car, nullptr);
+        // The player looks on from near by, or the recycler takes the empty car away.
+        player->PlaceAt({wall - 30, 0.1f, 12}, oc::Quat(1, 0, 0, 0));
+        oc::Ref<oc::Object> car = Spawn("Vehicles/PfCar01Parked", {wall - 25, 0.2f, 0});
+        ASSERT_TRUE(car);
         car->transform().SetRotation(oc::Quat(glm::radians(oc::Vec3(0, 90, 0))));
         car->GetComponent<oc::Rigidbody>()->velocity = {30, 0, 0};
         Seconds(3);
+        ASSERT_TRUE(car);
         EXPECT_LT(car->transform().position().x, wall) << "held by the wall";
         EXPECT_GT(car->transform().position().y, -1) << "still on the ground";
     }
