@@ -21,6 +21,12 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 30;
+// Three minutes of each map cost about 4 s in Debug; the sanitizer build plays half of that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSessionSeconds = 90;
+#else
+constexpr double kSessionSeconds = 180;
+#endif
 
 struct Watch {
     Node* node = nullptr;     // the driver's current node last frame
@@ -104,7 +110,7 @@ TrafficReport Drive(const char* map, double seconds) {
 TEST(TrafficPlayTest, CarsKeepMovingAndStopAtRedLights) {
     for (const char* map : {"City", "Harbour"}) {
         SCOPED_TRACE(map);
-        const TrafficReport r = Drive(map, 180);
+        const TrafficReport r = Drive(map, kSessionSeconds);
         EXPECT_GT(r.entries, 10) << "traffic flows through the lights; cars seen: " << r.cars;
         EXPECT_EQ(r.onRed, 0) << r.detail;
         EXPECT_EQ(r.jams, 0) << r.detail;
