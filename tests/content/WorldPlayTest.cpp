@@ -97,6 +97,13 @@ TEST_F(WorldPlayTest, AmmunitionAndWeaponPickUpsFillTheInventory) {
     Seconds(0.5);
     EXPECT_EQ(inventory->GetAmount(10), pistolRounds + 24);
 
+    // One 20 m away stays where it is: the player's 35 m target detector is not the player.
+    const int before = inventory->GetAmount(10);
+    oc::Ref<oc::Object> far = Spawn("Collectibles/PfAmmoCollectible", feet + oc::Vec3(20, 0, 0));
+    Seconds(0.5);
+    EXPECT_EQ(inventory->GetAmount(10), before);
+    EXPECT_TRUE(far);
+
     Spawn("Collectibles/PfWeaponCollectible", player->transform().position());
     Seconds(0.5);
     EXPECT_EQ(inventory->GetAmount(1), 1) << "the rifle";
