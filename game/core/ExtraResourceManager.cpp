@@ -35,6 +35,8 @@ void ExtraResourceManager::OnCreate() {
         if (!weaponSkins[skin->type].emplace(skin->itemInfo.ID, skin).second)
             oc::Log::Error("weapon skin ID \"{}\" is used twice for {} (asset '{}'); the first one is kept",
                            skin->itemInfo.ID, WeaponSkinTypeName(skin->type), skin->name);
+        for (const std::string& former : skin->formerIDs)
+            formerWeaponSkinIDs[skin->type].emplace(former, skin);
     }
 }
 
@@ -66,8 +68,11 @@ CharacterModelInfo* ExtraResourceManager::FindCharacterModel(std::string_view id
 }
 
 WeaponSkinItem* ExtraResourceManager::FindWeaponSkin(WeaponSkinType type, std::string_view id) const {
-    auto t = weaponSkins.find(type);
-    if (t == weaponSkins.end()) return nullptr;
-    auto it = t->second.find(std::string(id));
-    return it == t->second.end() ? nullptr : it->second;
+    for (const auto* table : {&weaponSkins, &formerWeaponSkinIDs}) {
+        auto t = table->find(type);
+        if (t == table->end()) continue;
+        auto it = t->second.find(std::string(id));
+        if (it != t->second.end()) return it->second;
+    }
+    return nullptr;
 }

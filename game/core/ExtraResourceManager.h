@@ -34,6 +34,8 @@ public:
     std::map<std::string, CharacterModelInfo*> characterModels;
     // Skins per weapon type by itemInfo.ID (ascending ID order).
     std::map<WeaponSkinType, std::map<std::string, WeaponSkinItem*>> weaponSkins;
+    // Skins per weapon type by the IDs they had before (WeaponSkinItem::formerIDs).
+    std::map<WeaponSkinType, std::map<std::string, WeaponSkinItem*>> formerWeaponSkinIDs;
     std::map<std::string, LoadedResource, std::less<>> cache;
 
     // Every template labelled tag (template roots; copy them with Instantiate). Loaded once
@@ -42,7 +44,7 @@ public:
     // Every data asset labelled tag, likewise.
     const std::vector<oc::DataAsset*>& LoadScriptable(std::string_view tag);
 
-    // The model or skin of that ID, or null.
+    // The model or skin of that ID (a skin also by a former ID), or null.
     CharacterModelInfo* FindCharacterModel(std::string_view id) const;
     WeaponSkinItem* FindWeaponSkin(WeaponSkinType type, std::string_view id) const;
 
