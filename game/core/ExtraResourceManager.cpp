@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "game/core/CharacterPortrait.h"
 
 OC_REGISTER_COMPONENT(ExtraResourceManager)
 
@@ -25,9 +27,12 @@ void ExtraResourceManager::OnCreate() {
             oc::Log::Error("character template '{}' has no CharacterModelInfo; not registered", t->name());
             continue;
         }
-        if (!characterModels.emplace(m->itemInfo.ID, m).second)
+        if (!characterModels.emplace(m->itemInfo.ID, m).second) {
             oc::Log::Error("character ID \"{}\" is used twice (template '{}'); the first one is kept", m->itemInfo.ID,
                            t->name());
+            continue;
+        }
+        MakePortrait(*m);
     }
     for (oc::DataAsset* a : LoadScriptable("WeaponSkin")) {
         auto* skin = dynamic_cast<WeaponSkinItem*>(a);
@@ -38,6 +43,15 @@ void ExtraResourceManager::OnCreate() {
         for (const std::string& former : skin->formerIDs)
             formerWeaponSkinIDs[skin->type].emplace(former, skin);
     }
+}
+
+void ExtraResourceManager::MakePortrait(CharacterModelInfo& model) {
+    oc::Assets& assets = engine().assets();
+    if (model.itemInfo.display.empty()) model.itemInfo.display = "Portrait/" + model.itemInfo.ID;
+    // A picture the content gives keeps its place; otherwise the body is drawn once, and the
+    // next registry (after a restart of the menu) finds it.
+    if (assets.FindAsset(model.itemInfo.display)) return;
+    assets.AddAsset(CharacterPortrait::Draw(model.object(), model.itemInfo.display));
 }
 
 const std::vector<oc::Object*>& ExtraResourceManager::LoadPrefabs(std::string_view tag) {

@@ -49,4 +49,8 @@ public:
     WeaponSkinItem* FindWeaponSkin(WeaponSkinType type, std::string_view id) const;
 
     void OnCreate() override;
+
+private:
+    // Gives the character its picture: the one its display names, else one drawn from its body.
+    void MakePortrait(CharacterModelInfo& model);
 };
