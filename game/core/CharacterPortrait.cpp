@@ -19,7 +19,7 @@ struct Part {
 
 }  // namespace
 
-std::unique_ptr<oc::Sprite> CharacterPortrait::Draw(const oc::Object& body, std::string name) {
+void CharacterPortrait::Draw(const oc::Object& body, oc::Sprite& into) {
     std::vector<Part> parts;
     const oc::Transform& root = body.transform();
     for (const oc::Renderer* r : body.GetComponentsInChildren<oc::Renderer>(true)) {
@@ -45,13 +45,13 @@ std::unique_ptr<oc::Sprite> CharacterPortrait::Draw(const oc::Object& body, std:
         }
     }
 
-    auto sprite = std::make_unique<oc::Sprite>();
-    sprite->name = std::move(name);
+    auto* sprite = &into;
+    sprite->shapes.clear();
     oc::Color figure{0.5f, 0.5f, 0.5f, 1};
     if (!parts.empty()) figure = parts.front().color;
     const float k = 1 - kBackdropShade;
     sprite->shapes.push_back({Shape::Kind::Rectangle, {0, 0, 1, 1}, {figure.r * k, figure.g * k, figure.b * k, 1}});
-    if (parts.empty()) return sprite;
+    if (parts.empty()) return;
 
     float minX = parts[0].x0, maxX = parts[0].x1, minY = parts[0].y0, maxY = parts[0].y1;
     for (const Part& p : parts) {
@@ -64,5 +64,4 @@ std::unique_ptr<oc::Sprite> CharacterPortrait::Draw(const oc::Object& body, std:
     const float ox = 0.5f - (minX + maxX) * 0.5f * s, oy = 0.5f - (minY + maxY) * 0.5f * s;
     for (const Part& p : parts)
         sprite->shapes.push_back({p.kind, {ox + p.x0 * s, oy + p.y0 * s, (p.x1 - p.x0) * s, (p.y1 - p.y0) * s}, p.color});
-    return sprite;
 }

@@ -4,9 +4,6 @@
 // rectangles, spheres as ellipses, capsules as a rectangle with round ends) in its material's
 // colour, fitted into a square over a backdrop of the body's colour, darkened.
 
-#include <memory>
-#include <string>
-
 namespace oc {
 class Object;
 class Sprite;
@@ -19,7 +16,7 @@ public:
     // How much darker than the figure the backdrop is (0: as bright, 1: black).
     static constexpr float kBackdropShade = 0.6f;
 
-    // The picture of body (a template root), named name; a body without renderers gets the
-    // backdrop alone.
-    static std::unique_ptr<oc::Sprite> Draw(const oc::Object& body, std::string name);
+    // Draws body (a template root) into the sprite's shapes, replacing them; a body without
+    // renderers gets the backdrop alone.
+    static void Draw(const oc::Object& body, oc::Sprite& into);
 };

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "game/core/CharacterPortrait.h"
+#include "game/core/WeaponSkinSwatch.h"
 
 OC_REGISTER_COMPONENT(ExtraResourceManager)
 
@@ -42,16 +44,32 @@ void ExtraResourceManager::OnCreate() {
                            skin->itemInfo.ID, WeaponSkinTypeName(skin->type), skin->name);
         for (const std::string& former : skin->formerIDs)
             formerWeaponSkinIDs[skin->type].emplace(former, skin);
+        MakeSwatches(*skin);
     }
 }
 
-void ExtraResourceManager::MakePortrait(CharacterModelInfo& model) {
+oc::Sprite* ExtraResourceManager::SpriteToDraw(std::string& name, const std::string& fallback) {
     oc::Assets& assets = engine().assets();
-    if (model.itemInfo.display.empty()) model.itemInfo.display = "Portrait/" + model.itemInfo.ID;
-    // A picture the content gives keeps its place; otherwise the body is drawn once, and the
-    // next registry (after a restart of the menu) finds it.
-    if (assets.FindAsset(model.itemInfo.display)) return;
-    assets.AddAsset(CharacterPortrait::Draw(model.object(), model.itemInfo.display));
+    if (name.empty()) name = fallback;
+    if (auto* declared = assets.Find<oc::Sprite>(name)) {
+        // Drawn once: the next registry (the menu loaded again) finds it done.
+        return declared->texture || !declared->shapes.empty() ? nullptr : declared;
+    }
+    oc::Log::Warning("the picture \"{}\" is declared nowhere in content; it is drawn anyway", name);
+    auto made = std::make_unique<oc::Sprite>();
+    made->name = name;
+    return static_cast<oc::Sprite*>(assets.AddAsset(std::move(made)));
+}
+
+void ExtraResourceManager::MakePortrait(CharacterModelInfo& model) {
+    if (oc::Sprite* s = SpriteToDraw(model.itemInfo.display, "Portrait/" + model.itemInfo.ID))
+        CharacterPortrait::Draw(model.object(), *s);
+}
+
+void ExtraResourceManager::MakeSwatches(WeaponSkinItem& skin) {
+    const oc::Texture* texture = engine().assets().Find<oc::Texture>(skin.texture);
+    for (std::string* name : {&skin.itemInfo.display, &skin.UIDisplay})
+        if (oc::Sprite* s = SpriteToDraw(*name, "Swatch/" + skin.itemInfo.ID)) WeaponSkinSwatch::Draw(texture, *s);
 }
 
 const std::vector<oc::Object*>& ExtraResourceManager::LoadPrefabs(std::string_view tag) {

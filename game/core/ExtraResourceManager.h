@@ -14,6 +14,10 @@
 #include "game/core/WeaponSkinItem.h"
 #include "game/core/WeaponSkinType.h"
 
+namespace oc {
+class Sprite;
+}
+
 class ExtraResourceManager : public oc::Component, public oc::TemplateSingleton<ExtraResourceManager> {
     OC_COMPONENT(ExtraResourceManager)
 public:
@@ -51,6 +55,11 @@ public:
     void OnCreate() override;
 
 private:
-    // Gives the character its picture: the one its display names, else one drawn from its body.
+    // Pictures the program draws: a sprite the content declares without a texture or shapes
+    // is drawn here, a character's from its body, a skin's from its texture. A name nothing
+    // declares is drawn too (logged), so no screen shows an empty box.
     void MakePortrait(CharacterModelInfo& model);
+    void MakeSwatches(WeaponSkinItem& skin);
+    // The sprite named name (fallback when empty) if it still needs drawing, else null.
+    oc::Sprite* SpriteToDraw(std::string& name, const std::string& fallback);
 };

@@ -11,6 +11,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/core/WeaponSkinItem.h"
 #include "game/player/ExtraPlayerControl.h"
@@ -54,6 +55,13 @@ TEST_F(WeaponSkinLookTest, EverySkinIsAPictureOfItsOwnOnARendererOfItsWeapon) {
             auto* texture = assets.Find<oc::Texture>(skin->texture);
             ASSERT_NE(texture, nullptr) << id << " names no texture \"" << skin->texture << "\"";
             EXPECT_TRUE(looks.insert(LookWith(*baseOf[type], *texture)).second) << id << " looks like another skin of its type";
+            // The window's pictures of it: a gun in the skin's colour.
+            for (const std::string& name : {skin->itemInfo.display, skin->UIDisplay}) {
+                const auto* picture = assets.Find<oc::Sprite>(name);
+                ASSERT_NE(picture, nullptr) << id << ": no picture \"" << name << "\"";
+                ASSERT_GE(picture->shapes.size(), 2u) << id << ": an empty box";
+                EXPECT_EQ(picture->shapes[1].color, texture->color) << id;
+            }
         }
     }
 }
