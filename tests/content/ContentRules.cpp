@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Sprite.h"
@@ -264,6 +265,15 @@ void TrafficOutlivesItsSpawn(ContentSet& c, ContentFindings& out) {
     }
 }
 
+void VehiclesHaveHorns(ContentSet& c, ContentFindings& out) {
+    for (const auto& t : c.templates()) {
+        auto* driver = t.root ? t.root->GetComponent<AIVehicle>() : nullptr;
+        if (!driver) continue;
+        if (!driver->horn) out.Add(t.file, "AIVehicle.horn", "a stuck driver honks before it backs up; give it an audio source");
+        else if (!driver->horn->clip) out.Add(t.file, "AIVehicle.horn", "the horn's audio source has no clip");
+    }
+}
+
 // Whether p lies within reach of the segment a-b, measured on the ground.
 bool NearSegment(const Vec3& p, const Vec3& a, const Vec3& b, float reach) {
     const Vec2 q(p.x, p.z), u(a.x, a.z), v(b.x, b.z);
@@ -448,6 +458,7 @@ const std::vector<ContentRule>& ContentRules() {
          SpawnedCharactersHaveRecyclers, ""},
         {"vehicle_ray_start", "every traffic driver starts its rays at the front of the vehicle, at body height",
          VehiclesHaveRayStarts, ""},
+        {"vehicle_horn", "every traffic driver has a horn with a clip", VehiclesHaveHorns, ""},
         {"traffic_outlives_its_spawn", "traffic vehicles are recycled only beyond the distance the spawner places them at",
          TrafficOutlivesItsSpawn, ""},
         {"parked_vehicles_off_lanes", "no parked vehicle of a map stands in a driving lane", ParkedVehiclesOffTheLanes,

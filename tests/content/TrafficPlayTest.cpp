@@ -1,7 +1,8 @@
 // The city's traffic in play: the game's own map, vehicles and lights, with the player standing
-// on a sidewalk. Cars must keep moving (no car stuck in one place) and never enter a crossing
-// against a red light.
+// on a sidewalk. Cars must keep moving (no car stuck in one place), never enter a crossing
+// against a red light, and leave the parked cars where they stand.
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -32,6 +33,7 @@ struct Watch {
 
 struct TrafficReport {
     int entries = 0, onRed = 0, jams = 0, cars = 0;
+    float parkedMoved = 0;  // the farthest a parked vehicle was pushed, metres
     std::string detail;
 };
 
@@ -44,6 +46,9 @@ TrafficReport Drive(const char* map, double seconds) {
     auto* stage = ExtraStageManager::Instance();
     if (!stage || !stage->player) return r;
     stage->player->PlaceAt({7.5f, 0.3f, 30}, oc::Quat(1, 0, 0, 0));  // on a sidewalk, off the road
+    std::map<AIVehicle*, oc::Vec3> parked;
+    for (AIVehicle* car : engine.world().FindObjectsOfType<AIVehicle>())
+        if (car->vehicleStatus() != VehicleStatus::AI) parked[car] = car->transform().position();
     std::map<AIVehicle*, Watch> watched;
     std::map<AIVehicle*, bool> jammed;
     const int frames = static_cast<int>(seconds / kFrame);
@@ -88,6 +93,11 @@ TrafficReport Drive(const char* map, double seconds) {
             w.node = node;
         }
     }
+    for (const auto& [car, at] : parked) {
+        const oc::Vec3 now = car->transform().position();
+        r.parkedMoved = std::max(r.parkedMoved, glm::distance(oc::Vec2(now.x, now.z), oc::Vec2(at.x, at.z)));
+        r.detail += fmt::format("\n  parked {} from ({:.1f},{:.1f}) to ({:.1f},{:.1f})", car->object().name(), at.x, at.z, now.x, now.z);
+    }
     return r;
 }
 
@@ -98,6 +108,7 @@ TEST(TrafficPlayTest, CarsKeepMovingAndStopAtRedLights) {
         EXPECT_GT(r.entries, 10) << "traffic flows through the lights; cars seen: " << r.cars;
         EXPECT_EQ(r.onRed, 0) << r.detail;
         EXPECT_EQ(r.jams, 0) << r.detail;
+        EXPECT_LT(r.parkedMoved, 1) << "traffic drives past the cars parked at the kerb" << r.detail;
     }
 }
 

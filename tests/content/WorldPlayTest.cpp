@@ -12,6 +12,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/core/UIControl.h"
 #include "game/player/CrossHair.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/player/LockOnIndicator.h"
@@ -21,6 +24,7 @@
 #include "game/vehicles/TrafficLights2.h"
 #include "game/vehicles/WaysControl.h"
 #include "platform/character/Inventory.h"
+#include "platform/character/ThrowManager.h"
 #include "support/ContentConfig.h"
 
 namespace {
@@ -35,7 +39,7 @@ protected:
     void Load(const std::string& scene) {
         engine.prefs().SetInt("TutorialShown", 1);  // the first-run tour pauses the stage
         ASSERT_TRUE(engine.scenes().LoadScene(scene));
-        Seconds(1);  // the player is dropped from the plane and lands
+        Seconds(3);  // the player is dropped from the plane, lands and gets the HUD
         player = dynamic_cast<ExtraPlayerControl*>(ExtraStageManager::Instance()->player.get());
         ASSERT_NE(player, nullptr);
     }
@@ -130,6 +134,26 @@ TEST_F(WorldPlayTest, TheBorderStopsACarAtTheEdgeOfEveryMap) {
         EXPECT_LT(car->transform().position().x, wall) << "held by the wall";
         EXPECT_GT(car->transform().position().y, -1) << "still on the ground";
     }
+}
+
+// The HUD's throw button throws the player's grenades, one per press, and its label counts
+// them down.
+TEST_F(WorldPlayTest, TheThrowButtonThrowsGrenades) {
+    Load("City");
+    StandInTheStreet();
+    UIControl* hud = ExtraStageManager::Instance()->UIControl.get();
+    ASSERT_TRUE(hud && hud->throwBtn);
+    auto* button = hud->throwBtn->GetComponent<oc::Button>();
+    auto* throws = player->object().GetComponentInChildren<oc::ThrowManager>();
+    ASSERT_TRUE(button && throws);
+    auto* label = hud->throwBtn->transform().Find("Count")->object().GetComponent<oc::Label>();
+    const int start = throws->currentAmount();
+    ASSERT_GT(start, 0);
+    EXPECT_EQ(label->text(), std::to_string(start));
+    button->Click();
+    Seconds(1);
+    EXPECT_EQ(throws->currentAmount(), start - 1);
+    EXPECT_EQ(label->text(), std::to_string(start - 1));
 }
 
 // The street light posts stand at the crossings the map lists and cycle there; a post's

@@ -156,7 +156,7 @@ TEST_F(ExtraVehicleControlTest, AVehicleNotDrivenByTrafficIsRecycledCloser) {
     oc::Object* o = engine.world().Instantiate(*engine.assets().LoadTemplate("Vehicles/PfCar01"));
     auto* v = o->GetComponent<ExtraVehicleControl>();
     v->AIControl->setVehicleStatus(VehicleStatus::AI);
-    EXPECT_FLOAT_EQ(v->spawnClear->clearDistance, 150);
+    EXPECT_FLOAT_EQ(v->spawnClear->clearDistance, 210) << "beyond where the spawner places traffic";
     v->AIControl->setVehicleStatus(VehicleStatus::EmptyOn);
     EXPECT_FLOAT_EQ(v->spawnClear->clearDistance, 75);
     EXPECT_FLOAT_EQ(Vehicle("ParkedCar01").spawnClear->clearDistance, 75) << "parked at the first frame";
