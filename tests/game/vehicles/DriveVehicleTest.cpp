@@ -213,15 +213,17 @@ TEST_F(DriveVehicleTest, ACarDrivenByItsControlsMovesSteersAndStopsInTheCity) {
     EXPECT_GE(physics->currentGear, 2);
     EXPECT_EQ(player->transform().parent(), &car.vehicleComponent->sitPoint->transform()) << "the player rides along";
 
+    // Toward the road's centre: the car is parked at the right-hand kerb.
     const float yaw = YawOf(car.transform());
-    input().SetKey("d", true);
+    input().SetKey("a", true);
     StepSeconds(0.7);
-    input().SetKey("d", false);
+    input().SetKey("a", false);
     input().SetKey("w", false);
     EXPECT_GT(AngleGap(YawOf(car.transform()), yaw), 10) << "steering turns the car";
 
+    // Held until the car stands (at most 2.5 s): held on, the same key reverses.
     input().SetKey("s", true);
-    StepSeconds(2.5);
+    for (int i = 0; i < 75 && physics->forwardSpeed > 0.5f; ++i) Steps(1);
     input().SetKey("s", false);
     Steps(2);
     EXPECT_LT(std::abs(physics->forwardSpeed), 1.5f) << "the brake stops it before it reverses far";
