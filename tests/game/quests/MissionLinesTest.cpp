@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/render/Sprite.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/quests/QuestManager.h"
@@ -107,8 +108,9 @@ TEST_P(MissionLinesTest, ThePoolOffersEveryCategoryWithWorkingSteps) {
     }
     for (QuestType t : {QuestType::Race, QuestType::Heist, QuestType::Fight, QuestType::Boss}) {
         EXPECT_GE(perType[t], 1) << GetParam() << " has no " << QuestTypeName(t) << " line";
-        EXPECT_FALSE(manager->questDisplayDict[std::string(QuestTypeName(t))].empty())
-            << GetParam() << ": no offer picture for " << QuestTypeName(t);
+        const auto& pictures = manager->questDisplayDict[std::string(QuestTypeName(t))];
+        EXPECT_FALSE(pictures.empty()) << GetParam() << ": no offer picture for " << QuestTypeName(t);
+        for (const oc::Sprite* p : pictures) EXPECT_FALSE(p->shapes.empty()) << p->name << " is an empty box";
     }
 }
 
