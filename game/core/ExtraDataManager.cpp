@@ -59,7 +59,7 @@ CharacterModelInfo* ExtraDataManager::CurrentModel() const {
 void ExtraDataManager::SetWeaponSkin(WeaponSkinType type, std::string_view id) {
     auto& entry = currentWeaponSkin[type];
     auto* registry = ExtraResourceManager::Instance();
-    if (registry && registry->FindWeaponSkin(type, id)) entry = std::string(id);
+    if (WeaponSkinItem* skin = registry ? registry->FindWeaponSkin(type, id) : nullptr) entry = skin->itemInfo.ID;
 }
 
 WeaponSkinItem* ExtraDataManager::GetWeaponSkin(WeaponSkinType type) {
@@ -67,7 +67,10 @@ WeaponSkinItem* ExtraDataManager::GetWeaponSkin(WeaponSkinType type) {
     auto* registry = ExtraResourceManager::Instance();
     if (!registry) return nullptr;
     if (entry)
-        if (WeaponSkinItem* skin = registry->FindWeaponSkin(type, *entry)) return skin;
+        if (WeaponSkinItem* skin = registry->FindWeaponSkin(type, *entry)) {
+            entry = skin->itemInfo.ID;  // a former ID is saved under the skin's name of today
+            return skin;
+        }
     // Nothing chosen, or a chosen skin the catalogue no longer has: the smallest ID.
     auto t = registry->weaponSkins.find(type);
     if (t == registry->weaponSkins.end() || t->second.empty()) return nullptr;

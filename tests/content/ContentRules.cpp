@@ -448,7 +448,7 @@ const std::vector<ContentRule>& ContentRules() {
         {"item_references_exist", "the icon sprites and equipment templates the item database names exist",
          ItemReferencesExist, ""},
         {"pictures_exist", "every weapon skin and character names pictures (sprites, textures) that exist", PicturesExist,
-         "the missions branch (wt-missions) makes skin materials and character pictures"},
+         ""},
         {"lock_on_point_layer", "a targetable meant to be locked has its lock-on point on the layer the target "
                                 "detector and the cross-hair lock",
          LockOnPointsOnTheLockedLayer, ""},
@@ -466,9 +466,9 @@ const std::vector<ContentRule>& ContentRules() {
         {"map_border", "every map has solid walls tagged \"Border\" along each edge of its ground", MapsHaveBorders, ""},
         {"daily_quests_reachable", "every daily quest that counts missions of a category can be done with an authored "
                                    "line",
-         DailyQuestsReachable, "the missions branch (wt-missions) authors Fight lines"},
+         DailyQuestsReachable, ""},
         {"quest_pools_full", "every map's quest pool holds at least two lines and every category the offer screen draws",
-         QuestPoolsFull, "the missions branch (wt-missions) authors the lines of every category in both maps"},
+         QuestPoolsFull, ""},
     };
     return rules;
 }
