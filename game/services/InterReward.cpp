@@ -19,7 +19,7 @@ ExtraStageManager* Stage() { return ExtraStageManager::HaveInstance() ? ExtraSta
 void AddMoney(int amount) {
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!profile) return;
-    profile->SetMoney(profile->Money() + amount);
+    profile->SetMoney(profile->Money() + amount, CurrencyCause::Video);
     profile->SaveGame();
 }
 }  // namespace
