@@ -1,4 +1,5 @@
 #include "apps/runner/Autopilot.h"
+#include "apps/runner/PlayBot.h"
 
 #include <algorithm>
 #include <limits>
@@ -39,12 +40,18 @@ oc::Vec2 Centre(const oc::RectTransform& r) {
     return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
 }
 
-// An active, interactable button with a rectangle.
-const oc::RectTransform* Pressable(const oc::Button* b) {
+}  // namespace
+
+Autopilot::Autopilot(std::string mode, std::uint32_t seed, double watch) : mode_(std::move(mode)) {
+    if (mode_ == "play") play_ = std::make_unique<PlayBot>(*this, seed, watch);
+}
+
+Autopilot::~Autopilot() = default;
+
+const oc::RectTransform* Autopilot::Pressable(const oc::Button* b) {
     if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return nullptr;
     return b->GetComponent<oc::RectTransform>();
 }
-}  // namespace
 
 bool Autopilot::Tap(oc::Engine& engine, const oc::RectTransform& target) {
     if (fingerDown_ || cooldown_ > 0) return false;
@@ -94,26 +101,42 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     for (const auto& t : trials_)
         if (t && t->isShowing() && t->cancelBtn && t->cancelBtn->transform().localScale().x > 0.9f)
             if (const auto* r = Pressable(t->cancelBtn.get())) return Tap(engine, *r), true;
-    // Fallen (a boss, say): give up and respawn rather than wait in the revive window.
+    // Fallen (a boss, say): give up and respawn rather than wait in the revive window (the
+    // play mode sometimes revives through the video).
     for (const auto& d : deadScreens_)
-        if (d && d->reviveWindow && d->reviveWindow->activeInHierarchy())
+        if (d && d->reviveWindow && d->reviveWindow->activeInHierarchy()) {
+            if (play_ && play_->WatchVideo())
+                if (const auto* r = Pressable(d->reviveBtn.get())) return Tap(engine, *r), true;
             if (const auto* r = Pressable(d->cancelBtn.get())) return Tap(engine, *r), true;
+        }
     // The weapon-switch tutorial after a respawn: close it.
     for (const auto& ws : weaponPanels_)
         if (ws && ws->isOpen())
             if (const auto* r = Pressable(ws->closeBtn.get())) return Tap(engine, *r), true;
     // A video offer (low health, the abilities, ammunition...) pauses play: no, thanks.
     for (const auto& p : videoOffers_)
-        if (p && p->IsShowing())
+        if (p && p->IsShowing()) {
+            if (play_ && play_->WatchVideo())
+                if (const auto* r = Pressable(p->acceptBtn.get())) return Tap(engine, *r), true;
             if (const auto* r = Pressable(p->declineBtn.get())) return Tap(engine, *r), true;
-    // The mission offer screen: take the ordinary mission.
+        }
+    // The mission offer screen: take the ordinary mission (the play mode sometimes takes the
+    // premium one through its video).
+    if (play_ && play_->WatchVideo())
+        for (const auto& card : questCards_)
+            if (const auto* r = card ? Pressable(card->acceptPremiumBtn.get()) : nullptr) return Tap(engine, *r), true;
     for (const auto& card : questCards_)
         if (const auto* r = card ? Pressable(card->acceptBtn.get()) : nullptr) return Tap(engine, *r), true;
     // The arrival's tutorial card: any tap closes it.
     for (const auto& p : tutorialPanels_)
         if (p && p->isActiveAndEnabled())
             if (const auto* r = p->GetComponent<oc::RectTransform>()) return Tap(engine, *r), true;
-    // The menu: play.
+    // The menu: the play mode claims, unlocks and looks around first; then play.
+    if (play_)
+        for (const auto& m : menus_)
+            if (m && m->isActiveAndEnabled() && !(m->loadingCanvas && m->loadingCanvas->activeSelf()) &&
+                play_->Menu(engine, *m))
+                return true;
     for (const auto& m : menus_)
         if (const auto* r = m ? Pressable(m->playButton.get()) : nullptr;
             r && !(m->loadingCanvas && m->loadingCanvas->activeSelf()))
@@ -222,25 +245,11 @@ void Autopilot::Hold(oc::Engine& engine, int finger, bool& down, const oc::RectT
 void Autopilot::Drive(oc::Engine& engine) {
     oc::Component* player = StagePlayer();
     auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
-    oc::VehicleManager* vm = oc::VehicleManager::Instance();
-    if (!driver || !vm) return ReleaseStick(engine);
-    auto rectOf = [](const oc::DrivingPedal* p) {
-        return p && p->isActiveAndEnabled() ? p->GetComponent<oc::RectTransform>() : nullptr;
-    };
+    if (!driver || !oc::VehicleManager::Instance()) return ReleaseStick(engine);
     if (!driver->inVehicle) {
-        Hold(engine, kThrottleFinger, throttleDown_, nullptr, false);
-        Hold(engine, kSteerFinger, steerDown_, nullptr, false);
-        Hold(engine, kBrakeFinger, brakeDown_, nullptr, false);
-        Hold(engine, kSteerLeftFinger, steerLeftDown_, nullptr, false);
+        LiftPedals(engine);
         // At a door: the vehicle button.
-        if (driver->canEnter && ExtraStageManager::HaveInstance())
-            if (UIControl* ui = ExtraStageManager::Instance()->UIControl.get(); ui && ui->interactBtn)
-                if (auto* b = ui->interactBtn->GetComponent<InteractBtn>())
-                    if (const auto* r = Pressable(b->vehicleBtn.get())) {
-                        ReleaseStick(engine);
-                        Tap(engine, *r);
-                        return;
-                    }
+        if (driver->canEnter && TapVehicleButton(engine)) return;
         // Getting in or out: hands off.
         if (driver->transform().parent()) return ReleaseStick(engine);
         // Otherwise to the door of the nearest vehicle.
@@ -256,6 +265,35 @@ void Autopilot::Drive(oc::Engine& engine) {
         if (!door || !WalkToward(engine, door->transform().position())) ReleaseStick(engine);
         return;
     }
+    DriveToward(engine, nullptr);
+}
+
+bool Autopilot::TapVehicleButton(oc::Engine& engine) {
+    if (!ExtraStageManager::HaveInstance()) return false;
+    UIControl* ui = ExtraStageManager::Instance()->UIControl.get();
+    auto* b = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
+    const auto* r = b ? Pressable(b->vehicleBtn.get()) : nullptr;
+    if (!r) return false;
+    ReleaseStick(engine);
+    Tap(engine, *r);
+    return true;
+}
+
+void Autopilot::LiftPedals(oc::Engine& engine) {
+    Hold(engine, kThrottleFinger, throttleDown_, nullptr, false);
+    Hold(engine, kSteerFinger, steerDown_, nullptr, false);
+    Hold(engine, kBrakeFinger, brakeDown_, nullptr, false);
+    Hold(engine, kSteerLeftFinger, steerLeftDown_, nullptr, false);
+}
+
+void Autopilot::DriveToward(oc::Engine& engine, const oc::Vec3* target) {
+    oc::Component* player = StagePlayer();
+    auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
+    oc::VehicleManager* vm = oc::VehicleManager::Instance();
+    if (!driver || !vm || !driver->inVehicle) return LiftPedals(engine);
+    auto rectOf = [](const oc::DrivingPedal* p) {
+        return p && p->isActiveAndEnabled() ? p->GetComponent<oc::RectTransform>() : nullptr;
+    };
     ReleaseStick(engine);
     // Full throttle; a turn every few seconds; backing off when stuck against something.
     auto* physics = driver->vehicleControl ? driver->vehicleControl->GetComponent<oc::VehiclePhysics>() : nullptr;
@@ -273,11 +311,23 @@ void Autopilot::Drive(oc::Engine& engine) {
         }
     }
     const bool reversing = reverseFrames_ > 0, turningOut = turnOutFrames_ > 0;
+    bool right = reversing || (!turningOut && frame_ % 300 < 40), left = turningOut;
+    if (target && !reversing && !turningOut && driver->vehicleControl) {
+        // Steer toward the target: the sign of the turn from the heading to it.
+        const oc::Transform& car = driver->vehicleControl->transform();
+        oc::Vec3 to = *target - car.position(), fwd = car.forward();
+        to.y = fwd.y = 0;
+        const float cross = fwd.z * to.x - fwd.x * to.z;  // > 0: the target is to the right
+        const float cosine = glm::length(to) > 1e-3f && glm::length(fwd) > 1e-3f
+                                 ? glm::dot(glm::normalize(to), glm::normalize(fwd))
+                                 : 1.0f;
+        right = cosine < 0.97f && cross > 0;
+        left = cosine < 0.97f && cross <= 0;
+    }
     Hold(engine, kThrottleFinger, throttleDown_, rectOf(vm->throttlePedal.get()), !reversing);
     Hold(engine, kBrakeFinger, brakeDown_, rectOf(vm->brakePedal.get()), reversing);
-    Hold(engine, kSteerFinger, steerDown_, rectOf(vm->steerRightButton.get()),
-         reversing || (!turningOut && frame_ % 300 < 40));
-    Hold(engine, kSteerLeftFinger, steerLeftDown_, rectOf(vm->steerLeftButton.get()), turningOut);
+    Hold(engine, kSteerFinger, steerDown_, rectOf(vm->steerRightButton.get()), right);
+    Hold(engine, kSteerLeftFinger, steerLeftDown_, rectOf(vm->steerLeftButton.get()), left);
 }
 
 void Autopilot::Flourish(oc::Engine& engine) {
@@ -316,7 +366,9 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
     for (AirDropSystem* drop : engine.world().FindObjectsOfType<AirDropSystem>())
         if (drop->canDrop) return ReleaseStick(engine);
     ++frame_;
-    if (mode_ == "walk") {
+    if (play_) {
+        play_->Stage(engine);
+    } else if (mode_ == "walk") {
         Walk(engine);
         Flourish(engine);
     } else if (mode_ == "drive") {

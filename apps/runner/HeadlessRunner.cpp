@@ -1,6 +1,8 @@
 #include "apps/runner/HeadlessRunner.h"
 
 #include "apps/runner/Autopilot.h"
+#include "apps/runner/SessionInvariants.h"
+#include "apps/runner/SessionStats.h"
 #include "engine/core/Singletons.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/population/AIContoller.h"
@@ -9,6 +11,8 @@
 #include "platform/services/Services.h"
 
 #include <chrono>
+
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,17 @@ private:
 
 }  // namespace
 
+void FillPlayReport(SessionReport& report, const SessionInvariants& invariants, const SessionStats& stats) {
+    report.activity = stats.ToJson();
+    report.activityText = stats.ToText();
+    const auto& ledger = invariants.ledger();
+    if (ledger.started()) report.ledger = ledger.Summary(report.money, report.gems);
+    report.invariantBreaks = invariants.total();
+    report.invariants = invariants.ToJson();
+    for (const auto& b : invariants.breaks())
+        report.invariantLines.push_back(fmt::format("{:.1f} s {}: {} [{}]", b.gameTime, b.kind, b.detail, b.trace));
+}
+
 oc::EngineConfig SessionConfig(const RunnerOptions& options) {
     oc::EngineConfig config;
     config.seed = options.seed;
@@ -104,7 +119,9 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     BootSession(engine, options, hooks);
 
     const double dt = 1.0 / options.fps;
-    Autopilot autopilot(options.autopilot);
+    Autopilot autopilot(options.autopilot, options.seed, options.watch);
+    SessionInvariants invariants(engine);
+    SessionStats stats(engine);
     // Pop-ups slow game time to a crawl; never let a stuck pause run for ever.
     const auto maxFrames = static_cast<long long>(options.seconds * options.fps * 50) + 100;
     std::vector<double> costs;
@@ -117,11 +134,15 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         if (hooks.beforeFrame) hooks.beforeFrame(engine);
         else autopilot.BeforeFrame(engine);
         engine.Step(dt);
+        invariants.AfterFrame();
+        stats.AfterFrame();
         costs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         ++frames;
         progress.Update(engine.time().time());
+        if (options.strict && invariants.broken()) break;
     }
     progress.Finish();
+    invariants.Finish();
 
     SessionReport report;
     report.seed = options.seed;
@@ -148,6 +169,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         report.vehiclesSpawned = population->stats.vehiclesSpawned;
         report.vehiclesReused = population->stats.vehiclesReused;
     }
+    FillPlayReport(report, invariants, stats);
     if (hooks.fillReport) hooks.fillReport(engine, report);
     std::fputs(report.ToText().c_str(), out);
     if (!options.report.empty() &&
@@ -155,7 +177,14 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         std::fprintf(err, "overcity: report not written: %s\n", error.c_str());
         return 2;
     }
+    if (!options.dataDir.empty() &&
+        !oc::WriteFileAtomically(options.dataDir / "ledger.jsonl", invariants.ledger().ToJsonLines(), &error))
+        std::fprintf(err, "overcity: ledger not written: %s\n", error.c_str());
     if (reportOut) *reportOut = report;
+    if (options.strict && invariants.broken()) {
+        std::fprintf(err, "overcity: %d session invariant(s) broken\n", invariants.total());
+        return 3;
+    }
     return 0;
 }
 

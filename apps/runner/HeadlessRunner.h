@@ -32,8 +32,13 @@ oc::EngineConfig SessionConfig(const RunnerOptions& options);
 // start scene, or the first build scene.
 void BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks);
 
-// Returns the process exit status: 0, or 2 when the session cannot run (the reason printed
-// on err).
+class SessionInvariants;
+class SessionStats;
+// Copies what the session's checker and statistics gathered into the report.
+void FillPlayReport(SessionReport& report, const SessionInvariants& invariants, const SessionStats& stats);
+
+// Returns the process exit status: 0, 2 when the session cannot run (the reason printed
+// on err), or 3 with --strict when a session invariant broke.
 int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out = stdout,
                 std::FILE* err = stderr, SessionReport* reportOut = nullptr);
 

@@ -83,8 +83,11 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     app.add_option("--content", contentDir, "The content folder (default: the one built in)");
     app.add_option("--remote-config", remote, "A JSON file of remote settings served to the game");
     app.add_option("--ads", ads, "Ad network behaviour: fill=F,watch=on|off,network=on|off");
-    app.add_option("--autopilot", o.autopilot, "walk (roam and pick up gems), drive (take the nearest vehicle and drive), idle, or none (touch nothing)")
-        ->check(CLI::IsMember({"walk", "drive", "idle", "none"}));
+    app.add_option("--autopilot", o.autopilot, "play (the whole game, the default), walk (roam and pick up gems), drive (take the nearest vehicle and drive), idle, or none (touch nothing)")
+        ->check(CLI::IsMember({"play", "walk", "drive", "idle", "none"}));
+    app.add_option("--watch", o.watch, "Chance that the play autopilot watches an offered video (default 0.3)")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_flag("--strict", o.strict, "End the session with status 3 when a session invariant breaks");
     app.add_option("--report", report, "Also write the session report to this JSON file");
     app.add_option("--screenshot", screenshot, "Render the session to this PNG after --seconds");
     app.add_option("--start-scene", o.startScene, "Start at this scene instead of the boot scene");

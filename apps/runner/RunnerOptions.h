@@ -23,7 +23,11 @@ struct RunnerOptions {
     std::filesystem::path contentDir;
     std::filesystem::path remoteConfig;
     AdOptions ads;
-    std::string autopilot = "walk";  // walk | drive | idle | none
+    std::string autopilot = "play";  // play | walk | drive | idle | none
+    // Chance that the play autopilot answers an offer of a video with yes, [0, 1].
+    double watch = 0.3;
+    // A broken session invariant ends the session with status 3.
+    bool strict = false;
     std::filesystem::path report;
     std::filesystem::path screenshot;
     // Start at this scene instead of the boot scene (designers, screenshots).
