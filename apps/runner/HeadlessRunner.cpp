@@ -67,6 +67,14 @@ private:
 
 void FillPlayReport(SessionReport& report, const SessionInvariants& invariants, const SessionStats& stats) {
     report.activity = stats.ToJson();
+    // The first money or gems paid for something to keep (balance: time to the first purchase).
+    double firstPurchase = -1;
+    for (const auto& e : invariants.ledger().entries())
+        if (e.delta < 0 && (e.cause == CurrencyCause::ShopPurchase || e.cause == CurrencyCause::Unlock)) {
+            firstPurchase = e.gameTime;
+            break;
+        }
+    report.activity["firstPurchaseAt"] = firstPurchase;
     report.activityText = stats.ToText();
     const auto& ledger = invariants.ledger();
     if (ledger.started()) report.ledger = ledger.Summary(report.money, report.gems);
@@ -110,6 +118,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     oc::EngineConfig config = SessionConfig(options);
     config.stderrLevel = oc::LogLevel::Warning;
     oc::Engine engine(config);
+    if (auto day = oc::CivilDate::ParseShortDate(options.day)) engine.time().wallClock().SetToday(*day);
     if (!engine.assets().errors().empty()) {
         std::fprintf(err, "overcity: the content in %s has %zu error(s); the first: %s\n",
                      options.contentDir.string().c_str(), engine.assets().errors().size(),

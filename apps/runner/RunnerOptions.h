@@ -35,6 +35,18 @@ struct RunnerOptions {
     // Stages start with the player on foot at the spawn instead of the arrival flight.
     bool skipArrival = false;
     bool secondsGiven = false;
+    // The device's date for the session, "yyyy-MM-dd"; empty: the machine's.
+    std::string day;
+    // Balance runs: this many sessions (0: one ordinary session) in `jobs` processes, by
+    // returning players of `days` sessions each, written to `out`.
+    int sessions = 0;
+    int jobs = 4;
+    int days = 1;
+    std::filesystem::path out;
+    // Merge the session files of this folder into its balance page, and play nothing.
+    std::filesystem::path merge;
+    // --ads as given, handed on to the sessions of a balance run.
+    std::string adsText;
 };
 
 struct ParseResult {

@@ -92,9 +92,11 @@ void SessionInvariants::CheckPlayer() {
     samples_.push_back({engine_.time().time(), pos, player->CurrentHealth()});
     if (samples_.size() > kTraceFrames) samples_.pop_front();
 
-    // A jump needs a cause: a placement by the game (spawn, respawn, travel arrival) or a new stage.
+    // A jump needs a cause: a placement by the game (spawn, respawn, travel arrival), a new
+    // stage, or the arrival's plane, which carries the player from its boarding on.
+    const bool onBoard = airDrop_ && airDrop_->canDrop;
     const float limit = std::max(kTeleportMetres, kMaxSpeed * static_cast<float>(engine_.time().realDeltaTime()));
-    if (!fresh && player->placements == lastPlacements_ && glm::distance(pos, lastPos_) > limit)
+    if (!fresh && !onBoard && player->placements == lastPlacements_ && glm::distance(pos, lastPos_) > limit)
         Break("teleport", fmt::format("the player moved {:.1f} m in one frame, from ({:.1f}, {:.1f}, {:.1f}) to "
                                       "({:.1f}, {:.1f}, {:.1f}), with no spawn, respawn or travel",
                                       glm::distance(pos, lastPos_), lastPos_.x, lastPos_.y, lastPos_.z, pos.x, pos.y,
@@ -103,7 +105,7 @@ void SessionInvariants::CheckPlayer() {
     lastPlacements_ = player->placements;
 
     // On board the arrival plane the player is nowhere near the ground yet.
-    if (AirDropSystem* drop = airDrop_.get(); drop && drop->canDrop) return;
+    if (onBoard) return;
 
     auto& physics = oc::Physics::Instance();
     const auto& layers = engine_.layers();
