@@ -29,7 +29,7 @@ std::string CurrencyLedger::Record(const LedgerEntry& e) {
 
 std::vector<std::string> CurrencyLedger::Check(long long finalMoney, long long finalGems) const {
     std::vector<std::string> problems;
-    long long sum[2] = {0, 0}, last[2] = {first_[0], first_[1]};
+    long long last[2] = {first_[0], first_[1]};
     for (const auto& e : entries_) {
         const int i = Index(e.currency);
         if (e.cause == CurrencyCause::Unspecified)
@@ -38,9 +38,16 @@ std::vector<std::string> CurrencyLedger::Check(long long finalMoney, long long f
         if (e.balance - e.delta != last[i])
             problems.push_back(fmt::format("at {:.1f} s {} went from {} to {} outside the ledger", e.gameTime,
                                            CurrencyName(e.currency), last[i], e.balance - e.delta));
-        sum[i] += e.delta;
         last[i] = e.balance;
     }
+    for (auto& p : CheckSums(finalMoney, finalGems)) problems.push_back(std::move(p));
+    return problems;
+}
+
+std::vector<std::string> CurrencyLedger::CheckSums(long long finalMoney, long long finalGems) const {
+    std::vector<std::string> problems;
+    long long sum[2] = {0, 0};
+    for (const auto& e : entries_) sum[Index(e.currency)] += e.delta;
     const long long finals[2] = {finalMoney, finalGems};
     for (int i = 0; i < 2; ++i)
         if (sum[i] != finals[i] - first_[i])

@@ -34,6 +34,8 @@ public:
 
     // Everything wrong with the whole ledger against the final balances (empty: balanced).
     std::vector<std::string> Check(long long finalMoney, long long finalGems) const;
+    // Only whether the sums by cause equal the final balances minus the first.
+    std::vector<std::string> CheckSums(long long finalMoney, long long finalGems) const;
 
     long long first(Currency c) const { return first_[Index(c)]; }
     // Earned (positive changes) and spent (negative changes, as a positive amount) by cause.

@@ -10,6 +10,8 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/MainMenu.h"
@@ -62,6 +64,26 @@ bool Alive(const oc::Object* o) {
     return !c || !c->isDead();
 }
 
+// Pressable and really on screen: windows open and close by tweening their scale or position,
+// so a closed window's buttons stay active but shrink to nothing or slide away.
+const oc::RectTransform* Shown(const oc::Engine& engine, const oc::Button* b) {
+    const oc::RectTransform* r = Autopilot::Pressable(b);
+    if (!r) return nullptr;
+    oc::Vec3 c[4];
+    r->GetWorldCorners(c);
+    const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
+    const float x = (c[0].x + c[2].x) * 0.5f, y = (c[0].y + c[2].y) * 0.5f;
+    const auto* input = const_cast<oc::Engine&>(engine).system<oc::InputSystem>();
+    if (w < 4 || h < 4 || x < 0 || y < 0 || x > input->screenWidth() || y > input->screenHeight()) return nullptr;
+    // A window still growing in or shrinking away is not ready yet.
+    for (const oc::Transform* t = &r->transform(); t; t = t->parent())
+        if (t->localScale().x < 0.9f) return nullptr;
+    // And within a finger's reach: nothing (a loading cover, another window) lies over it.
+    const oc::Graphic* hit = const_cast<oc::Engine&>(engine).system<oc::UISystem>()->Raycast({x, y});
+    if (!hit || !(&hit->transform() == &r->transform() || hit->transform().IsChildOf(r->transform()))) return nullptr;
+    return r;
+}
+
 float Flat(const oc::Vec3& a, const oc::Vec3& b) {
     oc::Vec3 d = a - b;
     d.y = 0;
@@ -97,14 +119,18 @@ bool PlayBot::Menu(oc::Engine& engine, MainMenu& menu) {
     if (menu_ != &menu) {
         menu_ = &menu;
         menuStep_ = MenuStep::Reward;
-        menuFrames_ = 0;
+        menuFrames_ = menuWait_ = 0;
         slotIndex_ = 0;
+        opened_ = false;
     }
     if (menuStep_ == MenuStep::Done) return false;
+    // The menu comes up behind the loading cover: wait until its play button can be reached.
+    if (!Shown(engine, menu.playButton.get()) && ++menuWait_ < kMenuStepFrames) return true;
     if (++menuFrames_ > kMenuStepFrames) {
         menuStep_ = static_cast<MenuStep>(static_cast<int>(menuStep_) + 1);
         menuFrames_ = 0;
         slotIndex_ = 0;
+        opened_ = false;
         return true;
     }
     bool busy = false;
@@ -118,6 +144,7 @@ bool PlayBot::Menu(oc::Engine& engine, MainMenu& menu) {
         menuStep_ = static_cast<MenuStep>(static_cast<int>(menuStep_) + 1);
         menuFrames_ = 0;
         slotIndex_ = 0;
+        opened_ = false;
     }
     return true;
 }
@@ -127,28 +154,28 @@ bool PlayBot::MenuReward(oc::Engine& engine, MainMenu&) {
     if (!reward) return false;
     if (!reward->ClaimedToday()) {
         if (WatchVideo())
-            if (const auto* r = Autopilot::Pressable(reward->claimAdsBtn.get())) return pilot_.Tap(engine, *r), true;
-        if (const auto* r = Autopilot::Pressable(reward->claimBtn.get())) return pilot_.Tap(engine, *r), true;
-        if (menuFrames_ < 20)
-            if (const auto* r = Autopilot::Pressable(reward->openBtn.get())) return pilot_.Tap(engine, *r), true;
-        return menuFrames_ < 60;  // the window may still be opening
+            if (const auto* r = Shown(engine, reward->claimAdsBtn.get())) return pilot_.Tap(engine, *r), true;
+        if (const auto* r = Shown(engine, reward->claimBtn.get())) return pilot_.Tap(engine, *r), true;
+        if (!opened_ || menuFrames_ % 30 == 0)  // a tap may land on a screen that was still closing
+            if (const auto* r = Shown(engine, reward->openBtn.get())) return opened_ = pilot_.Tap(engine, *r), true;
+        return opened_ && menuFrames_ < 90;  // the window may still be opening
     }
-    if (const auto* r = Autopilot::Pressable(reward->closeBtn.get())) return pilot_.Tap(engine, *r), true;
+    if (const auto* r = Shown(engine, reward->closeBtn.get())) return pilot_.Tap(engine, *r), true;
     return false;
 }
 
 bool PlayBot::MenuQuests(oc::Engine& engine, MainMenu&) {
     auto* quests = engine.world().FindObjectOfType<DailyQuestUI>(true);
     if (!quests) return false;
-    const auto* close = Autopilot::Pressable(quests->closeBtn.get());
+    const auto* close = Shown(engine, quests->closeBtn.get());
     if (!close) {
         // Open it once; it may also have opened by itself.
-        if (menuFrames_ < 20)
-            if (const auto* r = Autopilot::Pressable(quests->openBtn.get())) return pilot_.Tap(engine, *r), true;
-        return menuFrames_ < 40;
+        if (!opened_ || menuFrames_ % 30 == 0)  // a tap may land on a screen that was still closing
+            if (const auto* r = Shown(engine, quests->openBtn.get())) return opened_ = pilot_.Tap(engine, *r), true;
+        return opened_ && menuFrames_ < 90;
     }
     for (const auto& slot : quests->slotList)
-        if (const auto* r = slot ? Autopilot::Pressable(slot->claimBtn.get()) : nullptr) return pilot_.Tap(engine, *r), true;
+        if (const auto* r = slot ? Shown(engine, slot->claimBtn.get()) : nullptr) return pilot_.Tap(engine, *r), true;
     pilot_.Tap(engine, *close);
     return false;
 }
@@ -156,18 +183,18 @@ bool PlayBot::MenuQuests(oc::Engine& engine, MainMenu&) {
 bool PlayBot::MenuCharacters(oc::Engine& engine) {
     auto* chars = engine.world().FindObjectOfType<CharacterSelectionUI>(true);
     if (!chars) return false;
-    const auto* close = Autopilot::Pressable(chars->closeBtn.get());
+    const auto* close = Shown(engine, chars->closeBtn.get());
     if (!close) {
-        if (menuFrames_ < 20)
-            if (const auto* r = Autopilot::Pressable(chars->openBtn.get())) return pilot_.Tap(engine, *r), true;
-        return menuFrames_ < 40;
+        if (!opened_ || menuFrames_ % 30 == 0)  // a tap may land on a screen that was still closing
+            if (const auto* r = Shown(engine, chars->openBtn.get())) return opened_ = pilot_.Tap(engine, *r), true;
+        return opened_ && menuFrames_ < 90;
     }
     // Affordable: unlock; else now and then a video towards it.
-    if (const auto* r = Autopilot::Pressable(chars->unlockBtn.get())) return pilot_.Tap(engine, *r), true;
+    if (const auto* r = Shown(engine, chars->unlockBtn.get())) return pilot_.Tap(engine, *r), true;
     if (pilot_.cooldown_ == 0 && !pilot_.fingerDown_) {
         if (slotIndex_ < static_cast<int>(chars->slotList.size())) {
             const auto& slot = chars->slotList[static_cast<std::size_t>(slotIndex_++)];
-            if (const auto* r = slot ? Autopilot::Pressable(slot->button.get()) : nullptr) pilot_.Tap(engine, *r);
+            if (const auto* r = slot ? Shown(engine, slot->button.get()) : nullptr) pilot_.Tap(engine, *r);
             return true;
         }
         pilot_.Tap(engine, *close);

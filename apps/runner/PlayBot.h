@@ -75,7 +75,8 @@ private:
     // Menu visit.
     const MainMenu* menu_ = nullptr;
     MenuStep menuStep_ = MenuStep::Reward;
-    int menuFrames_ = 0, slotIndex_ = 0;
+    int menuFrames_ = 0, menuWait_ = 0, slotIndex_ = 0;
+    bool opened_ = false;  // the step's window was asked to open
     // Stage.
     std::string scene_;
     double sceneStart_ = 0;

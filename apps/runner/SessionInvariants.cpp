@@ -136,7 +136,8 @@ void SessionInvariants::CheckPlayer() {
 
 void SessionInvariants::Finish() {
     if (!profile_ || !ledger_.started()) return;
-    for (auto& problem : ledger_.Check(profile_->Money(), profile_->Gem())) Break("ledger", std::move(problem));
+    // Each change was checked as it came; what is left is whether the sums add up.
+    for (auto& problem : ledger_.CheckSums(profile_->Money(), profile_->Gem())) Break("ledger", std::move(problem));
 }
 
 nlohmann::ordered_json SessionInvariants::ToJson() const {
