@@ -39,9 +39,9 @@ fs::path SelfExecutable() {
 }
 
 // The command line of one session: this binary, headless, with the balance options passed on.
-std::vector<std::string> SessionArgs(const RunnerOptions& o, const fs::path& out, const Job& job) {
+std::vector<std::string> SessionArgs(const RunnerOptions& o, const fs::path& binary, const fs::path& out, const Job& job) {
     const oc::CivilDate first = *oc::CivilDate::ParseShortDate(o.day.empty() ? kBalanceFirstDay : o.day);
-    std::vector<std::string> a = {SelfExecutable().string(),
+    std::vector<std::string> a = {binary.string(),
                                   "--headless",
                                   "--seconds", fmt::format("{}", o.seconds),
                                   "--fps", fmt::format("{}", o.fps),
@@ -90,7 +90,8 @@ void DrawProgress(std::FILE* out, int done, int total, bool tty, int& lastTenth)
 
 }  // namespace
 
-int RunBalance(const RunnerOptions& o, std::FILE* out, std::FILE* err) {
+int RunBalance(const RunnerOptions& o, std::FILE* out, std::FILE* err, const fs::path& binaryGiven) {
+    const fs::path binary = binaryGiven.empty() ? SelfExecutable() : binaryGiven;
     const fs::path dir = o.out.empty() ? fs::path("balance") : o.out;
     std::error_code ec;
     for (const char* sub : {"sessions", "logs", "players"}) fs::create_directories(dir / sub, ec);
@@ -112,7 +113,7 @@ int RunBalance(const RunnerOptions& o, std::FILE* out, std::FILE* err) {
         job.seed = o.seed + static_cast<std::uint32_t>(p * days + job.day);
         const auto name = BalanceSessionFile(job.player, job.day);
         fs::remove(dir / "sessions" / name, ec);  // a stale file from an earlier run would be merged
-        const pid_t pid = Spawn(SessionArgs(o, dir, job), dir / "logs" / (name.substr(0, name.size() - 5) + ".txt"));
+        const pid_t pid = Spawn(SessionArgs(o, binary, dir, job), dir / "logs" / (name.substr(0, name.size() - 5) + ".txt"));
         if (pid < 0) {
             statuses[name] = -1;
             ++failed, ++done;

@@ -29,7 +29,9 @@ std::string BalanceSessionFile(int player, int day);
 
 // Plays the sessions and merges them; returns 0, 2 when it cannot start, or 1 when a session
 // failed to run (each one's status is in balance.json).
-int RunBalance(const RunnerOptions& options, std::FILE* out = stdout, std::FILE* err = stderr);
+// binary: the overcity executable the sessions run in (default: this process's own).
+int RunBalance(const RunnerOptions& options, std::FILE* out = stdout, std::FILE* err = stderr,
+               const std::filesystem::path& binary = {});
 
 // Sums the session files of dir/sessions (or of dir itself when it has no sessions folder).
 // False with a message when there is nothing to merge or the results cannot be written.
