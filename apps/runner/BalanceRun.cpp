@@ -231,8 +231,9 @@ std::string Bars(const std::string& title, const std::vector<std::pair<std::stri
         const double w = max > 0 ? std::abs(v) / max * barW : 0;
         s += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"end\">{}</text>", labelW - 6, y + 15, Escape(label));
         s += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{:.1f}\" height=\"{}\" fill=\"{}\"/>", labelW, y + 3, w,
-                         rowH - 6, colour);
-        s += fmt::format("<text x=\"{:.1f}\" y=\"{}\">{:.4g} {}</text>", labelW + w + 6, y + 15, v, Escape(unit));
+                         rowH - 6, v < 0 ? "#d83b3b" : colour);
+        const std::string value = std::abs(v) >= 100 ? fmt::format("{:.0f}", v) : fmt::format("{:.3g}", v);
+        s += fmt::format("<text x=\"{:.1f}\" y=\"{}\">{} {}</text>", labelW + w + 6, y + 15, value, Escape(unit));
         y += rowH;
     }
     return s + "</svg>";
@@ -283,8 +284,10 @@ std::string Page(const Json& b) {
                      "ended with a non-zero status.</p>\n",
                      b["sessions"].get<int>(), b["players"].get<int>(), b["gameHours"].get<double>(),
                      b["invariantBreaks"].get<int>(), b["failedSessions"].get<int>());
-    s += Bars("Money earned per game hour, by cause", Rows(b["money"]["earnedPerHour"]), "/h", "#3ba55d") + "\n";
-    s += Bars("Money spent per game hour, by cause", Rows(b["money"]["spentPerHour"]), "/h", "#d83b3b") + "\n";
+    // Money in (green) and out (red) side by side: what pays the player against what it costs.
+    auto money = Rows(b["money"]["earnedPerHour"]);
+    for (auto [cause, v] : Rows(b["money"]["spentPerHour"])) money.emplace_back(cause, -v);
+    s += Bars("Money per game hour, by cause (earned, spent)", money, "/h", "#3ba55d") + "\n";
     s += Bars("Gems earned per game hour, by cause", Rows(b["gems"]["earnedPerHour"]), "/h", "#3ba55d") + "\n";
     s += Bars("Gems spent per game hour, by cause", Rows(b["gems"]["spentPerHour"]), "/h", "#d83b3b") + "\n";
     std::vector<std::pair<std::string, double>> success;
