@@ -401,25 +401,33 @@ bool PlayBot::Shop(oc::Engine& engine) {
 }
 
 bool PlayBot::Travel(oc::Engine& engine) {
-    if (engine.time().time() - sceneStart_ < kTravelAfterSeconds) return false;
+    const double now = engine.time().time();
+    if (now - sceneStart_ < kTravelAfterSeconds || now < nextTravelTry_) return false;
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!profile) return false;
     AdjoiningPoint* gate = gate_.get();
     if (!gate) {
-        // The nearest gate the purse can open (or that is open already).
+        // The nearest gate that is open, or that the purse can open or pay a good part of:
+        // instalments paid stay paid, so a player chips away at a dear gate.
         ExtraPlayerControl* player = Player();
         float best = std::numeric_limits<float>::max();
         for (const auto& ref : gates_) {
             AdjoiningPoint* g = ref.get();
             if (!g || !g->object().activeInHierarchy()) continue;
             const int owed = g->Unlocked() ? 0 : g->unlockAmount - g->currentAmount;
-            if (owed > profile->Gem()) continue;
+            if (owed > profile->Gem() && profile->Gem() < kTravelInstalmentGems) continue;
             if (const float d = Flat(g->transform().position(), player->transform().position()); d < best)
                 best = d, gate = g;
         }
         gate_ = gate;
     }
     if (!gate) return false;
+    // Out of gems before it opened: come back with more.
+    if (!gate->Unlocked() && profile->Gem() < std::max(1, gate->Instalment())) {
+        gate_ = nullptr;
+        nextTravelTry_ = now + kTravelAfterSeconds;
+        return false;
+    }
     // Paying and travelling both want the player standing still inside.
     GoTo(engine, gate->transform().position(), true);
     return true;

@@ -37,6 +37,8 @@ public:
     static constexpr double kTravelAfterSeconds = 150;
     // Share of maximum health below which it looks for a heal point.
     static constexpr float kHealBelow = 0.4f;
+    // Gems it is ready to pay into a gate it cannot open at once.
+    static constexpr int kTravelInstalmentGems = 30;
 
     PlayBot(Autopilot& pilot, std::uint32_t seed, double watch);
 
@@ -86,7 +88,7 @@ private:
     oc::Ref<ShopUI> shop_;
     std::vector<oc::Ref<HealPoint>> healPoints_;
     std::vector<oc::Ref<AdjoiningPoint>> gates_;
-    double nextMissionTry_ = 0, nextAbility_ = 0;
+    double nextMissionTry_ = 0, nextAbility_ = 0, nextTravelTry_ = 0;
     int abilityIndex_ = 0;
     const char* keyDown_ = nullptr;
     oc::Vec3 lastPos_{0, 0, 0};
