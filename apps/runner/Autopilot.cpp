@@ -111,7 +111,7 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
         }
     // The weapon-switch tutorial after a respawn: close it.
     for (const auto& ws : weaponPanels_)
-        if (ws && ws->isOpen())
+        if (ws && ws->isOpen() && !(play_ && play_->choosingWeapon()))
             if (const auto* r = Pressable(ws->closeBtn.get())) return Tap(engine, *r), true;
     // A video offer (low health, the abilities, ammunition...) pauses play: no, thanks.
     for (const auto& p : videoOffers_)

@@ -22,6 +22,9 @@
 #include "game/progression/DailyReward.h"
 #include "game/progression/ShopItemUI.h"
 #include "game/progression/ShopUI.h"
+#include "game/progression/WeaponSelectionSlot.h"
+#include "game/progression/WeaponSelectionUI.h"
+#include "game/core/ExtraCollectible.h"
 #include "game/quests/AdjoiningPoint.h"
 #include "game/quests/CompoundPoint.h"
 #include "game/quests/DailyQuestSlot.h"
@@ -229,6 +232,7 @@ void PlayBot::Stage(oc::Engine& engine) {
         sceneStart_ = engine.time().time();
         shopped_ = false;
         gate_ = nullptr;
+        drop_ = nullptr;
         stillFrames_ = 0;
         shop_ = engine.world().FindObjectOfType<ShopUI>(true);
         healPoints_.clear();
@@ -241,9 +245,11 @@ void PlayBot::Stage(oc::Engine& engine) {
     wantsToMove_ = false;
 
     bool busy = Shop(engine);
+    if (!busy) busy = WeaponSlot(engine);
     if (!busy) busy = Heal(engine);
     if (!busy)
         if (QuestPointBase* step = CurrentStep()) busy = PlayStep(engine, *step);
+    if (!busy) busy = PickUp(engine);
     if (!busy) busy = Travel(engine);
     if (!busy) busy = TakeMission(engine);
     if (!busy) {
@@ -430,6 +436,69 @@ bool PlayBot::Travel(oc::Engine& engine) {
     }
     // Paying and travelling both want the player standing still inside.
     GoTo(engine, gate->transform().position(), true);
+    return true;
+}
+
+bool PlayBot::WeaponSlot(oc::Engine& engine) {
+    UIControl* ui = Hud();
+    WeaponSelectionUI* selection =
+        ui && ui->weaponSelectionUI ? ui->weaponSelectionUI->GetComponent<WeaponSelectionUI>() : nullptr;
+    if (!selection) return false;
+    if (selection->isOpen()) {
+        // The slot on offer: bought with money when the purse allows, or through its video.
+        if (!slotTried_ && ++slotFrames_ > 10) {
+            slotTried_ = true;
+            choosingWeapon_ = false;
+            const int i = selection->lockedIndex;
+            if (i >= 0 && i < static_cast<int>(selection->selectionSlots.size()))
+                if (WeaponSelectionSlot* slot = selection->selectionSlots[static_cast<std::size_t>(i)].get()) {
+                    ExtraDataManager* profile = ExtraDataManager::Instance();
+                    const bool video = slot->price == WeaponSelectionSlot::kVideoPrice;
+                    if ((video && WatchVideo()) || (!video && profile && profile->Money() >= slot->price))
+                        if (const auto* r = Autopilot::Pressable(slot->button.get())) return pilot_.Tap(engine, *r), true;
+                }
+        }
+        // Then close it (buying may already have).
+        if (slotTried_ && ++slotFrames_ > 30)
+            if (const auto* r = Autopilot::Pressable(selection->closeBtn.get())) pilot_.Tap(engine, *r);
+        return true;
+    }
+    slotFrames_ = 0;
+    if (choosingWeapon_ && engine.time().time() > nextSlotTry_ - 57) choosingWeapon_ = false;  // never opened
+    // Between missions, when the slot on offer is affordable (or a video), at most once a minute.
+    ExtraDataManager* profile = ExtraDataManager::Instance();
+    const double now = engine.time().time();
+    if (now < nextSlotTry_ || CurrentStep() || !profile) return false;
+    const int i = selection->lockedIndex;
+    if (i < 0 || i >= static_cast<int>(selection->selectionSlots.size())) return false;
+    const WeaponSelectionSlot* offer = selection->selectionSlots[static_cast<std::size_t>(i)].get();
+    if (!offer || (offer->price != WeaponSelectionSlot::kVideoPrice && profile->Money() < offer->price)) return false;
+    auto* driver = Player()->GetComponent<DriveVehicle>();
+    if (driver && driver->inVehicle) return false;
+    pilot_.ReleaseStick(engine);
+    PressKey(engine, "q");
+    nextSlotTry_ = now + 60;
+    slotTried_ = false;
+    choosingWeapon_ = true;
+    return true;
+}
+
+bool PlayBot::PickUp(oc::Engine& engine) {
+    const double now = engine.time().time();
+    ExtraCollectible* drop = drop_.get();
+    if (drop && (!drop->object().activeInHierarchy() || now > dropUntil_)) drop = nullptr, drop_ = nullptr;
+    if (!drop && --dropSearch_ <= 0) {
+        // Drops come and go: look around twice a second (a search visits every object).
+        dropSearch_ = 15;
+        const oc::Vec3 at = Player()->transform().position();
+        float best = 25;  // metres
+        for (ExtraCollectible* c : engine.world().FindObjectsOfType<ExtraCollectible>())
+            if (const float d = Flat(c->transform().position(), at); d < best) best = d, drop = c;
+        drop_ = drop;
+        dropUntil_ = now + 8;  // out of reach (on a roof, say): give up on it
+    }
+    if (!drop) return false;
+    GoTo(engine, drop->transform().position(), false);
     return true;
 }
 

@@ -25,6 +25,8 @@ class AdjoiningPoint;
 class HealPoint;
 class MainMenu;
 class ShopUI;
+class ExtraCollectible;
+class WeaponSelectionUI;
 class QuestPointBase;
 
 namespace overcity {
@@ -48,6 +50,8 @@ public:
     bool Menu(oc::Engine& engine, MainMenu& menu);
     // In a stage, when no pop-up needs an answer.
     void Stage(oc::Engine& engine);
+    // It opened the weapon selection to buy a slot: leave the screen open for it.
+    bool choosingWeapon() const { return choosingWeapon_; }
 
 private:
     enum class MenuStep { Reward, Quests, Characters, Done };
@@ -66,6 +70,10 @@ private:
     bool Heal(oc::Engine& engine);
     bool Shop(oc::Engine& engine);
     bool Travel(oc::Engine& engine);
+    // Opens the weapon selection (the switch key) and buys the slot on offer when affordable.
+    bool WeaponSlot(oc::Engine& engine);
+    // Walks to a drop lying near (ammunition, money, healing, weapons).
+    bool PickUp(oc::Engine& engine);
     bool TakeMission(oc::Engine& engine);
     void Unstick(oc::Engine& engine);
     void PressKey(oc::Engine& engine, const char* key);
@@ -95,6 +103,12 @@ private:
     int stillFrames_ = 0;
     bool wantsToMove_ = false;
     int shopFrames_ = 0;
+    bool slotTried_ = false, choosingWeapon_ = false;
+    double nextSlotTry_ = 0;
+    int slotFrames_ = 0;
+    oc::Ref<ExtraCollectible> drop_;
+    double dropUntil_ = 0;
+    int dropSearch_ = 0;
 };
 
 }  // namespace overcity
