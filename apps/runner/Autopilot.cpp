@@ -13,14 +13,9 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GemCollectible.h"
 #include "game/core/MainMenu.h"
-#include "game/core/TutorialPanel.h"
+#include "game/core/ScreenManager.h"
+#include "game/quests/QuestSelectionUI.h"
 #include "game/core/UIControl.h"
-#include "game/progression/CharacterTrialUI.h"
-#include "game/progression/VideoOfferPopup.h"
-#include "game/progression/WeaponSelectionUI.h"
-#include "game/quests/QuestSlotUI.h"
-#include "game/services/InterReward.h"
-#include "game/player/DeadUI.h"
 #include "game/player/InteractBtn.h"
 #include "game/services/PopupGDPR.h"
 #include "game/vehicles/DriveVehicle.h"
@@ -73,19 +68,39 @@ void Collect(const oc::World& w, std::vector<oc::Ref<T>>& into) {
 void Autopilot::FindPopups(oc::Engine& engine) {
     const oc::World& w = engine.world();
     Collect(w, consent_);
-    Collect(w, interOffers_);
-    Collect(w, trials_);
-    Collect(w, questCards_);
     Collect(w, menus_);
-    Collect(w, deadScreens_);
-    Collect(w, weaponPanels_);
-    Collect(w, videoOffers_);
-    Collect(w, tutorialPanels_);
 }
 
 bool Autopilot::AnswerPopups(oc::Engine& engine) {
-    // The screens that can ask something are collected now and then (a search visits every
-    // object of the world); between searches only those are looked at.
+    // In a stage every screen that asks something is the screens owner's: answer the top one.
+    // Missions are taken (the ordinary one); everything else gets its neutral answer (no,
+    // thanks; cancel; close; give up and respawn rather than wait in the revive window).
+    if (ScreenManager::HaveInstance())
+        if (auto top = ScreenManager::Instance()->Top()) {
+            // A screen the play mode opened to use (the shop, the weapon selection) is its own.
+            if (play_ && play_->Uses(top->name)) return false;
+            if (top->answers.empty()) return false;
+            auto find = [&](const char* name) -> const ScreenManager::Answer* {
+                for (const auto& a : top->answers)
+                    if (a.name == name) return &a;
+                return nullptr;
+            };
+            const ScreenManager::Answer* pick = &top->answers.front();
+            // The play mode now and then says yes to a video: the premium mission, a revive, an offer.
+            const bool video = play_ && play_->WatchVideo();
+            if (top->name == QuestSelectionUI::kScreenName) {
+                if (const auto* a = video ? find("premium") : nullptr) pick = a;
+                else if (const auto* b = find("accept")) pick = b;
+            } else if (video) {
+                if (const auto* a = find("revive")) pick = a;
+                else if (const auto* b = find("accept")) pick = b;
+            }
+            if (const auto* r = pick->button ? pick->button->GetComponent<oc::RectTransform>() : nullptr)
+                return Tap(engine, *r), true;
+            return false;
+        }
+    // The boot screen and the menu are searched now and then (a search visits every object of
+    // the world); between searches only those are looked at.
     if (popupSearch_-- <= 0) {
         popupSearch_ = kPopupSearchFrames;
         FindPopups(engine);
@@ -93,50 +108,13 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     // Consent: agree, as most players do.
     for (const auto& p : consent_)
         if (const auto* r = p ? Pressable(p->btnAgree.get()) : nullptr) return Tap(engine, *r), true;
-    // The interstitial's money offer: no, thanks.
-    for (const auto& p : interOffers_)
-        if (const auto* r = p ? Pressable(p->declineBtn.get()) : nullptr) return Tap(engine, *r), true;
-    // The character trial offered at a later stage start: no, thanks (once its cancel button
-    // has grown in).
-    for (const auto& t : trials_)
-        if (t && t->isShowing() && t->cancelBtn && t->cancelBtn->transform().localScale().x > 0.9f)
-            if (const auto* r = Pressable(t->cancelBtn.get())) return Tap(engine, *r), true;
-    // Fallen (a boss, say): give up and respawn rather than wait in the revive window (the
-    // play mode sometimes revives through the video).
-    for (const auto& d : deadScreens_)
-        if (d && d->reviveWindow && d->reviveWindow->activeInHierarchy()) {
-            if (play_ && play_->WatchVideo())
-                if (const auto* r = Pressable(d->reviveBtn.get())) return Tap(engine, *r), true;
-            if (const auto* r = Pressable(d->cancelBtn.get())) return Tap(engine, *r), true;
-        }
-    // The weapon-switch tutorial after a respawn: close it.
-    for (const auto& ws : weaponPanels_)
-        if (ws && ws->isOpen() && !(play_ && play_->choosingWeapon()))
-            if (const auto* r = Pressable(ws->closeBtn.get())) return Tap(engine, *r), true;
-    // A video offer (low health, the abilities, ammunition...) pauses play: no, thanks.
-    for (const auto& p : videoOffers_)
-        if (p && p->IsShowing()) {
-            if (play_ && play_->WatchVideo())
-                if (const auto* r = Pressable(p->acceptBtn.get())) return Tap(engine, *r), true;
-            if (const auto* r = Pressable(p->declineBtn.get())) return Tap(engine, *r), true;
-        }
-    // The mission offer screen: take the ordinary mission (the play mode sometimes takes the
-    // premium one through its video).
-    if (play_ && play_->WatchVideo())
-        for (const auto& card : questCards_)
-            if (const auto* r = card ? Pressable(card->acceptPremiumBtn.get()) : nullptr) return Tap(engine, *r), true;
-    for (const auto& card : questCards_)
-        if (const auto* r = card ? Pressable(card->acceptBtn.get()) : nullptr) return Tap(engine, *r), true;
-    // The arrival's tutorial card: any tap closes it.
-    for (const auto& p : tutorialPanels_)
-        if (p && p->isActiveAndEnabled())
-            if (const auto* r = p->GetComponent<oc::RectTransform>()) return Tap(engine, *r), true;
     // The menu: the play mode claims, unlocks and looks around first; then play.
     if (play_)
         for (const auto& m : menus_)
             if (m && m->isActiveAndEnabled() && !(m->loadingCanvas && m->loadingCanvas->activeSelf()) &&
                 play_->Menu(engine, *m))
                 return true;
+    // The menu: play.
     for (const auto& m : menus_)
         if (const auto* r = m ? Pressable(m->playButton.get()) : nullptr;
             r && !(m->loadingCanvas && m->loadingCanvas->activeSelf()))

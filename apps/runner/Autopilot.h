@@ -2,7 +2,8 @@
 // Plays the game through the input layer as a person would: it taps on-screen buttons with a
 // finger (a press one frame, the release the next) and walks by holding a second finger on
 // the "Movement" joystick. It answers the consent pop-up, presses play in the menu, declines
-// the interstitial offers and the character trial, and in a stage either stands still
+// the interstitial offers and the character trial (every screen of a stage through the
+// screens owner's top screen), and in a stage either stands still
 // ("idle"), walks toward the nearest gem that is out ("walk"), or walks to the nearest
 // vehicle, taps the vehicle button, and drives with a finger on the throttle pedal, steering
 // now and then and backing off walls ("drive"). "none" touches nothing (screenshots of a
@@ -23,16 +24,9 @@ class RectTransform;
 class Joystick;
 }  // namespace oc
 
-class CharacterTrialUI;
-class DeadUI;
-class VideoOfferPopup;
-class WeaponSelectionUI;
 class GemCollectible;
-class InterReward;
 class MainMenu;
 class PopupGDPR;
-class QuestSlotUI;
-class TutorialPanel;
 
 namespace overcity {
 
@@ -80,14 +74,7 @@ private:
     int retargetFrames_ = 0, popupSearch_ = 0;
     static constexpr int kRetargetFrames = 10, kPopupSearchFrames = 30;
     std::vector<oc::Ref<PopupGDPR>> consent_;
-    std::vector<oc::Ref<InterReward>> interOffers_;
-    std::vector<oc::Ref<CharacterTrialUI>> trials_;
-    std::vector<oc::Ref<QuestSlotUI>> questCards_;
     std::vector<oc::Ref<MainMenu>> menus_;
-    std::vector<oc::Ref<DeadUI>> deadScreens_;
-    std::vector<oc::Ref<WeaponSelectionUI>> weaponPanels_;
-    std::vector<oc::Ref<VideoOfferPopup>> videoOffers_;
-    std::vector<oc::Ref<TutorialPanel>> tutorialPanels_;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;

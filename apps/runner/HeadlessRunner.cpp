@@ -3,6 +3,7 @@
 #include "apps/runner/Autopilot.h"
 #include "apps/runner/SessionInvariants.h"
 #include "apps/runner/SessionStats.h"
+#include "apps/runner/StallWatch.h"
 #include "engine/core/Singletons.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/population/AIContoller.h"
@@ -131,8 +132,10 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     Autopilot autopilot(options.autopilot, options.seed, options.watch);
     SessionInvariants invariants(engine);
     SessionStats stats(engine);
-    // Pop-ups slow game time to a crawl; never let a stuck pause run for ever.
-    const auto maxFrames = static_cast<long long>(options.seconds * options.fps * 50) + 100;
+    // Pop-ups slow game time to a crawl; a pause nobody answers, or a session that needs far
+    // more frames than its game time, is stopped and reported as stalled.
+    const long long maxFrames = StallWatch::FrameCap(options.seconds, options.fps);
+    StallWatch stall;
     std::vector<double> costs;
     costs.reserve(static_cast<std::size_t>(options.seconds * options.fps) + 16);
     Progress progress(out, options.seconds);
@@ -148,9 +151,13 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         costs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         ++frames;
         progress.Update(engine.time().time());
+        if (stall.Check(engine)) break;
         if (options.strict && invariants.broken()) break;
     }
-    progress.Finish();
+    if (!stall.stalled() && frames >= maxFrames && engine.time().time() < options.seconds - 1e-9)
+        stall.FrameCapReached(engine, frames);
+    if (stall.stalled()) std::fputc('\n', out);
+    else progress.Finish();
     invariants.Finish();
 
     SessionReport report;
@@ -179,6 +186,8 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         report.vehiclesReused = population->stats.vehiclesReused;
     }
     FillPlayReport(report, invariants, stats);
+    report.stalled = stall.stalled();
+    report.stallReason = stall.reason();
     if (hooks.fillReport) hooks.fillReport(engine, report);
     std::fputs(report.ToText().c_str(), out);
     if (!options.report.empty() &&
@@ -190,6 +199,10 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         !oc::WriteFileAtomically(options.dataDir / "ledger.jsonl", invariants.ledger().ToJsonLines(), &error))
         std::fprintf(err, "overcity: ledger not written: %s\n", error.c_str());
     if (reportOut) *reportOut = report;
+    if (report.stalled) {
+        std::fprintf(err, "overcity: stalled: %s\n", report.stallReason.c_str());
+        return 3;
+    }
     if (options.strict && invariants.broken()) {
         std::fprintf(err, "overcity: %d session invariant(s) broken\n", invariants.total());
         return 3;

@@ -96,6 +96,10 @@ float Flat(const oc::Vec3& a, const oc::Vec3& b) {
 
 PlayBot::PlayBot(Autopilot& pilot, std::uint32_t seed, double watch) : pilot_(pilot), rng_(seed), watch_(watch) {}
 
+bool PlayBot::Uses(const std::string& screen) const {
+    return (choosingWeapon_ && screen == WeaponSelectionUI::kScreenName) || (shopping_ && screen == ShopUI::kScreenName);
+}
+
 bool PlayBot::WatchVideo() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < watch_; }
 
 bool PlayBot::TapObject(oc::Engine& engine, const oc::Object* o) {
@@ -390,6 +394,7 @@ bool PlayBot::Shop(oc::Engine& engine) {
         if (shopFrames_ > 45 || shopped_) {
             if (const auto* r = Autopilot::Pressable(shop->closeBtn.get())) pilot_.Tap(engine, *r);
             shopped_ = true;
+            shopping_ = false;
         }
         return true;
     }
@@ -400,7 +405,7 @@ bool PlayBot::Shop(oc::Engine& engine) {
     if (!profile || profile->Money() < 100) return false;
     if (const auto* r = Autopilot::Pressable(shop->shopBtn.get())) {
         pilot_.ReleaseStick(engine);
-        pilot_.Tap(engine, *r);
+        shopping_ = pilot_.Tap(engine, *r);
         return true;
     }
     return false;

@@ -50,8 +50,8 @@ public:
     bool Menu(oc::Engine& engine, MainMenu& menu);
     // In a stage, when no pop-up needs an answer.
     void Stage(oc::Engine& engine);
-    // It opened the weapon selection to buy a slot: leave the screen open for it.
-    bool choosingWeapon() const { return choosingWeapon_; }
+    // It opened this screen to use it (the shop, the weapon selection): leave it open for it.
+    bool Uses(const std::string& screen) const;
 
 private:
     enum class MenuStep { Reward, Quests, Characters, Done };
@@ -103,7 +103,7 @@ private:
     int stillFrames_ = 0;
     bool wantsToMove_ = false;
     int shopFrames_ = 0;
-    bool slotTried_ = false, choosingWeapon_ = false;
+    bool slotTried_ = false, choosingWeapon_ = false, shopping_ = false;
     double nextSlotTry_ = 0;
     int slotFrames_ = 0;
     oc::Ref<ExtraCollectible> drop_;

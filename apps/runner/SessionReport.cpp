@@ -28,6 +28,7 @@ std::string SessionReport::ToText() const {
     std::string s;
     s += fmt::format("session: seed {}, scene \"{}\"\n", seed, scene);
     s += fmt::format("  game time   {:.1f} s in {} frames\n", gameSeconds, frames);
+    if (stalled) s += fmt::format("  stalled     {}\n", stallReason);
     s += fmt::format("  wall time   {:.2f} s for {:.1f} s of simulated time: {:.1f}x real time\n", wallSeconds,
                      simulatedSeconds, speedup());
     s += fmt::format("  frame cost  p50 {:.3f} ms, p90 {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms\n", frameP50, frameP90,
@@ -65,6 +66,8 @@ nlohmann::ordered_json SessionReport::ToJson() const {
     j["scene"] = scene;
     j["gameSeconds"] = gameSeconds;
     j["frames"] = frames;
+    j["stalled"] = stalled;
+    if (stalled) j["stallReason"] = stallReason;
     j["simulatedSeconds"] = simulatedSeconds;
     j["wallSeconds"] = wallSeconds;
     j["speedup"] = speedup();

@@ -25,6 +25,9 @@ struct SessionReport {
     bool havePopulation = false;
     int humansSpawned = 0, humansReused = 0, humansRecycled = 0, humansLive = 0;
     int vehiclesSpawned = 0, vehiclesReused = 0;
+    // The session stopped short: a pause nobody could answer, or the frame cap.
+    bool stalled = false;
+    std::string stallReason;
     // What was played (missions, deaths, revives, arrests, unlocks), as JSON and as text lines.
     nlohmann::ordered_json activity;
     std::string activityText;

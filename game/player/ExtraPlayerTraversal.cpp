@@ -21,7 +21,7 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GlobalAudioManager.h"
 #include "game/core/UIControl.h"
-#include "game/overlays/UIFocusUtility.h"
+#include "game/core/ScreenManager.h"
 #include "game/player/AbilityButtonUI.h"
 #include "game/player/CameraController.h"
 #include "game/player/CrossHair.h"
@@ -492,12 +492,8 @@ void ExtraPlayerTraversal::UpdateClimbPrompt() {
     const bool inReach = climb->climbableInReach();
     if (inReach && !showing) {
         btn->Activate(false);
-        if (showClimbTut && ui->uIFocusUtility && btn->climbBtn) {
-            ui->uIFocusUtility->SetRingColor(oc::Color(1, 1, 1, 1));
-            ui->uIFocusUtility->SetCanvasOrder(1);
-            ui->uIFocusUtility->Focus(*btn->climbBtn, true, true, false);
-            focusing_ = true;
-        }
+        if (showClimbTut && btn->climbBtn)
+            focusing_ = ScreenManager::Instance()->Spotlight("ClimbTutorial", *btn->climbBtn, 1, true, true, false);
     } else if (!inReach && climbShowing) {
         btn->Deactivate();
     }
@@ -539,7 +535,7 @@ void ExtraPlayerTraversal::OnClimb() {
         showClimbTut = false;
         engine().prefs().SetInt("FirstTimeClimb", 1);
         if (focusing_) {
-            if (UIControl* ui = Hud(); ui && ui->uIFocusUtility) ui->uIFocusUtility->UnFocus();
+            if (ScreenManager::HaveInstance()) ScreenManager::Instance()->EndSpotlight();
             focusing_ = false;
         }
     }

@@ -5,7 +5,7 @@
 #include "game/core/CurrencyUI.h"
 #include "game/core/UIControl.h"
 #include "game/core/ExtraDataManager.h"
-#include "game/progression/StageAccess.h"
+#include "game/core/ScreenManager.h"
 #include "game/services/MarlinAdManager.h"
 
 OC_REGISTER_COMPONENT(CurrencyRewardUI)
@@ -42,13 +42,15 @@ void CurrencyRewardUI::OnCreate() {
 void CurrencyRewardUI::Show() {
     showing_ = true;
     object().SetActive(true);
-    stage_access::Pause();
+    ScreenManager::Instance()->Open({ScreenName(), &object(), true, {{"decline", declineBtn}, {"accept", acceptBtn}}});
 }
 
+std::string CurrencyRewardUI::ScreenName() const { return "CurrencyReward." + counter; }
+
 void CurrencyRewardUI::GetInter() {
-    stage_access::Resume();
     showing_ = false;
     object().SetActive(false);
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(ScreenName());
 }
 
 void CurrencyRewardUI::GetReward() {

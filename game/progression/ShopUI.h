@@ -12,6 +12,7 @@ class Label;
 class ShopUI : public oc::Component {
     OC_COMPONENT(ShopUI)
 public:
+    static constexpr const char* kScreenName = "Shop";
     static constexpr const char* kNotEnoughMoney = "Not enough money";
     static constexpr const char* kNotEnoughGem = "Not enough gem";
 

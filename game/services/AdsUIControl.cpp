@@ -3,8 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Joystick.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/UIControl.h"
 #include "game/services/AdsBreakUI.h"
+#include "game/services/InterReward.h"
 #include "game/services/InterUI.h"
 #include "game/services/KestrelRemoteConfig.h"
 #include "game/services/PopupRateGame.h"
@@ -62,12 +64,9 @@ void AdsUIControl::OnUpdate() {
 }
 
 oc::Routine AdsUIControl::Opportunity() {
+    // An opportunity never opens over another screen, a spotlight or a fallen player.
     const oc::WaitRealSeconds recheck(kExclusiveRecheckSeconds);
-    for (;;) {
-        ExtraStageManager* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-        if (!stage || !stage->UIControl || !stage->UIControl->IsExclusiveUIShowing()) break;
-        co_await recheck;
-    }
+    while (!ScreenManager::Instance()->IsFree()) co_await recheck;
     oc::Prefs& prefs = engine().prefs();
     int interShow = prefs.GetInt(kInterShowKey, 0);
     if (interShow < kMaxInterShow) prefs.SetInt(kInterShowKey, ++interShow);
@@ -95,6 +94,7 @@ void AdsUIControl::ResetTimer(bool) {
     if (interUI) interUI->Close();
     if (adsBreakUI) adsBreakUI->Close();
     currentInterTime = interTime;
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->CancelPending(InterReward::kScreenName);
     // A routine that stops itself ends at its next wait, so calling this from inside it is safe.
     if (opportunity_) StopRoutine(opportunity_);
 }

@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/UIControl.h"
-#include "game/overlays/UIFocusUtility.h"
+#include "game/core/ScreenManager.h"
 #include "game/player/ExtraInputManager.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/player/InteractBtn.h"
@@ -99,13 +99,8 @@ void DriveVehicle::OnTriggerEnter(oc::Collider& other) {
     if (!control || control->dying()) return;
     ShowInteract(true);
     if (!engine().prefs().HasKey(kFirstTimeDriveKey))
-        if (UIControl* ui = Hud(); ui && ui->uIFocusUtility)
-            if (InteractBtn* b = InteractButton(); b && b->vehicleBtn) {
-                UIFocusUtility& focus = *ui->uIFocusUtility;
-                focus.SetRingColor(oc::Color{1, 1, 1, 1});
-                focus.SetCanvasOrder(1);
-                focus.Focus(*b->vehicleBtn, true, true, false);
-            }
+        if (InteractBtn* b = InteractButton(); b && b->vehicleBtn)
+            ScreenManager::Instance()->Spotlight("FirstDriveTutorial", *b->vehicleBtn, 1, true, true, false);
     canEnter = true;
     vehicleControl = control;
     vehicleComponent = control->vehicleComponent;
@@ -146,7 +141,7 @@ void DriveVehicle::GetInVehicle() {
         return;
     }
     engine().prefs().SetInt(kFirstTimeDriveKey, 1);
-    if (UIControl* ui = Hud(); ui && ui->uIFocusUtility) ui->uIFocusUtility->UnFocus();
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->EndSpotlight();
     if (auto* holster = GetComponent<oc::WeaponHolster>()) holster->ForceHideMelee();
     ComponentsStatus(false);
     if (oc::ControllerInput* in = characterComponents.playerControl.get()) {

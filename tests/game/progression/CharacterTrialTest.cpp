@@ -9,6 +9,7 @@
 #include "game/core/CharacterModelInfo.h"
 #include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
+#include "game/core/ScreenManager.h"
 #include "game/progression/CharacterTrialItem.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/progression/UnlockRule.h"
@@ -130,6 +131,7 @@ TEST_F(CharacterTrialCityTest, ACharacterTrialChangesThePlayersBodyButNotTheProf
     ASSERT_NE(control, nullptr);
     auto* trial = stageManager->UIControl->characterTrialUI->GetComponent<CharacterTrialUI>();
     ASSERT_NE(trial, nullptr);
+    ASSERT_TRUE(ScreenManager::Instance()->IsFree()) << ScreenManager::Instance()->Describe();
     trial->Show(false);
     CharacterTrialItem& offer = *trial->trialOptions[0];
     ASSERT_TRUE(offer.modelInfo);

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/core/CurrencyUI.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/player/ExtraCharacterSkill.h"
 #include "game/player/ExtraPlayerControl.h"
@@ -284,7 +285,7 @@ TEST_F(StageOffersTest, TheLowHealthOfferHealsFullyAndHandsOverAWeaponWithFiveCl
     EXPECT_FALSE(heal.IsShowing()) << "shown at " << shownAt << ", not again before " << shownAt + 15;
     Seconds(3, 0.25);
     heal.Show();
-    EXPECT_TRUE(heal.IsShowing());
+    EXPECT_TRUE(heal.IsShowing()) << ScreenManager::Instance()->Describe();
 }
 
 TEST_F(StageOffersTest, StandingInTheShopPointOpensTheShopForThePlayerOnly) {
