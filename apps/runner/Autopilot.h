@@ -9,6 +9,8 @@
 // now and then and backing off walls ("drive"). "none" touches nothing (screenshots of a
 // screen as it first appears).
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/core/Ref.h"
 
 namespace oc {
+class Button;
 class Engine;
 class RectTransform;
 class Joystick;
@@ -27,14 +30,22 @@ class PopupGDPR;
 
 namespace overcity {
 
+class PlayBot;
+
 class Autopilot {
 public:
-    explicit Autopilot(std::string mode) : mode_(std::move(mode)) {}
+    // mode: play, walk, drive, idle or none; seed and watch (the chance of saying yes to a
+    // video) steer the play mode's choices.
+    explicit Autopilot(std::string mode, std::uint32_t seed = 1, double watch = 0.3);
+    ~Autopilot();
     // Before each frame.
     void BeforeFrame(oc::Engine& engine);
     int taps() const { return taps_; }
+    // An active, interactable button's rectangle, or null.
+    static const oc::RectTransform* Pressable(const oc::Button* b);
 
 private:
+    friend class PlayBot;
     // Starts a tap on the centre of a rectangle; false when one is already under way.
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
     bool AnswerPopups(oc::Engine& engine);
@@ -43,6 +54,12 @@ private:
     // Holds the Movement joystick towards a world point; false when the stick cannot be used.
     bool WalkToward(oc::Engine& engine, const oc::Vec3& point);
     void Drive(oc::Engine& engine);
+    // At the wheel: full throttle, steering toward target when one is given (else a turn now
+    // and then), backing off when stuck.
+    void DriveToward(oc::Engine& engine, const oc::Vec3* target);
+    void LiftPedals(oc::Engine& engine);
+    // Taps the vehicle button (in or out) when it shows; false when it does not.
+    bool TapVehicleButton(oc::Engine& engine);
     // Keeps a finger on an on-screen control while hold is set, lifts it otherwise.
     void Hold(oc::Engine& engine, int finger, bool& down, const oc::RectTransform* target, bool hold);
     void ReleaseStick(oc::Engine& engine);
@@ -50,6 +67,7 @@ private:
     void Flourish(oc::Engine& engine);
 
     std::string mode_;
+    std::unique_ptr<PlayBot> play_;
     // Gems already walked to: until they can be picked up, the walk moves on to the next.
     std::vector<const void*> visited_;
     oc::Ref<GemCollectible> gemTarget_;

@@ -1,6 +1,8 @@
 #include "apps/runner/HeadlessRunner.h"
 
 #include "apps/runner/Autopilot.h"
+#include "apps/runner/SessionInvariants.h"
+#include "apps/runner/SessionStats.h"
 #include "apps/runner/StallWatch.h"
 #include "engine/core/Singletons.h"
 #include "game/core/ExtraDataManager.h"
@@ -11,6 +13,8 @@
 #include "platform/services/Services.h"
 
 #include <chrono>
+
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -86,6 +90,25 @@ private:
 
 }  // namespace
 
+void FillPlayReport(SessionReport& report, const SessionInvariants& invariants, const SessionStats& stats) {
+    report.activity = stats.ToJson();
+    // The first money or gems paid for something to keep (balance: time to the first purchase).
+    double firstPurchase = -1;
+    for (const auto& e : invariants.ledger().entries())
+        if (e.delta < 0 && (e.cause == CurrencyCause::ShopPurchase || e.cause == CurrencyCause::Unlock)) {
+            firstPurchase = e.gameTime;
+            break;
+        }
+    report.activity["firstPurchaseAt"] = firstPurchase;
+    report.activityText = stats.ToText();
+    const auto& ledger = invariants.ledger();
+    if (ledger.started()) report.ledger = ledger.Summary(report.money, report.gems);
+    report.invariantBreaks = invariants.total();
+    report.invariants = invariants.ToJson();
+    for (const auto& b : invariants.breaks())
+        report.invariantLines.push_back(fmt::format("{:.1f} s {}: {} [{}]", b.gameTime, b.kind, b.detail, b.trace));
+}
+
 oc::EngineConfig SessionConfig(const RunnerOptions& options) {
     oc::EngineConfig config;
     config.seed = options.seed;
@@ -125,6 +148,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     oc::EngineConfig config = SessionConfig(options);
     config.stderrLevel = oc::LogLevel::Warning;
     oc::Engine engine(config);
+    if (auto day = oc::CivilDate::ParseShortDate(options.day)) engine.time().wallClock().SetToday(*day);
     if (!engine.assets().errors().empty()) {
         std::fprintf(err, "overcity: the content in %s has %zu error(s); the first: %s\n",
                      options.contentDir.string().c_str(), engine.assets().errors().size(),
@@ -137,7 +161,9 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     }
 
     const double dt = 1.0 / options.fps;
-    Autopilot autopilot(options.autopilot);
+    Autopilot autopilot(options.autopilot, options.seed, options.watch);
+    SessionInvariants invariants(engine);
+    SessionStats stats(engine);
     // Pop-ups slow game time to a crawl; a pause nobody answers, or a session that needs far
     // more frames than its game time, is stopped and reported as stalled.
     const long long maxFrames = StallWatch::FrameCap(options.seconds, options.fps);
@@ -152,15 +178,19 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         if (hooks.beforeFrame) hooks.beforeFrame(engine);
         else autopilot.BeforeFrame(engine);
         engine.Step(dt);
+        invariants.AfterFrame();
+        stats.AfterFrame();
         costs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         ++frames;
         progress.Update(engine.time().time());
         if (stall.Check(engine)) break;
+        if (options.strict && invariants.broken()) break;
     }
     if (!stall.stalled() && frames >= maxFrames && engine.time().time() < options.seconds - 1e-9)
         stall.FrameCapReached(engine, frames);
     if (stall.stalled()) std::fputc('\n', out);
     else progress.Finish();
+    invariants.Finish();
 
     SessionReport report;
     report.seed = options.seed;
@@ -190,6 +220,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         report.vehiclesSpawned = population->stats.vehiclesSpawned;
         report.vehiclesReused = population->stats.vehiclesReused;
     }
+    FillPlayReport(report, invariants, stats);
     report.stalled = stall.stalled();
     report.stallReason = stall.reason();
     if (hooks.fillReport) hooks.fillReport(engine, report);
@@ -199,9 +230,16 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         std::fprintf(err, "overcity: report not written: %s\n", error.c_str());
         return 2;
     }
+    if (!options.dataDir.empty() &&
+        !oc::WriteFileAtomically(options.dataDir / "ledger.jsonl", invariants.ledger().ToJsonLines(), &error))
+        std::fprintf(err, "overcity: ledger not written: %s\n", error.c_str());
     if (reportOut) *reportOut = report;
     if (report.stalled) {
         std::fprintf(err, "overcity: stalled: %s\n", report.stallReason.c_str());
+        return 3;
+    }
+    if (options.strict && invariants.broken()) {
+        std::fprintf(err, "overcity: %d session invariant(s) broken\n", invariants.total());
         return 3;
     }
     return 0;

@@ -34,9 +34,14 @@ oc::EngineConfig SessionConfig(const RunnerOptions& options);
 bool BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks,
                  std::string* error = nullptr);
 
+class SessionInvariants;
+class SessionStats;
+// Copies what the session's checker and statistics gathered into the report.
+void FillPlayReport(SessionReport& report, const SessionInvariants& invariants, const SessionStats& stats);
+
 // Returns the process exit status: 0; 2 when the session cannot run; 3 when it stalled (a
 // pause nobody could answer, or the frame cap): what was open is printed on err and the
-// report says "stalled".
+// report says "stalled"; 3 too with --strict when a session invariant broke.
 int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out = stdout,
                 std::FILE* err = stderr, SessionReport* reportOut = nullptr);
 

@@ -8,6 +8,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "engine/core/WallClock.h"
+
 #ifndef OVERCITY_CONTENT_DIR
 #define OVERCITY_CONTENT_DIR "content"
 #endif
@@ -85,8 +87,25 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     app.add_option("--content", contentDir, "The content folder (default: the one built in)");
     app.add_option("--remote-config", remote, "A JSON file of remote settings served to the game");
     app.add_option("--ads", ads, "Ad network behaviour: fill=F,watch=on|off,network=on|off");
-    app.add_option("--autopilot", o.autopilot, "walk (roam and pick up gems), drive (take the nearest vehicle and drive), idle, or none (touch nothing)")
-        ->check(CLI::IsMember({"walk", "drive", "idle", "none"}));
+    app.add_option("--autopilot", o.autopilot, "play (the whole game, the default), walk (roam and pick up gems), drive (take the nearest vehicle and drive), idle, or none (touch nothing)")
+        ->check(CLI::IsMember({"play", "walk", "drive", "idle", "none"}));
+    app.add_option("--watch", o.watch, "Chance that the play autopilot watches an offered video (default 0.3)")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_flag("--strict", o.strict, "End the session with status 3 when a session invariant breaks");
+    app.add_option("--day", o.day, "The device's date for the session, yyyy-MM-dd (default: today)")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                return oc::CivilDate::ParseShortDate(s) ? std::string() : "--day must be a date yyyy-MM-dd, not \"" + s + "\"";
+            },
+            "DATE"));
+    app.add_option("--sessions", o.sessions, "Balance run: play this many seeded sessions and merge them")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--jobs", o.jobs, "Balance run: sessions played side by side (default 4)")->check(CLI::Range(1, 1024));
+    app.add_option("--days", o.days, "Balance run: sessions per returning player, one a day (default 1)")
+        ->check(CLI::Range(1, 3650));
+    std::string outDir, mergeDir;
+    app.add_option("--out", outDir, "Balance run: the folder for sessions, balance.json and balance.html (default balance)");
+    app.add_option("--merge", mergeDir, "Merge the session files of this folder into balance.json and balance.html");
     app.add_option("--report", report, "Also write the session report to this JSON file");
     app.add_option("--screenshot", screenshot, "Render the session to this PNG after --seconds");
     app.add_option("--start-scene", o.startScene, "Start at this scene instead of the boot scene");
@@ -144,6 +163,9 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     if (!contentDir.empty()) o.contentDir = contentDir;
     o.report = report;
     o.screenshot = screenshot;
+    o.out = outDir;
+    o.merge = mergeDir;
+    o.adsText = ads;
     r.options = o;
     return r;
 }

@@ -55,6 +55,19 @@ std::string SessionReport::ToText() const {
     if (havePopulation)
         s += fmt::format("  population  pedestrians spawned {}, reused {}, recycled {}, live {}; vehicles spawned {}, reused {}\n",
                          humansSpawned, humansReused, humansRecycled, humansLive, vehiclesSpawned, vehiclesReused);
+    s += activityText;
+    if (ledger.is_object())
+        for (const char* c : {"money", "gems"}) {
+            if (!ledger.contains(c)) continue;
+            const auto& k = ledger[c];
+            s += fmt::format("  {:<11} {} -> {}:", c, k["first"].get<long long>(), k["final"].get<long long>());
+            for (const auto& [cause, n] : k["earned"].items()) s += fmt::format(" +{} {}", n.get<long long>(), cause);
+            for (const auto& [cause, n] : k["spent"].items()) s += fmt::format(" -{} {}", n.get<long long>(), cause);
+            s += "\n";
+        }
+    if (invariantBreaks == 0) s += "  invariants  all held\n";
+    else s += fmt::format("  invariants  {} broken\n", invariantBreaks);
+    for (const auto& line : invariantLines) s += "    " + line + "\n";
     return s;
 }
 
@@ -81,6 +94,10 @@ nlohmann::ordered_json SessionReport::ToJson() const {
         j["population"] = {{"humansSpawned", humansSpawned}, {"humansReused", humansReused},
                            {"humansRecycled", humansRecycled}, {"humansLive", humansLive},
                            {"vehiclesSpawned", vehiclesSpawned}, {"vehiclesReused", vehiclesReused}};
+    if (!activity.is_null()) j["activity"] = activity;
+    if (!ledger.is_null()) j["ledger"] = ledger;
+    j["invariantBreaks"] = invariantBreaks;
+    if (!invariants.is_null()) j["invariants"] = invariants;
     return j;
 }
 

@@ -39,6 +39,15 @@ struct SessionReport {
     // The session stopped short: a pause nobody could answer, or the frame cap.
     bool stalled = false;
     std::string stallReason;
+    // What was played (missions, deaths, revives, arrests, unlocks), as JSON and as text lines.
+    nlohmann::ordered_json activity;
+    std::string activityText;
+    // Money and gems by cause (see CurrencyLedger::Summary).
+    nlohmann::ordered_json ledger;
+    // Broken session invariants: the count and the first breaks in full.
+    int invariantBreaks = 0;
+    nlohmann::ordered_json invariants;
+    std::vector<std::string> invariantLines;
 
     double speedup() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
     // Fills the percentiles from per-frame costs in seconds (the vector is reordered).

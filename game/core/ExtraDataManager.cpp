@@ -35,14 +35,18 @@ void ExtraDataManager::OnCreate() {
 
 // --- money, gems, model, skins ---
 
-void ExtraDataManager::SetMoney(int value) {
+void ExtraDataManager::SetMoney(int value, CurrencyCause cause) {
+    const int delta = value - _money;
     _money = value;
     MoneyChanged.Raise(value);
+    if (delta != 0) BalanceChanged.Raise(Currency::Money, delta, value, cause);
 }
 
-void ExtraDataManager::SetGem(int value) {
+void ExtraDataManager::SetGem(int value, CurrencyCause cause) {
+    const int delta = value - _gem;
     _gem = value;
     GemChanged.Raise(value);
+    if (delta != 0) BalanceChanged.Raise(Currency::Gem, delta, value, cause);
 }
 
 void ExtraDataManager::SetCurrentModelID(std::string_view id) {
@@ -201,8 +205,8 @@ void ExtraDataManager::LoadGame(bool constructPlayerData) {
     }
     auto record = std::make_shared<SaveData>(std::move(*parsed));
 
-    SetMoney(record->money);
-    SetGem(record->gem);
+    SetMoney(record->money, CurrencyCause::Load);
+    SetGem(record->gem, CurrencyCause::Load);
     lastMap = record->lastMap;
     if (record->modelID) SetCurrentModelID(*record->modelID);
     currentWeaponSkin = record->currentWeaponSkin;
@@ -231,7 +235,7 @@ void ExtraDataManager::LoadGame(bool constructPlayerData) {
         record->health = 100;
         record->itemList.emplace();
         const int penalty = std::clamp(Money() / 2, 0, kDeathPenaltyCap);
-        SetMoney(Money() - penalty);
+        SetMoney(Money() - penalty, CurrencyCause::DeathPenalty);
     }
 
     if (constructPlayerData) {

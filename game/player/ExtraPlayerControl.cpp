@@ -434,6 +434,7 @@ void ExtraPlayerControl::PlaceAt(const oc::Vec3& position, const oc::Quat& rotat
     if (movement) return movement->PlaceAt(position, rotation);
     transform().SetPositionAndRotation(position, rotation);
     if (rbody) rbody->velocity = oc::Vec3(0);
+    ++placements;
 }
 
 bool ExtraPlayerControl::IsMovementLockedByAnimation() const {

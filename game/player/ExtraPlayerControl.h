@@ -52,6 +52,9 @@ public:
     oc::Ref<CharacterModelInfo> currentModel;
     oc::Ref<oc::LineRenderer> grapplingHook;
     bool canSwitchWeapon = true;
+    // Moves made through PlaceAt (spawn, respawn, arrival at a travel point); the session
+    // checker takes any other jump of the player as a fault.
+    int placements = 0;
 
     // Gathered at creation.
     oc::Ref<oc::CharacterController> characterController;

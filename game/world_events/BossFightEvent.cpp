@@ -163,8 +163,8 @@ void BossFightEvent::Restore() {
 void BossFightEvent::OnBossDefeated(BossFight&) {
     if (moneyReward != 0 || gemReward != 0)
         if (ExtraDataManager* profile = ExtraDataManager::Instance()) {
-            profile->SetMoney(profile->Money() + moneyReward);
-            profile->SetGem(profile->Gem() + gemReward);
+            profile->SetMoney(profile->Money() + moneyReward, CurrencyCause::BossReward);
+            profile->SetGem(profile->Gem() + gemReward, CurrencyCause::BossReward);
             profile->SaveGame();
         }
     if (!defeatAnnouncement.empty())

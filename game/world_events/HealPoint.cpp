@@ -49,7 +49,7 @@ void HealPoint::Active() {
         healEffect->SetActive(true);
     }
     player->AddHealth(static_cast<float>(healAmount));
-    profile->SetMoney(profile->Money() - cost);
+    profile->SetMoney(profile->Money() - cost, CurrencyCause::Heal);
 }
 
 void HealPoint::Deactivate() {

@@ -26,6 +26,7 @@ overcity::RunnerOptions Session(const fs::path& data, double seconds, std::uint3
     o.seed = seed;
     o.dataDir = data;
     o.contentDir = OVERCITY_CONTENT_DIR;
+    o.autopilot = "walk";
     return o;
 }
 
