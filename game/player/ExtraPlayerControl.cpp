@@ -431,10 +431,10 @@ void ExtraPlayerControl::SetImmortal(bool immortal) {
 }
 
 void ExtraPlayerControl::PlaceAt(const oc::Vec3& position, const oc::Quat& rotation) {
+    ++placements;
     if (movement) return movement->PlaceAt(position, rotation);
     transform().SetPositionAndRotation(position, rotation);
     if (rbody) rbody->velocity = oc::Vec3(0);
-    ++placements;
 }
 
 bool ExtraPlayerControl::IsMovementLockedByAnimation() const {
