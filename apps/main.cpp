@@ -5,6 +5,7 @@
 
 #include "apps/client/GlWindow.h"
 #include "apps/client/WindowClient.h"
+#include "apps/runner/BalanceRun.h"
 #include "apps/runner/HeadlessRunner.h"
 #include "apps/runner/RunnerOptions.h"
 
@@ -16,6 +17,16 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     overcity::RunnerOptions options = *parsed.options;
+    if (!options.merge.empty()) {
+        std::string error;
+        if (!overcity::MergeBalance(options.merge, error)) {
+            std::fprintf(stderr, "overcity: %s\n", error.c_str());
+            return 2;
+        }
+        std::printf("overcity: %s written\n", (options.merge / "balance.html").string().c_str());
+        return 0;
+    }
+    if (options.sessions > 0) return overcity::RunBalance(options);
     if (!options.screenshot.empty()) return overcity::client::RunWindow(options, {});
     if (!options.headless && overcity::client::GlWindow::DisplayAvailable()) return overcity::client::RunWindow(options, {});
     if (!options.headless)

@@ -17,19 +17,26 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 out vec3 vNormal;
+out vec3 vLocal;
 void main() {
     vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+    vLocal = aPos;
     gl_Position = uViewProjection * uModel * vec4(aPos, 1.0);
 })";
 
 const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vLocal;
 uniform vec4 uColor;
+uniform vec4 uStripeColor;
+uniform float uStripes;
 out vec4 fragColor;
 void main() {
     vec3 light = normalize(vec3(0.4, 1.0, -0.3));
     float diffuse = max(dot(normalize(vNormal), light), 0.0);
-    fragColor = vec4(uColor.rgb * (0.45 + 0.55 * diffuse), uColor.a);
+    vec4 base = uColor;
+    if (uStripes > 0.0 && fract((vLocal.x + vLocal.y + vLocal.z) * uStripes) < 0.5) base = uStripeColor;
+    fragColor = vec4(base.rgb * (0.45 + 0.55 * diffuse), base.a);
 })";
 
 const char* kSkyVertex = R"(#version 330 core
@@ -264,11 +271,13 @@ void PrimitiveRenderer::SetCamera(int width, int height, const CameraView& cam) 
     lines_.clear();
 }
 
-void PrimitiveRenderer::Draw(Shape shape, const glm::mat4& model, const glm::vec4& color) {
+void PrimitiveRenderer::Draw(Shape shape, const glm::mat4& model, const glm::vec4& color, const Stripes& stripes) {
     const Mesh& m = meshes_[static_cast<int>(shape)];
     glUseProgram(program_);
     glUniformMatrix4fv(glGetUniformLocation(program_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
     glUniform4fv(glGetUniformLocation(program_, "uColor"), 1, glm::value_ptr(color));
+    glUniform4fv(glGetUniformLocation(program_, "uStripeColor"), 1, glm::value_ptr(stripes.color));
+    glUniform1f(glGetUniformLocation(program_, "uStripes"), stripes.perUnit);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
 }

@@ -22,6 +22,12 @@ struct CameraView {
     float orthographicSize = 5;  // half the view height, metres
 };
 
+// Bands of a second colour across a shape: perUnit bands over its unit mesh; 0 draws none.
+struct Stripes {
+    glm::vec4 color{1, 1, 1, 1};
+    float perUnit = 0;
+};
+
 class PrimitiveRenderer {
 public:
     PrimitiveRenderer() = default;
@@ -39,7 +45,7 @@ public:
     // A view into a part of the screen (pixels from the bottom-left), cleared to one colour.
     void BeginInset(int x, int y, int width, int height, const CameraView& camera, const glm::vec4& clear);
     // model: the shape's unit mesh (1 m box, 1 m diameter sphere, ...) to world.
-    void Draw(Shape shape, const glm::mat4& model, const glm::vec4& color);
+    void Draw(Shape shape, const glm::mat4& model, const glm::vec4& color, const Stripes& stripes = {});
     void DrawLine(const glm::vec3& a, const glm::vec3& b, const glm::vec4& color);
     void EndFrame();
     // The whole window again (after insets), for what draws over the world.

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -98,6 +99,10 @@ void UiPainter::PaintImage(const oc::Image& image, ImDrawList& list, float h) {
     const ImU32 color = ToColor(image.EffectiveColor());
     if ((color >> IM_COL32_A_SHIFT) == 0) return;
     auto P = [h](const oc::Vec3& v) { return ImVec2(v.x, h - v.y); };
+    if (image.sprite && !image.sprite->shapes.empty()) {
+        PaintShapes(*image.sprite, image.EffectiveColor(), c[0], c[2], list, h);
+        return;
+    }
     float fill = image.type == oc::Image::Type::Filled ? std::clamp(image.fillAmount(), 0.0f, 1.0f) : 1.0f;
     if (fill <= 0) return;
     using FM = oc::Image::FillMethod;
@@ -124,6 +129,32 @@ void UiPainter::PaintImage(const oc::Image& image, ImDrawList& list, float h) {
         pts.push_back(P(centre + oc::Vec3(std::sin(a) * half.x, std::cos(a) * half.y, 0)));
     }
     for (std::size_t i = 1; i + 1 < pts.size(); ++i) list.AddTriangleFilled(pts[0], pts[i], pts[i + 1], color);
+}
+
+// A drawn sprite's shapes over the rectangle from bottom-left bl to top-right tr (an upright
+// rectangle: the UI does not rotate images), each tinted by the image's colour.
+void UiPainter::PaintShapes(const oc::Sprite& sprite, const oc::Color& tint, const oc::Vec3& bl, const oc::Vec3& tr,
+                            ImDrawList& list, float h) {
+    const float w = tr.x - bl.x, ht = tr.y - bl.y;
+    for (const oc::SpriteShape& s : sprite.shapes) {
+        const oc::Color c{s.color.r * tint.r, s.color.g * tint.g, s.color.b * tint.b, s.color.a * tint.a};
+        const ImU32 color = ToColor(c);
+        const ImVec2 a(bl.x + s.rect.x * w, h - (bl.y + (s.rect.y + s.rect.w) * ht));
+        const ImVec2 b(bl.x + (s.rect.x + s.rect.z) * w, h - (bl.y + s.rect.y * ht));
+        if (s.kind == oc::SpriteShape::Kind::Ellipse) {
+            const ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+            const float rx = (b.x - a.x) * 0.5f, ry = (b.y - a.y) * 0.5f;
+            constexpr int kSegments = 24;
+            std::vector<ImVec2> pts;
+            for (int i = 0; i < kSegments; ++i) {
+                const float t = 6.2831853f * static_cast<float>(i) / kSegments;
+                pts.emplace_back(centre.x + std::cos(t) * rx, centre.y + std::sin(t) * ry);
+            }
+            list.AddConvexPolyFilled(pts.data(), kSegments, color);
+        } else {
+            list.AddRectFilled(a, b, color);
+        }
+    }
 }
 
 void UiPainter::PaintLabel(const oc::Label& label, ImDrawList& list, float h) {

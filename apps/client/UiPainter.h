@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 struct ImDrawList;
 struct ImFont;
 
@@ -14,6 +16,7 @@ class Engine;
 class Graphic;
 class Image;
 class Label;
+class Sprite;
 }  // namespace oc
 
 namespace overcity::client {
@@ -27,6 +30,8 @@ public:
 private:
     void PaintImage(const oc::Image& image, ImDrawList& list, float screenHeight);
     void PaintLabel(const oc::Label& label, ImDrawList& list, float screenHeight);
+    void PaintShapes(const oc::Sprite& sprite, const oc::Color& tint, const oc::Vec3& bottomLeft,
+                     const oc::Vec3& topRight, ImDrawList& list, float screenHeight);
 
     ImFont* font_ = nullptr;
     std::vector<oc::Graphic*> order_;

@@ -17,6 +17,7 @@
 #include "apps/client/UiPainter.h"
 #include "apps/client/WorldPainter.h"
 #include "apps/runner/Autopilot.h"
+#include "apps/runner/StallWatch.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -61,16 +62,22 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
         oc::Engine engine(SessionConfig(options));
         auto* input = engine.system<oc::InputSystem>();
         input->SetScreenSize(width, height);
-        BootSession(engine, options, hooks);
+        const bool booted = BootSession(engine, options, hooks, &error);
+        if (!booted) {
+            std::fprintf(stderr, "overcity: %s\n", error.c_str());
+            status = 2;
+        }
 
         SdlInputMap map;
         ToneAudio tones;
         if (!screenshot) tones.Init();
         Autopilot autopilot(options.autopilot);
         int w = width, h = height;
-        bool running = true, focused = true;
+        bool running = booted, focused = true;
         auto last = std::chrono::steady_clock::now();
         const double fixedDt = 1.0 / options.fps;
+        const long long frameCap = StallWatch::FrameCap(options.seconds, options.fps);
+        long long frames = 0;
         while (running) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -100,7 +107,12 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
             last = now;
             engine.Step(dt);
             tones.Update(engine);
-            const bool finalFrame = screenshot && engine.time().time() >= options.seconds - 1e-9;
+            // A screenshot session under a pause nobody answers would never get there.
+            const bool capped = screenshot && ++frames >= frameCap;
+            if (capped)
+                std::fprintf(stderr, "overcity: stalled: the frame cap (%lld frames) was reached at game time %.1f s (%s)\n",
+                             frames, engine.time().time(), StallWatch::WhatIsOpen(engine).c_str());
+            const bool finalFrame = screenshot && (engine.time().time() >= options.seconds - 1e-9 || capped);
 
             SDL_GL_GetDrawableSize(window.sdl(), &w, &h);
             PaintWorld(engine, gl, w, h);
@@ -119,6 +131,7 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
                                 engine.scenes().activeSceneName().c_str(), engine.time().time(),
                                 options.screenshot.string().c_str());
                 }
+                if (capped) status = 3;
                 running = false;
             }
             window.Present();

@@ -59,7 +59,13 @@ void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
     oc::RenderSystem& rs = oc::RenderSystem::Of(engine);
     for (const oc::Renderer* r : rs.renderers()) {
         const oc::Material* m = r->sharedMaterial();
-        gl.Draw(ToShape(r->shape), ShapeMatrix(*r), m ? ToVec(m->color()) : glm::vec4(0.8f, 0.8f, 0.8f, 1));
+        Stripes stripes;
+        if (const oc::Texture* map = m ? m->mainTexture() : nullptr; map && map->stripes > 0) {
+            // Stripes per metre over the shape's longest side (the unit mesh spans it once).
+            stripes.color = ToVec(map->stripeColor);
+            stripes.perUnit = map->stripes * std::max({r->size.x, r->size.y, r->size.z});
+        }
+        gl.Draw(ToShape(r->shape), ShapeMatrix(*r), m ? ToVec(m->drawnColor()) : glm::vec4(0.8f, 0.8f, 0.8f, 1), stripes);
     }
     // Particles as small bright bits spreading from their emitter while the effect plays.
     for (const oc::ParticleSystem* ps : engine.world().FindObjectsOfType<oc::ParticleSystem>()) {

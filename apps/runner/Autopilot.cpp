@@ -1,4 +1,5 @@
 #include "apps/runner/Autopilot.h"
+#include "apps/runner/PlayBot.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,14 +13,9 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GemCollectible.h"
 #include "game/core/MainMenu.h"
-#include "game/core/TutorialPanel.h"
+#include "game/core/ScreenManager.h"
+#include "game/quests/QuestSelectionUI.h"
 #include "game/core/UIControl.h"
-#include "game/progression/CharacterTrialUI.h"
-#include "game/progression/VideoOfferPopup.h"
-#include "game/progression/WeaponSelectionUI.h"
-#include "game/quests/QuestSlotUI.h"
-#include "game/services/InterReward.h"
-#include "game/player/DeadUI.h"
 #include "game/player/InteractBtn.h"
 #include "game/services/PopupGDPR.h"
 #include "game/vehicles/DriveVehicle.h"
@@ -39,12 +35,18 @@ oc::Vec2 Centre(const oc::RectTransform& r) {
     return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
 }
 
-// An active, interactable button with a rectangle.
-const oc::RectTransform* Pressable(const oc::Button* b) {
+}  // namespace
+
+Autopilot::Autopilot(std::string mode, std::uint32_t seed, double watch) : mode_(std::move(mode)) {
+    if (mode_ == "play") play_ = std::make_unique<PlayBot>(*this, seed, watch);
+}
+
+Autopilot::~Autopilot() = default;
+
+const oc::RectTransform* Autopilot::Pressable(const oc::Button* b) {
     if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return nullptr;
     return b->GetComponent<oc::RectTransform>();
 }
-}  // namespace
 
 bool Autopilot::Tap(oc::Engine& engine, const oc::RectTransform& target) {
     if (fingerDown_ || cooldown_ > 0) return false;
@@ -66,19 +68,39 @@ void Collect(const oc::World& w, std::vector<oc::Ref<T>>& into) {
 void Autopilot::FindPopups(oc::Engine& engine) {
     const oc::World& w = engine.world();
     Collect(w, consent_);
-    Collect(w, interOffers_);
-    Collect(w, trials_);
-    Collect(w, questCards_);
     Collect(w, menus_);
-    Collect(w, deadScreens_);
-    Collect(w, weaponPanels_);
-    Collect(w, videoOffers_);
-    Collect(w, tutorialPanels_);
 }
 
 bool Autopilot::AnswerPopups(oc::Engine& engine) {
-    // The screens that can ask something are collected now and then (a search visits every
-    // object of the world); between searches only those are looked at.
+    // In a stage every screen that asks something is the screens owner's: answer the top one.
+    // Missions are taken (the ordinary one); everything else gets its neutral answer (no,
+    // thanks; cancel; close; give up and respawn rather than wait in the revive window).
+    if (ScreenManager::HaveInstance())
+        if (auto top = ScreenManager::Instance()->Top()) {
+            // A screen the play mode opened to use (the shop, the weapon selection) is its own.
+            if (play_ && play_->Uses(top->name)) return false;
+            if (top->answers.empty()) return false;
+            auto find = [&](const char* name) -> const ScreenManager::Answer* {
+                for (const auto& a : top->answers)
+                    if (a.name == name) return &a;
+                return nullptr;
+            };
+            const ScreenManager::Answer* pick = &top->answers.front();
+            // The play mode now and then says yes to a video: the premium mission, a revive, an offer.
+            const bool video = play_ && play_->WatchVideo();
+            if (top->name == QuestSelectionUI::kScreenName) {
+                if (const auto* a = video ? find("premium") : nullptr) pick = a;
+                else if (const auto* b = find("accept")) pick = b;
+            } else if (video) {
+                if (const auto* a = find("revive")) pick = a;
+                else if (const auto* b = find("accept")) pick = b;
+            }
+            if (const auto* r = pick->button ? pick->button->GetComponent<oc::RectTransform>() : nullptr)
+                return Tap(engine, *r), true;
+            return false;
+        }
+    // The boot screen and the menu are searched now and then (a search visits every object of
+    // the world); between searches only those are looked at.
     if (popupSearch_-- <= 0) {
         popupSearch_ = kPopupSearchFrames;
         FindPopups(engine);
@@ -86,33 +108,12 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     // Consent: agree, as most players do.
     for (const auto& p : consent_)
         if (const auto* r = p ? Pressable(p->btnAgree.get()) : nullptr) return Tap(engine, *r), true;
-    // The interstitial's money offer: no, thanks.
-    for (const auto& p : interOffers_)
-        if (const auto* r = p ? Pressable(p->declineBtn.get()) : nullptr) return Tap(engine, *r), true;
-    // The character trial offered at a later stage start: no, thanks (once its cancel button
-    // has grown in).
-    for (const auto& t : trials_)
-        if (t && t->isShowing() && t->cancelBtn && t->cancelBtn->transform().localScale().x > 0.9f)
-            if (const auto* r = Pressable(t->cancelBtn.get())) return Tap(engine, *r), true;
-    // Fallen (a boss, say): give up and respawn rather than wait in the revive window.
-    for (const auto& d : deadScreens_)
-        if (d && d->reviveWindow && d->reviveWindow->activeInHierarchy())
-            if (const auto* r = Pressable(d->cancelBtn.get())) return Tap(engine, *r), true;
-    // The weapon-switch tutorial after a respawn: close it.
-    for (const auto& ws : weaponPanels_)
-        if (ws && ws->isOpen())
-            if (const auto* r = Pressable(ws->closeBtn.get())) return Tap(engine, *r), true;
-    // A video offer (low health, the abilities, ammunition...) pauses play: no, thanks.
-    for (const auto& p : videoOffers_)
-        if (p && p->IsShowing())
-            if (const auto* r = Pressable(p->declineBtn.get())) return Tap(engine, *r), true;
-    // The mission offer screen: take the ordinary mission.
-    for (const auto& card : questCards_)
-        if (const auto* r = card ? Pressable(card->acceptBtn.get()) : nullptr) return Tap(engine, *r), true;
-    // The arrival's tutorial card: any tap closes it.
-    for (const auto& p : tutorialPanels_)
-        if (p && p->isActiveAndEnabled())
-            if (const auto* r = p->GetComponent<oc::RectTransform>()) return Tap(engine, *r), true;
+    // The menu: the play mode claims, unlocks and looks around first; then play.
+    if (play_)
+        for (const auto& m : menus_)
+            if (m && m->isActiveAndEnabled() && !(m->loadingCanvas && m->loadingCanvas->activeSelf()) &&
+                play_->Menu(engine, *m))
+                return true;
     // The menu: play.
     for (const auto& m : menus_)
         if (const auto* r = m ? Pressable(m->playButton.get()) : nullptr;
@@ -222,25 +223,11 @@ void Autopilot::Hold(oc::Engine& engine, int finger, bool& down, const oc::RectT
 void Autopilot::Drive(oc::Engine& engine) {
     oc::Component* player = StagePlayer();
     auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
-    oc::VehicleManager* vm = oc::VehicleManager::Instance();
-    if (!driver || !vm) return ReleaseStick(engine);
-    auto rectOf = [](const oc::DrivingPedal* p) {
-        return p && p->isActiveAndEnabled() ? p->GetComponent<oc::RectTransform>() : nullptr;
-    };
+    if (!driver || !oc::VehicleManager::Instance()) return ReleaseStick(engine);
     if (!driver->inVehicle) {
-        Hold(engine, kThrottleFinger, throttleDown_, nullptr, false);
-        Hold(engine, kSteerFinger, steerDown_, nullptr, false);
-        Hold(engine, kBrakeFinger, brakeDown_, nullptr, false);
-        Hold(engine, kSteerLeftFinger, steerLeftDown_, nullptr, false);
+        LiftPedals(engine);
         // At a door: the vehicle button.
-        if (driver->canEnter && ExtraStageManager::HaveInstance())
-            if (UIControl* ui = ExtraStageManager::Instance()->UIControl.get(); ui && ui->interactBtn)
-                if (auto* b = ui->interactBtn->GetComponent<InteractBtn>())
-                    if (const auto* r = Pressable(b->vehicleBtn.get())) {
-                        ReleaseStick(engine);
-                        Tap(engine, *r);
-                        return;
-                    }
+        if (driver->canEnter && TapVehicleButton(engine)) return;
         // Getting in or out: hands off.
         if (driver->transform().parent()) return ReleaseStick(engine);
         // Otherwise to the door of the nearest vehicle.
@@ -256,6 +243,35 @@ void Autopilot::Drive(oc::Engine& engine) {
         if (!door || !WalkToward(engine, door->transform().position())) ReleaseStick(engine);
         return;
     }
+    DriveToward(engine, nullptr);
+}
+
+bool Autopilot::TapVehicleButton(oc::Engine& engine) {
+    if (!ExtraStageManager::HaveInstance()) return false;
+    UIControl* ui = ExtraStageManager::Instance()->UIControl.get();
+    auto* b = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
+    const auto* r = b ? Pressable(b->vehicleBtn.get()) : nullptr;
+    if (!r) return false;
+    ReleaseStick(engine);
+    Tap(engine, *r);
+    return true;
+}
+
+void Autopilot::LiftPedals(oc::Engine& engine) {
+    Hold(engine, kThrottleFinger, throttleDown_, nullptr, false);
+    Hold(engine, kSteerFinger, steerDown_, nullptr, false);
+    Hold(engine, kBrakeFinger, brakeDown_, nullptr, false);
+    Hold(engine, kSteerLeftFinger, steerLeftDown_, nullptr, false);
+}
+
+void Autopilot::DriveToward(oc::Engine& engine, const oc::Vec3* target) {
+    oc::Component* player = StagePlayer();
+    auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
+    oc::VehicleManager* vm = oc::VehicleManager::Instance();
+    if (!driver || !vm || !driver->inVehicle) return LiftPedals(engine);
+    auto rectOf = [](const oc::DrivingPedal* p) {
+        return p && p->isActiveAndEnabled() ? p->GetComponent<oc::RectTransform>() : nullptr;
+    };
     ReleaseStick(engine);
     // Full throttle; a turn every few seconds; backing off when stuck against something.
     auto* physics = driver->vehicleControl ? driver->vehicleControl->GetComponent<oc::VehiclePhysics>() : nullptr;
@@ -273,11 +289,23 @@ void Autopilot::Drive(oc::Engine& engine) {
         }
     }
     const bool reversing = reverseFrames_ > 0, turningOut = turnOutFrames_ > 0;
+    bool right = reversing || (!turningOut && frame_ % 300 < 40), left = turningOut;
+    if (target && !reversing && !turningOut && driver->vehicleControl) {
+        // Steer toward the target: the sign of the turn from the heading to it.
+        const oc::Transform& car = driver->vehicleControl->transform();
+        oc::Vec3 to = *target - car.position(), fwd = car.forward();
+        to.y = fwd.y = 0;
+        const float cross = fwd.z * to.x - fwd.x * to.z;  // > 0: the target is to the right
+        const float cosine = glm::length(to) > 1e-3f && glm::length(fwd) > 1e-3f
+                                 ? glm::dot(glm::normalize(to), glm::normalize(fwd))
+                                 : 1.0f;
+        right = cosine < 0.97f && cross > 0;
+        left = cosine < 0.97f && cross <= 0;
+    }
     Hold(engine, kThrottleFinger, throttleDown_, rectOf(vm->throttlePedal.get()), !reversing);
     Hold(engine, kBrakeFinger, brakeDown_, rectOf(vm->brakePedal.get()), reversing);
-    Hold(engine, kSteerFinger, steerDown_, rectOf(vm->steerRightButton.get()),
-         reversing || (!turningOut && frame_ % 300 < 40));
-    Hold(engine, kSteerLeftFinger, steerLeftDown_, rectOf(vm->steerLeftButton.get()), turningOut);
+    Hold(engine, kSteerFinger, steerDown_, rectOf(vm->steerRightButton.get()), right);
+    Hold(engine, kSteerLeftFinger, steerLeftDown_, rectOf(vm->steerLeftButton.get()), left);
 }
 
 void Autopilot::Flourish(oc::Engine& engine) {
@@ -316,7 +344,9 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
     for (AirDropSystem* drop : engine.world().FindObjectsOfType<AirDropSystem>())
         if (drop->canDrop) return ReleaseStick(engine);
     ++frame_;
-    if (mode_ == "walk") {
+    if (play_) {
+        play_->Stage(engine);
+    } else if (mode_ == "walk") {
         Walk(engine);
         Flourish(engine);
     } else if (mode_ == "drive") {

@@ -2,12 +2,15 @@
 // Plays the game through the input layer as a person would: it taps on-screen buttons with a
 // finger (a press one frame, the release the next) and walks by holding a second finger on
 // the "Movement" joystick. It answers the consent pop-up, presses play in the menu, declines
-// the interstitial offers and the character trial, and in a stage either stands still
+// the interstitial offers and the character trial (every screen of a stage through the
+// screens owner's top screen), and in a stage either stands still
 // ("idle"), walks toward the nearest gem that is out ("walk"), or walks to the nearest
 // vehicle, taps the vehicle button, and drives with a finger on the throttle pedal, steering
 // now and then and backing off walls ("drive"). "none" touches nothing (screenshots of a
 // screen as it first appears).
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,32 +18,34 @@
 #include "engine/core/Ref.h"
 
 namespace oc {
+class Button;
 class Engine;
 class RectTransform;
 class Joystick;
 }  // namespace oc
 
-class CharacterTrialUI;
-class DeadUI;
-class VideoOfferPopup;
-class WeaponSelectionUI;
 class GemCollectible;
-class InterReward;
 class MainMenu;
 class PopupGDPR;
-class QuestSlotUI;
-class TutorialPanel;
 
 namespace overcity {
 
+class PlayBot;
+
 class Autopilot {
 public:
-    explicit Autopilot(std::string mode) : mode_(std::move(mode)) {}
+    // mode: play, walk, drive, idle or none; seed and watch (the chance of saying yes to a
+    // video) steer the play mode's choices.
+    explicit Autopilot(std::string mode, std::uint32_t seed = 1, double watch = 0.3);
+    ~Autopilot();
     // Before each frame.
     void BeforeFrame(oc::Engine& engine);
     int taps() const { return taps_; }
+    // An active, interactable button's rectangle, or null.
+    static const oc::RectTransform* Pressable(const oc::Button* b);
 
 private:
+    friend class PlayBot;
     // Starts a tap on the centre of a rectangle; false when one is already under way.
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
     bool AnswerPopups(oc::Engine& engine);
@@ -49,6 +54,12 @@ private:
     // Holds the Movement joystick towards a world point; false when the stick cannot be used.
     bool WalkToward(oc::Engine& engine, const oc::Vec3& point);
     void Drive(oc::Engine& engine);
+    // At the wheel: full throttle, steering toward target when one is given (else a turn now
+    // and then), backing off when stuck.
+    void DriveToward(oc::Engine& engine, const oc::Vec3* target);
+    void LiftPedals(oc::Engine& engine);
+    // Taps the vehicle button (in or out) when it shows; false when it does not.
+    bool TapVehicleButton(oc::Engine& engine);
     // Keeps a finger on an on-screen control while hold is set, lifts it otherwise.
     void Hold(oc::Engine& engine, int finger, bool& down, const oc::RectTransform* target, bool hold);
     void ReleaseStick(oc::Engine& engine);
@@ -56,20 +67,14 @@ private:
     void Flourish(oc::Engine& engine);
 
     std::string mode_;
+    std::unique_ptr<PlayBot> play_;
     // Gems already walked to: until they can be picked up, the walk moves on to the next.
     std::vector<const void*> visited_;
     oc::Ref<GemCollectible> gemTarget_;
     int retargetFrames_ = 0, popupSearch_ = 0;
     static constexpr int kRetargetFrames = 10, kPopupSearchFrames = 30;
     std::vector<oc::Ref<PopupGDPR>> consent_;
-    std::vector<oc::Ref<InterReward>> interOffers_;
-    std::vector<oc::Ref<CharacterTrialUI>> trials_;
-    std::vector<oc::Ref<QuestSlotUI>> questCards_;
     std::vector<oc::Ref<MainMenu>> menus_;
-    std::vector<oc::Ref<DeadUI>> deadScreens_;
-    std::vector<oc::Ref<WeaponSelectionUI>> weaponPanels_;
-    std::vector<oc::Ref<VideoOfferPopup>> videoOffers_;
-    std::vector<oc::Ref<TutorialPanel>> tutorialPanels_;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;

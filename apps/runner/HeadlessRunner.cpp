@@ -1,14 +1,20 @@
 #include "apps/runner/HeadlessRunner.h"
 
 #include "apps/runner/Autopilot.h"
+#include "apps/runner/SessionInvariants.h"
+#include "apps/runner/SessionStats.h"
+#include "apps/runner/StallWatch.h"
 #include "engine/core/Singletons.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/population/AIContoller.h"
+#include "game/services/AnalyticsEvents.h"
 #include "game/world_events/AirDropSystem.h"
 #include "platform/services/LocalAnalyticsClient.h"
 #include "platform/services/Services.h"
 
 #include <chrono>
+
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -24,6 +30,29 @@ namespace overcity {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The impression events name their ad unit and placement but not their format (the
+// mediation leaves it empty): the configured units tell the formats apart.
+void CountAdImpressions(const oc::LocalAnalyticsClient& analytics, const oc::ServiceSettings& settings,
+                        SessionReport::AdImpressions& ads) {
+    auto text = [](const oc::AnalyticsEvent& e, const char* name) {
+        for (const auto& p : e.parameters)
+            if (p.name == name)
+                if (const auto* v = std::get_if<std::string>(&p.value)) return *v;
+        return std::string();
+    };
+    const auto& a = settings.ads;
+    for (const auto& e : analytics.events()) {
+        if (e.name != AnalyticsEvents::kAdImpression) continue;
+        const std::string unit = text(e, "ad_unit_name"), placement = text(e, "placement");
+        if (unit.empty()) ++ads.otherUnits["(none)"];
+        else if (unit == a.bannerAdUnitId || unit == a.mrecAdUnitId) ++ads.banner[unit];
+        else if (unit == a.interstitialAdUnitId) ++ads.interstitial[placement];
+        else if (unit == a.rewardedAdUnitId || unit == a.rewardedInterstitialAdUnitId) ++ads.rewarded[placement];
+        else if (unit == a.appOpenAdUnitId) ++ads.appOpen;
+        else ++ads.otherUnits[unit];
+    }
+}
 
 class Progress {
 public:
@@ -61,6 +90,25 @@ private:
 
 }  // namespace
 
+void FillPlayReport(SessionReport& report, const SessionInvariants& invariants, const SessionStats& stats) {
+    report.activity = stats.ToJson();
+    // The first money or gems paid for something to keep (balance: time to the first purchase).
+    double firstPurchase = -1;
+    for (const auto& e : invariants.ledger().entries())
+        if (e.delta < 0 && (e.cause == CurrencyCause::ShopPurchase || e.cause == CurrencyCause::Unlock)) {
+            firstPurchase = e.gameTime;
+            break;
+        }
+    report.activity["firstPurchaseAt"] = firstPurchase;
+    report.activityText = stats.ToText();
+    const auto& ledger = invariants.ledger();
+    if (ledger.started()) report.ledger = ledger.Summary(report.money, report.gems);
+    report.invariantBreaks = invariants.total();
+    report.invariants = invariants.ToJson();
+    for (const auto& b : invariants.breaks())
+        report.invariantLines.push_back(fmt::format("{:.1f} s {}: {} [{}]", b.gameTime, b.kind, b.detail, b.trace));
+}
+
 oc::EngineConfig SessionConfig(const RunnerOptions& options) {
     oc::EngineConfig config;
     config.seed = options.seed;
@@ -70,7 +118,11 @@ oc::EngineConfig SessionConfig(const RunnerOptions& options) {
     return config;
 }
 
-void BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks) {
+bool BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks, std::string* error) {
+    if (!hooks.boot && !options.startScene.empty() && !engine.scenes().HasScene(options.startScene)) {
+        if (error) *error = "--start-scene \"" + options.startScene + "\" is not a scene of the content";
+        return false;
+    }
     oc::ServiceSettings settings = oc::Services::SettingsFromContent(engine);
     if (!options.remoteConfig.empty()) settings.remoteConfig.serverFile = std::filesystem::absolute(options.remoteConfig).string();
     settings.ads.fillRate = options.ads.fill;
@@ -83,6 +135,7 @@ void BootSession(oc::Engine& engine, const RunnerOptions& options, const Session
     if (hooks.boot) hooks.boot(engine);
     else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
     else engine.scenes().LoadScene(0);
+    return true;
 }
 
 int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out, std::FILE* err,
@@ -95,18 +148,26 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     oc::EngineConfig config = SessionConfig(options);
     config.stderrLevel = oc::LogLevel::Warning;
     oc::Engine engine(config);
+    if (auto day = oc::CivilDate::ParseShortDate(options.day)) engine.time().wallClock().SetToday(*day);
     if (!engine.assets().errors().empty()) {
         std::fprintf(err, "overcity: the content in %s has %zu error(s); the first: %s\n",
                      options.contentDir.string().c_str(), engine.assets().errors().size(),
                      engine.assets().errors().front().c_str());
         return 2;
     }
-    BootSession(engine, options, hooks);
+    if (!BootSession(engine, options, hooks, &error)) {
+        std::fprintf(err, "overcity: %s\n", error.c_str());
+        return 2;
+    }
 
     const double dt = 1.0 / options.fps;
-    Autopilot autopilot(options.autopilot);
-    // Pop-ups slow game time to a crawl; never let a stuck pause run for ever.
-    const auto maxFrames = static_cast<long long>(options.seconds * options.fps * 50) + 100;
+    Autopilot autopilot(options.autopilot, options.seed, options.watch);
+    SessionInvariants invariants(engine);
+    SessionStats stats(engine);
+    // Pop-ups slow game time to a crawl; a pause nobody answers, or a session that needs far
+    // more frames than its game time, is stopped and reported as stalled.
+    const long long maxFrames = StallWatch::FrameCap(options.seconds, options.fps);
+    StallWatch stall;
     std::vector<double> costs;
     costs.reserve(static_cast<std::size_t>(options.seconds * options.fps) + 16);
     Progress progress(out, options.seconds);
@@ -117,11 +178,19 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         if (hooks.beforeFrame) hooks.beforeFrame(engine);
         else autopilot.BeforeFrame(engine);
         engine.Step(dt);
+        invariants.AfterFrame();
+        stats.AfterFrame();
         costs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         ++frames;
         progress.Update(engine.time().time());
+        if (stall.Check(engine)) break;
+        if (options.strict && invariants.broken()) break;
     }
-    progress.Finish();
+    if (!stall.stalled() && frames >= maxFrames && engine.time().time() < options.seconds - 1e-9)
+        stall.FrameCapReached(engine, frames);
+    if (stall.stalled()) std::fputc('\n', out);
+    else progress.Finish();
+    invariants.Finish();
 
     SessionReport report;
     report.seed = options.seed;
@@ -138,7 +207,10 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     }
     if (oc::Services::HaveInstance())
         if (auto* analytics = oc::Services::Instance().localAnalytics())
+        {
             for (const auto& e : analytics->events()) ++report.analyticsEvents[e.name];
+            CountAdImpressions(*analytics, oc::Services::Instance().settings(), report.ads);
+        }
     if (AIContoller* population = AIContoller::manager()) {
         report.havePopulation = true;
         report.humansSpawned = population->stats.humansSpawned;
@@ -148,6 +220,9 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         report.vehiclesSpawned = population->stats.vehiclesSpawned;
         report.vehiclesReused = population->stats.vehiclesReused;
     }
+    FillPlayReport(report, invariants, stats);
+    report.stalled = stall.stalled();
+    report.stallReason = stall.reason();
     if (hooks.fillReport) hooks.fillReport(engine, report);
     std::fputs(report.ToText().c_str(), out);
     if (!options.report.empty() &&
@@ -155,7 +230,18 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         std::fprintf(err, "overcity: report not written: %s\n", error.c_str());
         return 2;
     }
+    if (!options.dataDir.empty() &&
+        !oc::WriteFileAtomically(options.dataDir / "ledger.jsonl", invariants.ledger().ToJsonLines(), &error))
+        std::fprintf(err, "overcity: ledger not written: %s\n", error.c_str());
     if (reportOut) *reportOut = report;
+    if (report.stalled) {
+        std::fprintf(err, "overcity: stalled: %s\n", report.stallReason.c_str());
+        return 3;
+    }
+    if (options.strict && invariants.broken()) {
+        std::fprintf(err, "overcity: %d session invariant(s) broken\n", invariants.total());
+        return 3;
+    }
     return 0;
 }
 

@@ -29,11 +29,19 @@ struct SessionHooks {
 oc::EngineConfig SessionConfig(const RunnerOptions& options);
 // Sets the platform services from the options (the remote-configuration server file, the ad
 // network's fill, watching and reachability), then starts the game: the hooks' boot, the
-// start scene, or the first build scene.
-void BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks);
+// start scene, or the first build scene. False, with the reason in error, when the start
+// scene is not a scene of the content (nothing is loaded then).
+bool BootSession(oc::Engine& engine, const RunnerOptions& options, const SessionHooks& hooks,
+                 std::string* error = nullptr);
 
-// Returns the process exit status: 0, or 2 when the session cannot run (the reason printed
-// on err).
+class SessionInvariants;
+class SessionStats;
+// Copies what the session's checker and statistics gathered into the report.
+void FillPlayReport(SessionReport& report, const SessionInvariants& invariants, const SessionStats& stats);
+
+// Returns the process exit status: 0; 2 when the session cannot run; 3 when it stalled (a
+// pause nobody could answer, or the frame cap): what was open is printed on err and the
+// report says "stalled"; 3 too with --strict when a session invariant broke.
 int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FILE* out = stdout,
                 std::FILE* err = stderr, SessionReport* reportOut = nullptr);
 

@@ -1,10 +1,14 @@
 #include "apps/runner/RunnerOptions.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "engine/core/WallClock.h"
 
 #ifndef OVERCITY_CONTENT_DIR
 #define OVERCITY_CONTENT_DIR "content"
@@ -79,12 +83,29 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
                            ->check(Positive("--seconds"));
     app.add_option("--seed", o.seed, "Seed of the game's random draws (default 1)");
     app.add_option("--fps", o.fps, "Frames per second of simulated time (default 30)")->check(Positive("--fps"));
-    app.add_option("--data-dir", dataDir, "Where the save file, preferences and analytics live");
+    auto* dataDirOpt = app.add_option("--data-dir", dataDir, "Where the save file, preferences and analytics live");
     app.add_option("--content", contentDir, "The content folder (default: the one built in)");
     app.add_option("--remote-config", remote, "A JSON file of remote settings served to the game");
     app.add_option("--ads", ads, "Ad network behaviour: fill=F,watch=on|off,network=on|off");
-    app.add_option("--autopilot", o.autopilot, "walk (roam and pick up gems), drive (take the nearest vehicle and drive), idle, or none (touch nothing)")
-        ->check(CLI::IsMember({"walk", "drive", "idle", "none"}));
+    app.add_option("--autopilot", o.autopilot, "play (the whole game, the default), walk (roam and pick up gems), drive (take the nearest vehicle and drive), idle, or none (touch nothing)")
+        ->check(CLI::IsMember({"play", "walk", "drive", "idle", "none"}));
+    app.add_option("--watch", o.watch, "Chance that the play autopilot watches an offered video (default 0.3)")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_flag("--strict", o.strict, "End the session with status 3 when a session invariant breaks");
+    app.add_option("--day", o.day, "The device's date for the session, yyyy-MM-dd (default: today)")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                return oc::CivilDate::ParseShortDate(s) ? std::string() : "--day must be a date yyyy-MM-dd, not \"" + s + "\"";
+            },
+            "DATE"));
+    app.add_option("--sessions", o.sessions, "Balance run: play this many seeded sessions and merge them")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--jobs", o.jobs, "Balance run: sessions played side by side (default 4)")->check(CLI::Range(1, 1024));
+    app.add_option("--days", o.days, "Balance run: sessions per returning player, one a day (default 1)")
+        ->check(CLI::Range(1, 3650));
+    std::string outDir, mergeDir;
+    app.add_option("--out", outDir, "Balance run: the folder for sessions, balance.json and balance.html (default balance)");
+    app.add_option("--merge", mergeDir, "Merge the session files of this folder into balance.json and balance.html");
     app.add_option("--report", report, "Also write the session report to this JSON file");
     app.add_option("--screenshot", screenshot, "Render the session to this PNG after --seconds");
     app.add_option("--start-scene", o.startScene, "Start at this scene instead of the boot scene");
@@ -103,6 +124,24 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
         return r;
     }
     o.secondsGiven = secondsOpt->count() > 0;
+    auto fail = [&r](std::string message) {
+        r.message = "overcity: " + std::move(message);
+        r.exitCode = 2;
+        return r;
+    };
+    // "inf", 1e300 or 1e9 seconds give a frame count that is no count at all, or one whose
+    // frame costs do not fit in memory.
+    if (const double frames = o.seconds * o.fps; !std::isfinite(frames) || frames > kMaxSessionFrames)
+        return fail(fmt::format("--seconds {} at --fps {} is more than a session plays ({:.0f} frames at most, "
+                                "for instance {:.0f} game seconds at 30 fps)",
+                                o.seconds, o.fps, kMaxSessionFrames, kMaxSessionFrames / 30));
+    // An empty value would fall back to the home data folder and its real save.
+    if (dataDirOpt->count() > 0 && dataDir.empty())
+        return fail("--data-dir needs a folder; leave the option out for the default " + DefaultDataDir().string());
+    for (const auto& [name, path] : {std::pair{"--report", &report}, std::pair{"--screenshot", &screenshot}}) {
+        std::string error;
+        if (!path->empty() && !CheckWritableFile(*path, error)) return fail(std::string(name) + " " + error);
+    }
     if (!ads.empty()) {
         std::string error;
         if (!ParseAdOptions(ads, o.ads, error)) {
@@ -124,6 +163,9 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     if (!contentDir.empty()) o.contentDir = contentDir;
     o.report = report;
     o.screenshot = screenshot;
+    o.out = outDir;
+    o.merge = mergeDir;
+    o.adsText = ads;
     r.options = o;
     return r;
 }
@@ -132,6 +174,34 @@ fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "overcity";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/overcity";
     return fs::current_path() / "overcity-data";
+}
+
+bool CheckWritableFile(const fs::path& path, std::string& error) {
+    std::error_code ec;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (fs::is_directory(path, ec)) {
+        error = path.string() + " is a folder, not a file";
+        return false;
+    }
+    // A report beside the save, in a data folder the session is about to create, is fine.
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        error = path.string() + ": the folder " + folder.string() + " cannot be created" + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    // The file is written whole at the end (a temporary file beside it, then a rename), so
+    // what must work is a new file in its folder.
+    const fs::path probe = folder / ".overcity-write-test";
+    {
+        std::ofstream out(probe);
+        out << "ok";
+        if (!out) {
+            error = path.string() + ": the folder " + folder.string() + " is not writable";
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
 }
 
 bool PrepareDataDir(const fs::path& dir, std::string& error) {

@@ -14,6 +14,9 @@ struct AdOptions {
     bool network = true;   // the device is online
 };
 
+// Most frames one session plays (--seconds × --fps): its frame costs are kept for the report.
+inline constexpr double kMaxSessionFrames = 10'000'000;
+
 struct RunnerOptions {
     bool headless = false;
     double seconds = 60;          // game seconds to play
@@ -23,7 +26,11 @@ struct RunnerOptions {
     std::filesystem::path contentDir;
     std::filesystem::path remoteConfig;
     AdOptions ads;
-    std::string autopilot = "walk";  // walk | drive | idle | none
+    std::string autopilot = "play";  // play | walk | drive | idle | none
+    // Chance that the play autopilot answers an offer of a video with yes, [0, 1].
+    double watch = 0.3;
+    // A broken session invariant ends the session with status 3.
+    bool strict = false;
     std::filesystem::path report;
     std::filesystem::path screenshot;
     // Start at this scene instead of the boot scene (designers, screenshots).
@@ -31,6 +38,18 @@ struct RunnerOptions {
     // Stages start with the player on foot at the spawn instead of the arrival flight.
     bool skipArrival = false;
     bool secondsGiven = false;
+    // The device's date for the session, "yyyy-MM-dd"; empty: the machine's.
+    std::string day;
+    // Balance runs: this many sessions (0: one ordinary session) in `jobs` processes, by
+    // returning players of `days` sessions each, written to `out`.
+    int sessions = 0;
+    int jobs = 4;
+    int days = 1;
+    std::filesystem::path out;
+    // Merge the session files of this folder into its balance page, and play nothing.
+    std::filesystem::path merge;
+    // --ads as given, handed on to the sessions of a balance run.
+    std::string adsText;
 };
 
 struct ParseResult {
@@ -46,6 +65,10 @@ bool ParseAdOptions(const std::string& text, AdOptions& out, std::string& error)
 
 // The user's data directory: $XDG_DATA_HOME/overcity, else ~/.local/share/overcity.
 std::filesystem::path DefaultDataDir();
+
+// Whether a file can be written at path (its folder, created when missing, takes a new file,
+// and path is not a folder); false with a message otherwise. No file is left behind.
+bool CheckWritableFile(const std::filesystem::path& path, std::string& error);
 
 // Creates the folder if needed and checks that files can be written in it; false with a
 // message otherwise.

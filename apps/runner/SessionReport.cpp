@@ -28,6 +28,7 @@ std::string SessionReport::ToText() const {
     std::string s;
     s += fmt::format("session: seed {}, scene \"{}\"\n", seed, scene);
     s += fmt::format("  game time   {:.1f} s in {} frames\n", gameSeconds, frames);
+    if (stalled) s += fmt::format("  stalled     {}\n", stallReason);
     s += fmt::format("  wall time   {:.2f} s for {:.1f} s of simulated time: {:.1f}x real time\n", wallSeconds,
                      simulatedSeconds, speedup());
     s += fmt::format("  frame cost  p50 {:.3f} ms, p90 {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms\n", frameP50, frameP90,
@@ -40,9 +41,33 @@ std::string SessionReport::ToText() const {
         for (const auto& [name, n] : analyticsEvents) s += fmt::format(" {} x{}", name, n);
         s += "\n";
     }
+    if (!ads.empty()) {
+        auto list = [](const std::map<std::string, int>& m) {
+            std::string t;
+            for (const auto& [key, n] : m) t += fmt::format(" {} x{}", key, n);
+            return t.empty() ? std::string(" none") : t;
+        };
+        s += fmt::format("  ads         banner{}; interstitial{}; rewarded{}; app-open x{}", list(ads.banner),
+                         list(ads.interstitial), list(ads.rewarded), ads.appOpen);
+        if (!ads.otherUnits.empty()) s += "; other units" + list(ads.otherUnits);
+        s += "\n";
+    }
     if (havePopulation)
         s += fmt::format("  population  pedestrians spawned {}, reused {}, recycled {}, live {}; vehicles spawned {}, reused {}\n",
                          humansSpawned, humansReused, humansRecycled, humansLive, vehiclesSpawned, vehiclesReused);
+    s += activityText;
+    if (ledger.is_object())
+        for (const char* c : {"money", "gems"}) {
+            if (!ledger.contains(c)) continue;
+            const auto& k = ledger[c];
+            s += fmt::format("  {:<11} {} -> {}:", c, k["first"].get<long long>(), k["final"].get<long long>());
+            for (const auto& [cause, n] : k["earned"].items()) s += fmt::format(" +{} {}", n.get<long long>(), cause);
+            for (const auto& [cause, n] : k["spent"].items()) s += fmt::format(" -{} {}", n.get<long long>(), cause);
+            s += "\n";
+        }
+    if (invariantBreaks == 0) s += "  invariants  all held\n";
+    else s += fmt::format("  invariants  {} broken\n", invariantBreaks);
+    for (const auto& line : invariantLines) s += "    " + line + "\n";
     return s;
 }
 
@@ -52,6 +77,8 @@ nlohmann::ordered_json SessionReport::ToJson() const {
     j["scene"] = scene;
     j["gameSeconds"] = gameSeconds;
     j["frames"] = frames;
+    j["stalled"] = stalled;
+    if (stalled) j["stallReason"] = stallReason;
     j["simulatedSeconds"] = simulatedSeconds;
     j["wallSeconds"] = wallSeconds;
     j["speedup"] = speedup();
@@ -60,10 +87,17 @@ nlohmann::ordered_json SessionReport::ToJson() const {
     j["gems"] = gems;
     j["savesWritten"] = savesWritten;
     j["analyticsEvents"] = analyticsEvents;
+    j["ads"] = {{"banner", ads.banner}, {"interstitial", ads.interstitial}, {"rewarded", ads.rewarded},
+                {"appOpen", ads.appOpen}};
+    if (!ads.otherUnits.empty()) j["ads"]["otherUnits"] = ads.otherUnits;
     if (havePopulation)
         j["population"] = {{"humansSpawned", humansSpawned}, {"humansReused", humansReused},
                            {"humansRecycled", humansRecycled}, {"humansLive", humansLive},
                            {"vehiclesSpawned", vehiclesSpawned}, {"vehiclesReused", vehiclesReused}};
+    if (!activity.is_null()) j["activity"] = activity;
+    if (!ledger.is_null()) j["ledger"] = ledger;
+    j["invariantBreaks"] = invariantBreaks;
+    if (!invariants.is_null()) j["invariants"] = invariants;
     return j;
 }
 

@@ -25,6 +25,29 @@ struct SessionReport {
     bool havePopulation = false;
     int humansSpawned = 0, humansReused = 0, humansRecycled = 0, humansLive = 0;
     int vehiclesSpawned = 0, vehiclesReused = 0;
+    // Paid ad impressions told apart by their ad unit's format, so that a banner's refreshes
+    // are not read as interstitials: banners (and medium rectangles) by ad unit, full-screen
+    // ads by placement.
+    struct AdImpressions {
+        std::map<std::string, int> banner;        // ad unit → impressions
+        std::map<std::string, int> interstitial;  // placement → impressions
+        std::map<std::string, int> rewarded;      // placement → impressions (rewarded interstitials too)
+        int appOpen = 0;
+        std::map<std::string, int> otherUnits;    // units no format is configured for
+        bool empty() const { return banner.empty() && interstitial.empty() && rewarded.empty() && !appOpen && otherUnits.empty(); }
+    } ads;
+    // The session stopped short: a pause nobody could answer, or the frame cap.
+    bool stalled = false;
+    std::string stallReason;
+    // What was played (missions, deaths, revives, arrests, unlocks), as JSON and as text lines.
+    nlohmann::ordered_json activity;
+    std::string activityText;
+    // Money and gems by cause (see CurrencyLedger::Summary).
+    nlohmann::ordered_json ledger;
+    // Broken session invariants: the count and the first breaks in full.
+    int invariantBreaks = 0;
+    nlohmann::ordered_json invariants;
+    std::vector<std::string> invariantLines;
 
     double speedup() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
     // Fills the percentiles from per-frame costs in seconds (the vector is reordered).

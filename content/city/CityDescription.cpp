@@ -26,11 +26,16 @@ void CityDescription::DeclareFields(oc::Fields<CityDescription>& f) {
     f.Add("buildingMaterials", &CityDescription::buildingMaterials);
     f.Add("roadNodes", &CityDescription::roadNodes);
     f.Add("laneOffset", &CityDescription::laneOffset);
+    f.Add("exitNodeSetback", &CityDescription::exitNodeSetback);
     f.Add("trafficTime", &CityDescription::trafficTime);
     f.Add("lampRedMaterial", &CityDescription::lampRedMaterial);
     f.Add("lampYellowMaterial", &CityDescription::lampYellowMaterial);
     f.Add("lampGreenMaterial", &CityDescription::lampGreenMaterial);
     f.Add("lampPoleMaterial", &CityDescription::lampPoleMaterial);
+    f.Add("postCrossings", &CityDescription::postCrossings);
+    f.Add("borderHeight", &CityDescription::borderHeight);
+    f.Add("borderThickness", &CityDescription::borderThickness);
+    f.Add("borderMaterial", &CityDescription::borderMaterial);
 }
 
 }  // namespace city

@@ -33,11 +33,23 @@ public:
     // from a street's centre line, the green time of each light phase, and the lamp colours.
     int roadNodes = 3;
     float laneOffset = 4.5f;
+    // From a crossing's edge back to the road's exit node, which carries the lane's light: a
+    // driver heeds the light from 7.5 m before that node until 7.5 m before the crossing's
+    // centre, so the setback is what it has to stop in.
+    float exitNodeSetback = 2;
     float trafficTime = 12;
     oc::Material* lampRedMaterial = nullptr;
     oc::Material* lampYellowMaterial = nullptr;
     oc::Material* lampGreenMaterial = nullptr;
     oc::Material* lampPoleMaterial = nullptr;
+    // Four-way crossings (i along x, j along z) regulated by street light posts with stop
+    // barriers instead of junction lights.
+    std::vector<oc::Vec2> postCrossings;
+    // The edge of the map: a wall tagged "Border" along each side of the ground, taller than
+    // any building so that nobody glides over it. Height 0 builds none.
+    float borderHeight = 100;
+    float borderThickness = 2;
+    oc::Material* borderMaterial = nullptr;
 
     static void DeclareFields(oc::Fields<CityDescription>& f);
 

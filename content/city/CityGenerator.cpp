@@ -11,7 +11,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
 #include "game/vehicles/Node.h"
+#include "game/vehicles/GenTrafficLight.h"
 #include "game/vehicles/TrafficLight.h"
+#include "game/vehicles/TrafficLights2.h"
 #include "game/vehicles/WaysControl.h"
 #include "platform/character/Waypoint.h"
 #include "platform/character/WaypointArea.h"
@@ -60,7 +62,9 @@ void CityGenerator::Build(const CityDescription& d) {
     const float width = d.blocksX * pitch + d.streetWidth, depth = d.blocksZ * pitch + d.streetWidth;
 
     // The ground is the street surface; its top is y = 0.
-    Slab(w, &transform(), "Ground", {0, -0.5f, 0}, {width + 40, 1, depth + 40}, d.groundMaterial, groundLayer, true);
+    const float groundX = width + 40, groundZ = depth + 40;
+    Slab(w, &transform(), "Ground", {0, -0.5f, 0}, {groundX, 1, groundZ}, d.groundMaterial, groundLayer, true);
+    BuildBorders(d, groundX, groundZ);
 
     oc::Object* streets = w.CreateObject("Streets", &transform());
     for (int i = 0; i <= d.blocksX; ++i)
@@ -133,12 +137,30 @@ void CityGenerator::Build(const CityDescription& d) {
     surface->obstacleLayers = 1u << buildingLayer;
 }
 
+void CityGenerator::BuildBorders(const CityDescription& d, float groundX, float groundZ) {
+    if (d.borderHeight <= 0 || d.borderThickness <= 0) return;
+    oc::World& w = engine().world();
+    const int layer = LayerOr(engine(), "Obstacle");
+    oc::Object* root = w.CreateObject("Borders", &transform());
+    const float t = d.borderThickness, h = d.borderHeight;
+    // On the ground's last metres, so nothing reaches its edge; the x walls overlap the corners.
+    const struct {
+        const char* name;
+        oc::Vec3 centre, size;
+    } walls[] = {{"BorderNorth", {0, h * 0.5f, (groundZ - t) * 0.5f}, {groundX, h, t}},
+                 {"BorderSouth", {0, h * 0.5f, -(groundZ - t) * 0.5f}, {groundX, h, t}},
+                 {"BorderEast", {(groundX - t) * 0.5f, h * 0.5f, 0}, {t, h, groundZ}},
+                 {"BorderWest", {-(groundX - t) * 0.5f, h * 0.5f, 0}, {t, h, groundZ}}};
+    for (const auto& wall : walls)
+        Slab(w, &root->transform(), wall.name, wall.centre, wall.size, d.borderMaterial, layer, true)->SetTag("Border");
+}
+
 void CityGenerator::BuildTraffic(const CityDescription& d) {
     oc::Engine& e = engine();
     oc::World& w = e.world();
     const int nodeLayer = LayerOr(e, "RoadNode");
     const int perRoad = std::max(2, d.roadNodes);
-    const float approach = d.streetWidth * 0.5f + 2;  // exit nodes stand just outside the crossing
+    const float approach = d.streetWidth * 0.5f + d.exitNodeSetback;  // exit nodes stand outside the crossing
     const int nx = d.blocksX + 1, nz = d.blocksZ + 1;  // crossings along x and z
 
     // Built inactive, so that every node is linked before it checks its neighbours.
@@ -229,17 +251,77 @@ void CityGenerator::BuildTraffic(const CityDescription& d) {
             wc->way1Mode = wc->way2Mode = wc->way3Mode = wc->way4Mode = 1;
             // Corners have nothing to regulate; the other crossings alternate their axes, and
             // neighbours start on different axes.
-            wc->TCActive = slot >= 3;
+            const bool posts = slot == 4 && std::any_of(d.postCrossings.begin(), d.postCrossings.end(), [&](const oc::Vec2& c) {
+                return static_cast<int>(c.x) == i && static_cast<int>(c.y) == j;
+            });
+            wc->TCActive = slot >= 3 && !posts;
             wc->trafficNumbers = {northSouth, eastWest};
             wc->TrafficWays = 2;
             wc->TrafficTime = d.trafficTime;
             wc->TrafficNumber = 1 + (i + j) % 2;
             if (wc->TCActive)
                 for (int k = 1; k <= slot; ++k) BuildLamp(d, *wc, *wc->way(k), k);
+            if (posts) BuildPosts(d, *wc);
         }
 
     roads->SetActive(true);
     junctionRoot->SetActive(true);
+}
+
+void CityGenerator::BuildPosts(const CityDescription& d, WaysControl& junction) {
+    oc::World& w = engine().world();
+    const int stopLayer = LayerOr(engine(), "TrafficStop");
+    oc::Object* root = w.CreateObject("StreetLights", &junction.transform());
+    auto* crossing = root->AddComponent<TrafficLights2>();
+    const oc::Vec3 centre = junction.transform().position();
+    const float half = d.streetWidth * 0.5f;
+    const struct {
+        const char* name;
+        oc::Vec3 out;  // from the centre toward the road the post faces
+        oc::Ref<GenTrafficLight> TrafficLights2::*slot;
+    } sides[] = {{"PostN", {0, 0, 1}, &TrafficLights2::trafficLight_N},
+                 {"PostS", {0, 0, -1}, &TrafficLights2::trafficLight_S},
+                 {"PostE", {1, 0, 0}, &TrafficLights2::trafficLight_E},
+                 {"PostW", {-1, 0, 0}, &TrafficLights2::trafficLight_W}};
+    for (const auto& side : sides) {
+        // Traffic from this side heads toward the centre and keeps to its right.
+        const oc::Vec3 heading = -side.out;
+        const oc::Vec3 right{heading.z, 0, -heading.x};
+        oc::Object* post = w.CreateObject(side.name, &root->transform());
+        post->transform().SetPosition(centre + side.out * (half + 0.6f) + right * (half + 0.6f));
+        post->transform().SetForward(side.out);
+        auto* pole = post->AddComponent<oc::Renderer>();
+        pole->center = {0, 1.8f, 0};
+        pole->size = {0.15f, 3.6f, 0.15f};
+        if (d.lampPoleMaterial) pole->SetSharedMaterial(d.lampPoleMaterial);
+        auto* light = post->AddComponent<GenTrafficLight>();
+        const struct {
+            const char* name;
+            float y;
+            oc::Material* material;
+            oc::Ref<oc::Object> GenTrafficLight::*slot;
+        } bulbs[] = {{"Red", 3.5f, d.lampRedMaterial, &GenTrafficLight::Red},
+                     {"Yellow", 3.1f, d.lampYellowMaterial, &GenTrafficLight::Yellow},
+                     {"Green", 2.7f, d.lampGreenMaterial, &GenTrafficLight::Green},
+                     {"Pedestrians", 2.2f, d.lampGreenMaterial, &GenTrafficLight::Pedestrians}};
+        for (const auto& b : bulbs) {
+            oc::Object* bulb = Slab(w, &post->transform(), b.name, {0, b.y, 0.1f}, {0.3f, 0.3f, 0.3f}, b.material, 0, false);
+            if (b.slot != &GenTrafficLight::Pedestrians) bulb->GetComponent<oc::Renderer>()->shape = oc::PrimitiveShape::Sphere;
+            light->*b.slot = bulb;
+        }
+        // The barrier: across the lanes that enter from this side, at the crossing's edge, at the
+        // height of the drivers' rays. A trigger on a layer that meets nothing: only rays see it.
+        const float from = 0.2f, to = d.laneOffset + kBarrierMargin;
+        oc::Object* bar = w.CreateObject("StopCollider", &post->transform());
+        bar->SetLayer(stopLayer);
+        bar->transform().SetPosition(centre + side.out * (half + 1) + right * ((from + to) * 0.5f) + oc::Vec3(0, 0.8f, 0));
+        bar->transform().SetForward(side.out);
+        auto* box = bar->AddComponent<oc::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {to - from, 1.2f, 0.5f};
+        light->StopCollider = bar;
+        crossing->*side.slot = light;
+    }
 }
 
 void CityGenerator::BuildLamp(const CityDescription& d, WaysControl& junction, Node& exit, int index) {

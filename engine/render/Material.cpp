@@ -33,4 +33,10 @@ Material* Material::Copy(Assets& assets, std::string n) const {
 
 OC_REGISTER_ASSET(Material)
 
+Color Material::drawnColor() const {
+    Color c = color();
+    if (const Texture* map = mainTexture()) c = {c.r * map->color.r, c.g * map->color.g, c.b * map->color.b, c.a * map->color.a};
+    return c;
+}
+
 }  // namespace oc

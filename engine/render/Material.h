@@ -37,6 +37,9 @@ public:
     Color color() const { return GetColor(kBaseColor); }
     void SetColor(const Color& c) { SetColor(kBaseColor, c); }
     Texture* mainTexture() const { return GetTexture(kBaseMap); }
+    // What a renderer of flat colours shows: the colour times the colour of the base map (its
+    // stripes are the base map's).
+    Color drawnColor() const;
     void SetMainTexture(Texture* t) { SetTexture(kBaseMap, t); }
 
     // A copy with every property, named name (default: this name + " (Instance)"), owned by

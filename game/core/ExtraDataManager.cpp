@@ -35,14 +35,18 @@ void ExtraDataManager::OnCreate() {
 
 // --- money, gems, model, skins ---
 
-void ExtraDataManager::SetMoney(int value) {
+void ExtraDataManager::SetMoney(int value, CurrencyCause cause) {
+    const int delta = value - _money;
     _money = value;
     MoneyChanged.Raise(value);
+    if (delta != 0) BalanceChanged.Raise(Currency::Money, delta, value, cause);
 }
 
-void ExtraDataManager::SetGem(int value) {
+void ExtraDataManager::SetGem(int value, CurrencyCause cause) {
+    const int delta = value - _gem;
     _gem = value;
     GemChanged.Raise(value);
+    if (delta != 0) BalanceChanged.Raise(Currency::Gem, delta, value, cause);
 }
 
 void ExtraDataManager::SetCurrentModelID(std::string_view id) {
@@ -59,7 +63,7 @@ CharacterModelInfo* ExtraDataManager::CurrentModel() const {
 void ExtraDataManager::SetWeaponSkin(WeaponSkinType type, std::string_view id) {
     auto& entry = currentWeaponSkin[type];
     auto* registry = ExtraResourceManager::Instance();
-    if (registry && registry->FindWeaponSkin(type, id)) entry = std::string(id);
+    if (WeaponSkinItem* skin = registry ? registry->FindWeaponSkin(type, id) : nullptr) entry = skin->itemInfo.ID;
 }
 
 WeaponSkinItem* ExtraDataManager::GetWeaponSkin(WeaponSkinType type) {
@@ -67,7 +71,10 @@ WeaponSkinItem* ExtraDataManager::GetWeaponSkin(WeaponSkinType type) {
     auto* registry = ExtraResourceManager::Instance();
     if (!registry) return nullptr;
     if (entry)
-        if (WeaponSkinItem* skin = registry->FindWeaponSkin(type, *entry)) return skin;
+        if (WeaponSkinItem* skin = registry->FindWeaponSkin(type, *entry)) {
+            entry = skin->itemInfo.ID;  // a former ID is saved under the skin's name of today
+            return skin;
+        }
     // Nothing chosen, or a chosen skin the catalogue no longer has: the smallest ID.
     auto t = registry->weaponSkins.find(type);
     if (t == registry->weaponSkins.end() || t->second.empty()) return nullptr;
@@ -141,6 +148,8 @@ bool ExtraDataManager::SaveGame() {
     if (player) {
         // Inside a stage: what the player has now.
         health = player->CurrentHealth();
+        // Revived without a video: the penalty is charged, the heal comes at the set-up's end.
+        if (pendingSetup_ && health <= 0) health = pendingSetup_->health;
         items.emplace();
         player->GetInventoryItems(*items);
     } else if (lastSave) {
@@ -196,8 +205,8 @@ void ExtraDataManager::LoadGame(bool constructPlayerData) {
     }
     auto record = std::make_shared<SaveData>(std::move(*parsed));
 
-    SetMoney(record->money);
-    SetGem(record->gem);
+    SetMoney(record->money, CurrencyCause::Load);
+    SetGem(record->gem, CurrencyCause::Load);
     lastMap = record->lastMap;
     if (record->modelID) SetCurrentModelID(*record->modelID);
     currentWeaponSkin = record->currentWeaponSkin;
@@ -226,10 +235,13 @@ void ExtraDataManager::LoadGame(bool constructPlayerData) {
         record->health = 100;
         record->itemList.emplace();
         const int penalty = std::clamp(Money() / 2, 0, kDeathPenaltyCap);
-        SetMoney(Money() - penalty);
+        SetMoney(Money() - penalty, CurrencyCause::DeathPenalty);
     }
 
-    if (constructPlayerData) StartRoutine(PlayerSetup(record));
+    if (constructPlayerData) {
+        pendingSetup_ = record;
+        StartRoutine(PlayerSetup(record));
+    }
     lastSave = record;
 }
 
@@ -246,6 +258,7 @@ oc::Routine ExtraDataManager::PlayerSetup(std::shared_ptr<SaveData> record) {
         for (const ItemData& item : defaultInventory) p->AddInventoryItem(item.id, item.count);
         p->AddHealth(p->MaxHealth());
     }
+    if (pendingSetup_ == record) pendingSetup_.reset();
 }
 
 oc::Routine ExtraDataManager::Autosave() {

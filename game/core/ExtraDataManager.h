@@ -22,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Singletons.h"
+#include "game/core/CurrencyCause.h"
 #include "game/core/DailyQuestInfo.h"
 #include "game/core/SaveData.h"
 #include "game/core/WeaponSkinType.h"
@@ -42,6 +43,9 @@ public:
     // Raised with the new amount each time money or gems are set.
     SimpleIntEvent MoneyChanged;
     SimpleIntEvent GemChanged;
+    // Raised after each change of money or gems with (currency, delta, new balance, cause);
+    // a set to the same value raises nothing. The session ledger listens here.
+    oc::Event<Currency, int, int, CurrencyCause> BalanceChanged;
     // The scene that was active at the last save made inside a stage.
     std::string lastMap;
     int _money = 0;  // template value; through Money
@@ -86,11 +90,13 @@ public:
         f.Add("autosaveRetrySeconds", &ExtraDataManager::autosaveRetrySeconds);
     }
 
-    // Stored unchanged (no bounds), then MoneyChanged / GemChanged is raised with it.
+    // Stored unchanged (no bounds), then MoneyChanged / GemChanged is raised with it, and
+    // BalanceChanged with the cause. Game code always names the cause; the default is for
+    // tests and tools that set a balance directly.
     int Money() const { return _money; }
-    void SetMoney(int value);
+    void SetMoney(int value, CurrencyCause cause = CurrencyCause::Unspecified);
     int Gem() const { return _gem; }
-    void SetGem(int value);
+    void SetGem(int value, CurrencyCause cause = CurrencyCause::Unspecified);
 
     const std::string& CurrentModelID() const { return _currentModelID; }
     // Ignores an ID that the registry's character models do not hold.
@@ -144,4 +150,9 @@ private:
     oc::Routine PlayerSetup(std::shared_ptr<SaveData> record);
     oc::Routine Autosave();
     const std::string& ActiveSceneName() const;
+
+    // The record a running player set-up is about to apply (null when none runs): until it
+    // heals, a dead player's health is not what a save may write, or the next load would
+    // charge the death penalty a second time.
+    std::shared_ptr<SaveData> pendingSetup_;
 };

@@ -4,6 +4,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "game/core/CharacterPortrait.h"
+#include "game/core/WeaponSkinSwatch.h"
 
 OC_REGISTER_COMPONENT(ExtraResourceManager)
 
@@ -25,9 +29,12 @@ void ExtraResourceManager::OnCreate() {
             oc::Log::Error("character template '{}' has no CharacterModelInfo; not registered", t->name());
             continue;
         }
-        if (!characterModels.emplace(m->itemInfo.ID, m).second)
+        if (!characterModels.emplace(m->itemInfo.ID, m).second) {
             oc::Log::Error("character ID \"{}\" is used twice (template '{}'); the first one is kept", m->itemInfo.ID,
                            t->name());
+            continue;
+        }
+        MakePortrait(*m);
     }
     for (oc::DataAsset* a : LoadScriptable("WeaponSkin")) {
         auto* skin = dynamic_cast<WeaponSkinItem*>(a);
@@ -35,7 +42,34 @@ void ExtraResourceManager::OnCreate() {
         if (!weaponSkins[skin->type].emplace(skin->itemInfo.ID, skin).second)
             oc::Log::Error("weapon skin ID \"{}\" is used twice for {} (asset '{}'); the first one is kept",
                            skin->itemInfo.ID, WeaponSkinTypeName(skin->type), skin->name);
+        for (const std::string& former : skin->formerIDs)
+            formerWeaponSkinIDs[skin->type].emplace(former, skin);
+        MakeSwatches(*skin);
     }
+}
+
+oc::Sprite* ExtraResourceManager::SpriteToDraw(std::string& name, const std::string& fallback) {
+    oc::Assets& assets = engine().assets();
+    if (name.empty()) name = fallback;
+    if (auto* declared = assets.Find<oc::Sprite>(name)) {
+        // Drawn once: the next registry (the menu loaded again) finds it done.
+        return declared->texture || !declared->shapes.empty() ? nullptr : declared;
+    }
+    oc::Log::Warning("the picture \"{}\" is declared nowhere in content; it is drawn anyway", name);
+    auto made = std::make_unique<oc::Sprite>();
+    made->name = name;
+    return static_cast<oc::Sprite*>(assets.AddAsset(std::move(made)));
+}
+
+void ExtraResourceManager::MakePortrait(CharacterModelInfo& model) {
+    if (oc::Sprite* s = SpriteToDraw(model.itemInfo.display, "Portrait/" + model.itemInfo.ID))
+        CharacterPortrait::Draw(model.object(), *s);
+}
+
+void ExtraResourceManager::MakeSwatches(WeaponSkinItem& skin) {
+    const oc::Texture* texture = engine().assets().Find<oc::Texture>(skin.texture);
+    for (std::string* name : {&skin.itemInfo.display, &skin.UIDisplay})
+        if (oc::Sprite* s = SpriteToDraw(*name, "Swatch/" + skin.itemInfo.ID)) WeaponSkinSwatch::Draw(texture, *s);
 }
 
 const std::vector<oc::Object*>& ExtraResourceManager::LoadPrefabs(std::string_view tag) {
@@ -66,8 +100,11 @@ CharacterModelInfo* ExtraResourceManager::FindCharacterModel(std::string_view id
 }
 
 WeaponSkinItem* ExtraResourceManager::FindWeaponSkin(WeaponSkinType type, std::string_view id) const {
-    auto t = weaponSkins.find(type);
-    if (t == weaponSkins.end()) return nullptr;
-    auto it = t->second.find(std::string(id));
-    return it == t->second.end() ? nullptr : it->second;
+    for (const auto* table : {&weaponSkins, &formerWeaponSkinIDs}) {
+        auto t = table->find(type);
+        if (t == table->end()) continue;
+        auto it = t->second.find(std::string(id));
+        if (it != t->second.end()) return it->second;
+    }
+    return nullptr;
 }

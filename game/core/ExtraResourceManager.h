@@ -14,6 +14,10 @@
 #include "game/core/WeaponSkinItem.h"
 #include "game/core/WeaponSkinType.h"
 
+namespace oc {
+class Sprite;
+}
+
 class ExtraResourceManager : public oc::Component, public oc::TemplateSingleton<ExtraResourceManager> {
     OC_COMPONENT(ExtraResourceManager)
 public:
@@ -34,6 +38,8 @@ public:
     std::map<std::string, CharacterModelInfo*> characterModels;
     // Skins per weapon type by itemInfo.ID (ascending ID order).
     std::map<WeaponSkinType, std::map<std::string, WeaponSkinItem*>> weaponSkins;
+    // Skins per weapon type by the IDs they had before (WeaponSkinItem::formerIDs).
+    std::map<WeaponSkinType, std::map<std::string, WeaponSkinItem*>> formerWeaponSkinIDs;
     std::map<std::string, LoadedResource, std::less<>> cache;
 
     // Every template labelled tag (template roots; copy them with Instantiate). Loaded once
@@ -42,9 +48,18 @@ public:
     // Every data asset labelled tag, likewise.
     const std::vector<oc::DataAsset*>& LoadScriptable(std::string_view tag);
 
-    // The model or skin of that ID, or null.
+    // The model or skin of that ID (a skin also by a former ID), or null.
     CharacterModelInfo* FindCharacterModel(std::string_view id) const;
     WeaponSkinItem* FindWeaponSkin(WeaponSkinType type, std::string_view id) const;
 
     void OnCreate() override;
+
+private:
+    // Pictures the program draws: a sprite the content declares without a texture or shapes
+    // is drawn here, a character's from its body, a skin's from its texture. A name nothing
+    // declares is drawn too (logged), so no screen shows an empty box.
+    void MakePortrait(CharacterModelInfo& model);
+    void MakeSwatches(WeaponSkinItem& skin);
+    // The sprite named name (fallback when empty) if it still needs drawing, else null.
+    oc::Sprite* SpriteToDraw(std::string& name, const std::string& fallback);
 };

@@ -8,6 +8,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/GemCollectible.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/UIControl.h"
 
 OC_REGISTER_COMPONENT(ExtraStageManager)
@@ -26,7 +27,7 @@ ExtraStageManager* ExtraStageManager::Instance() { return oc::SceneSingleton<Ext
 bool ExtraStageManager::HaveInstance() { return oc::SceneSingleton<ExtraStageManager>::HaveInstance(); }
 
 void ExtraStageManager::OnCreate() {
-    engine().time().SetTimeScale(1);
+    pause_.Clear();
     oc::SceneSingleton<ExtraStageManager>::Register(this);
     StartRoutine(HideLoadingCover());
 }
@@ -65,9 +66,10 @@ oc::Routine ExtraStageManager::SaveAtEndOfFrame() {
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SaveGame();
 }
 
-void ExtraStageManager::PauseStage() { engine().time().SetTimeScale(kPausedTimeScale); }
+void ExtraStageManager::PauseStage(std::string_view reason) { pause_.Add(reason); }
 
-void ExtraStageManager::ResumeStage() { engine().time().SetTimeScale(1); }
+void ExtraStageManager::ResumeStage(std::string_view reason) { pause_.Remove(reason); }
+
 
 void ExtraStageManager::LoadStage(const std::string& stageName) {
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SaveGame();
@@ -106,23 +108,32 @@ void ExtraStageManager::RevivePlayer(bool reward) {
     }
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->LoadGame(true);
     if (stopQuestLine) stopQuestLine();
-    if (p && spawnPoint) p->PlaceAt(spawnPoint->transform().position(), spawnPoint->transform().rotation());
+    if (p && spawnPoint) {
+        oc::Vec3 at = spawnPoint->transform().position();
+        choosingRespawn.Raise(at);
+        p->PlaceAt(at, spawnPoint->transform().rotation());
+    }
     StartRoutine(TrialDisplay());
 }
 
 oc::Routine ExtraStageManager::Invulnerable() {
-    if (IStagePlayer* p = player.get()) p->SetImmortal(true);
+    if (IStagePlayer* p = player.get()) p->HoldImmortal(IStagePlayer::ImmortalHold::Revive, true);
     co_await oc::WaitSeconds(kReviveInvulnerableSeconds);
-    if (IStagePlayer* p = player.get()) p->SetImmortal(false);
+    if (IStagePlayer* p = player.get()) p->HoldImmortal(IStagePlayer::ImmortalHold::Revive, false);
 }
 
 oc::Routine ExtraStageManager::TrialDisplay() {
     co_await oc::EndOfFrame();
     while (player && player->IsMovementLockedByAnimation()) co_await waitPointOneSecond;
     if (IStagePlayer* p = player.get()) p->SwitchToCurrentModel();
-    if (engine().prefs().HasKey("WeaponSwitchShow")) {
-        if (showCharacterTrial) showCharacterTrial(false);
-    } else if (showWeaponSwitchTutorial) {
-        showWeaponSwitchTutorial();
-    }
+    // An offer or a tutorial, unasked: after whatever is on screen now.
+    const oc::Ref<ExtraStageManager> self(this);
+    ScreenManager::Instance()->WhenFree("ReviveFollowUp", [self] {
+        if (!self) return;
+        if (self->engine().prefs().HasKey("WeaponSwitchShow")) {
+            if (self->showCharacterTrial) self->showCharacterTrial(false);
+        } else if (self->showWeaponSwitchTutorial) {
+            self->showWeaponSwitchTutorial();
+        }
+    });
 }

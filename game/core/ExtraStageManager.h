@@ -7,13 +7,18 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "game/core/IStagePlayer.h"
+#include "game/core/StagePause.h"
 
 namespace oc {
 class Material;
@@ -24,7 +29,9 @@ class GemCollectible;
 class ExtraStageManager : public oc::Component {
     OC_COMPONENT(ExtraStageManager)
 public:
-    static constexpr float kPausedTimeScale = 0.001f;
+    static constexpr float kPausedTimeScale = StagePause::kPausedTimeScale;
+    // The pause reason of PauseStage/ResumeStage called without one.
+    static constexpr const char* kDefaultPauseReason = "Stage";
     // Seconds of real time after creation before the HUD's loading cover goes.
     static constexpr double kLoadingCoverSeconds = 0.75;
     // Seconds of game time a revived player cannot be hurt.
@@ -51,6 +58,9 @@ public:
     std::function<void()> stopQuestLine;
     std::function<void(bool)> showCharacterTrial;
     std::function<void()> showWeaponSwitchTutorial;
+    // Raised by a revive without a video with the spawn point's position: what lives in the
+    // stage may move it to where starting over is safe (a living boss keeps it out of reach).
+    oc::Event<oc::Vec3&> choosingRespawn;
 
     static void DeclareFields(oc::Fields<ExtraStageManager>& f);
 
@@ -63,9 +73,11 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
-    // Play nearly stops (time scale 0.001, never 0). No counting: the last call wins.
-    void PauseStage();
-    void ResumeStage();
+    // Play nearly stops (time scale 0.001, never 0) while any reason holds; see StagePause.
+    void PauseStage(std::string_view reason = kDefaultPauseReason);
+    void ResumeStage(std::string_view reason = kDefaultPauseReason);
+    StagePause& pause() { return pause_; }
+    const StagePause& pause() const { return pause_; }
     // Saves, shows the loading cover, and replaces the stage with the named scene at the end
     // of the frame.
     void LoadStage(const std::string& stageName);
@@ -88,4 +100,5 @@ private:
     oc::Routine SaveAtEndOfFrame();
 
     oc::RoutineHandle invulnerable_;
+    StagePause pause_{oc::Engine::Current().time()};
 };

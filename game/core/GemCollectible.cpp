@@ -7,7 +7,7 @@ OC_REGISTER_COMPONENT(GemCollectible)
 
 void GemCollectible::Active(oc::Object* player) {
     ExtraDataManager* profile = ExtraDataManager::Instance();
-    profile->SetGem(profile->Gem() + amount);
+    profile->SetGem(profile->Gem() + amount, CurrencyCause::Pickup);
     profile->RemoveGem(index);
     auto& prefs = engine().prefs();
     prefs.SetInt("GEM_COLLECTED", prefs.GetInt("GEM_COLLECTED") + 1);

@@ -25,10 +25,22 @@ public:
 
     // The health component's immortal flag.
     virtual void SetImmortal(bool immortal) = 0;
+
+    // Who keeps the player immortal for a while. The flag stays on while any of them holds
+    // it, so the end of one window (a boss's cut-scene) never cuts another (a revive's) short.
+    enum class ImmortalHold : unsigned { Revive = 1u << 0, CutScene = 1u << 1, Leap = 1u << 2 };
+    void HoldImmortal(ImmortalHold who, bool hold) {
+        const auto bit = static_cast<unsigned>(who);
+        immortalHolds_ = hold ? immortalHolds_ | bit : immortalHolds_ & ~bit;
+        SetImmortal(immortalHolds_ != 0);
+    }
     // Moves the player's character to a pose.
     virtual void PlaceAt(const oc::Vec3& position, const oc::Quat& rotation) = 0;
     // The character controller reports an animation that locks movement.
     virtual bool IsMovementLockedByAnimation() const = 0;
     // Puts on the profile's current character model again and resets the item slot.
     virtual void SwitchToCurrentModel() = 0;
+
+private:
+    unsigned immortalHolds_ = 0;
 };

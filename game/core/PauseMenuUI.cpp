@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/ClickSound.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 
 OC_REGISTER_COMPONENT(PauseMenuUI)
 
@@ -32,14 +33,16 @@ void PauseMenuUI::OnDestroy() {
 
 void PauseMenuUI::Pause() {
     ClickSound::PlayClick();
-    if (panel) panel->SetActive(true);
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->PauseStage();
+    if (!panel) return;
+    panel->SetActive(true);
+    ScreenManager::Instance()->Open(
+        {kScreenName, panel, true, {{"resume", resumeBtn}, {"back", backBtn}, {"menu", menuBtn}}});
 }
 
 void PauseMenuUI::Resume() {
     ClickSound::PlayClick();
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->ResumeStage();
     if (panel) panel->SetActive(false);
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(kScreenName);
 }
 
 void PauseMenuUI::GoToMenu() {

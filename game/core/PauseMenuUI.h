@@ -14,6 +14,7 @@ class PauseMenuUI : public oc::Component {
     OC_COMPONENT(PauseMenuUI)
 public:
     static constexpr const char* kMenuScene = "MainMenu";
+    static constexpr const char* kScreenName = "PauseMenu";
 
     oc::Ref<oc::Object> panel;
     oc::Ref<oc::Button> pauseBtn;

@@ -3,6 +3,7 @@
 // a member of the wrong kind is ignored with one log line.
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,14 @@ inline bool ToInt(const Json& v, int& out) {
         const auto i = v.get<long long>();
         out = i > INT_MAX ? INT_MAX : i < INT_MIN ? INT_MIN : static_cast<int>(i);
         return true;
+    }
+    // 500.0 and 5e2 are the integer 500 (hand edits, other writers); 2.5 or 1e300 are not.
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= INT_MIN && d <= INT_MAX) {
+            out = static_cast<int>(d);
+            return true;
+        }
     }
     return false;
 }

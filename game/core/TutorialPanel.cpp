@@ -5,7 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/input/InputSystem.h"
-#include "game/core/ExtraStageManager.h"
+#include "engine/ui/Button.h"
+#include "game/core/ScreenManager.h"
 
 OC_REGISTER_COMPONENT(TutorialPanel)
 
@@ -18,7 +19,13 @@ void TutorialPanel::OnUpdate() {
     if (input->anyKeyDown() || tapped) Dismiss();
 }
 
-void TutorialPanel::Dismiss() {
-    object().SetActive(false);
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->ResumeStage();
+void TutorialPanel::OnEnable() {
+    // Play waits under the card until it is dismissed; its own card is the way on.
+    ScreenManager::Instance()->Open({object().name(), &object(), true, {{"continue", GetComponentInChildren<oc::Button>(true)}}});
 }
+
+void TutorialPanel::OnDisable() {
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(object().name());
+}
+
+void TutorialPanel::Dismiss() { object().SetActive(false); }

@@ -8,6 +8,9 @@ class TutorialPanel : public oc::Component {
     OC_COMPONENT(TutorialPanel)
 public:
     static void DeclareFields(oc::Fields<TutorialPanel>&) {}
+    // Shown: a modal screen named after its object that pauses play; hidden: closed.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
     void Dismiss();

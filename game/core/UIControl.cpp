@@ -17,6 +17,7 @@ void UIControl::DeclareFields(oc::Fields<UIControl>& f) {
     f.Add("shopUIControl", &UIControl::shopUIControl);
     f.Add("jumpBtn", &UIControl::jumpBtn);
     f.Add("interactBtn", &UIControl::interactBtn);
+    f.Add("throwBtn", &UIControl::throwBtn);
     f.Add("characterTrialUI", &UIControl::characterTrialUI);
     f.Add("crosshair", &UIControl::crosshair);
     f.Add("ammoRefillUI", &UIControl::ammoRefillUI);

@@ -24,6 +24,7 @@ public:
     oc::Ref<oc::Object> shopUIControl;
     oc::Ref<oc::Object> jumpBtn;
     oc::Ref<oc::Object> interactBtn;
+    oc::Ref<oc::Object> throwBtn;            // throws a grenade; refills them by video when none are left
     oc::Ref<oc::Object> characterTrialUI;
     oc::Ref<oc::Object> crosshair;
     oc::Ref<oc::Object> ammoRefillUI;

@@ -25,7 +25,14 @@ UIFocusUtility::UIElementTransformData::UIElementTransformData(oc::Transform& el
       siblingIndex(element.GetSiblingIndex()),
       localPosition(element.localPosition()),
       localRotation(element.localRotation()),
-      localScale(element.localScale()) {}
+      localScale(element.localScale()) {
+    if (const auto* rect = element.object().GetComponent<oc::RectTransform>()) {
+        hasRect = true;
+        anchorMin = rect->anchorMin;
+        anchorMax = rect->anchorMax;
+        sizeDelta = rect->sizeDelta;
+    }
+}
 
 void UIFocusUtility::UIElementTransformData::Restore() const {
     oc::Object* t = target.get();
@@ -40,6 +47,11 @@ void UIFocusUtility::UIElementTransformData::Restore() const {
     tr.SetLocalPosition(localPosition);
     tr.SetLocalRotation(localRotation);
     tr.SetLocalScale(localScale);
+    if (auto* rect = hasRect ? t->GetComponent<oc::RectTransform>() : nullptr) {
+        rect->anchorMin = anchorMin;
+        rect->anchorMax = anchorMax;
+        rect->sizeDelta = sizeDelta;
+    }
 }
 
 // --- lifecycle --------------------------------------------------------------------------------
@@ -70,6 +82,10 @@ void UIFocusUtility::Focus(oc::Transform& target, bool useRing, bool usePointer,
     if (auto* rect = target.object().GetComponent<oc::RectTransform>())
         if (oc::CanvasScaler* scaler = rect->canvasScalerRoot()) root = &scaler->transform();
     oc::Transform& canvasTr = focusCanvas->transform();
+    // Stretching anchors would size it by the focus canvas instead of its own parent: it
+    // keeps the size it has now, so it neither grows over other controls nor shrinks.
+    auto* rect = target.object().GetComponent<oc::RectTransform>();
+    const oc::Vec2 size = rect ? rect->size() : oc::Vec2{0, 0};
     if (root) {
         const oc::Vec3 rootPos = root->position();
         const oc::Quat rootRot = root->rotation();
@@ -78,6 +94,10 @@ void UIFocusUtility::Focus(oc::Transform& target, bool useRing, bool usePointer,
         root->SetPositionAndRotation(rootPos, rootRot);
     } else {
         target.SetParent(&canvasTr, true);
+    }
+    if (rect) {
+        rect->anchorMin = rect->anchorMax = oc::Vec2{0.5f, 0.5f};
+        rect->sizeDelta = size;
     }
 
     target.SetAsLastSibling();
@@ -90,7 +110,12 @@ void UIFocusUtility::Focus(oc::Transform& target, bool useRing, bool usePointer,
         r->transform().SetParent(&target, false);
         r->object().SetActive(useRing);
     }
-    if (oc::Button* bg = background.get()) bg->object().SetActive(useBG);
+    if (oc::Button* bg = background.get()) {
+        bg->object().SetActive(useBG);
+        // A tap on the backdrop ends the focus: it must never swallow the screen.
+        bg->onClick.Unsubscribe(this, &UIFocusUtility::UnFocus);
+        if (useBG) bg->onClick.Subscribe(this, &UIFocusUtility::UnFocus);
+    }
     StartCheckTargetValidity(target);
 }
 
@@ -115,6 +140,7 @@ void UIFocusUtility::UnFocus() {
     }
     if (oc::Button* b = lastFocusButton.get()) b->onClick.Unsubscribe(this, &UIFocusUtility::UnFocus);
     lastFocusButton = nullptr;
+    if (oc::Button* bg = background.get()) bg->onClick.Unsubscribe(this, &UIFocusUtility::UnFocus);
 }
 
 void UIFocusUtility::HideDecorations() {

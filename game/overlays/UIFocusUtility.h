@@ -1,8 +1,8 @@
 #pragma once
 // The tutorial spotlight of the HUD: lifts one element onto a focus canvas above everything,
 // optionally dims the screen behind it, rings it and points at it, and puts it back when the
-// focus ends (UnFocus, a press on a focused button, the element going inactive, or the
-// spotlight itself being hidden with the HUD). Only one element is ever in focus.
+// focus ends (UnFocus, a press on a focused button or on the backdrop, the element going
+// inactive, or the spotlight itself being hidden with the HUD). Only one element is ever in focus.
 //
 // Callers set the ring colour and the canvas order first, then focus:
 //   focus->SetRingColor(oc::Color(1, 1, 1, 1));
@@ -35,6 +35,9 @@ public:
         oc::Vec3 localPosition{0, 0, 0};
         oc::Quat localRotation{1, 0, 0, 0};
         oc::Vec3 localScale{1, 1, 1};
+        // The rectangle's anchoring, which decides its size inside the parent.
+        bool hasRect = false;
+        oc::Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, sizeDelta{0, 0};
 
         explicit UIElementTransformData(oc::Transform& element);
         // Back under parent at siblingIndex with the local pose it had. An element whose

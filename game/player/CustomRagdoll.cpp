@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/player/PlayerMovement.h"
 #include "platform/character/ICharacter.h"
 
 OC_REGISTER_COMPONENT(CustomRagdoll)
@@ -95,7 +96,11 @@ void CustomRagdoll::OnDestroy() {
 
 void CustomRagdoll::ActiveRagdoll(const oc::DamageRecord* damage) {
     if (activated || !setUp_) return;
+    // The player's body goes down only when its movement owner lets it (not from a seat).
+    if (PlayerMovement* m = GetComponent<PlayerMovement>(); m && !m->Request(MovementMode::Ragdoll)) return;
     activated = true;
+    // The stand-up of an earlier period would get the body up in the middle of this one.
+    StopRoutine(standUp_);
     if (oc::ICharacter* ch = character()) ch->EnableRagdoll();
     if (oc::Animator* a = animator.get()) a->SetEnabled(false);
     for (const auto& [c, body] : validParts) {
@@ -121,7 +126,7 @@ void CustomRagdoll::OnPhysicsStep() {
         bone->transform().SetParent(&holder->transform(), true);
     if (!keepRagdolled) {
         activated = false;
-        StartRoutine(StandUp(kStandUpDelay));
+        standUp_ = StartRoutine(StandUp(kStandUpDelay));
         return;
     }
     if (!animator && bone) transform().SetPosition(bone->transform().position());
@@ -132,7 +137,26 @@ oc::Routine CustomRagdoll::StandUp(double wait) {
     if (oc::ICharacter* ch = character()) {
         DeactivateRagdoll();
         ch->ResetRagdoll();
+        if (PlayerMovement* m = GetComponent<PlayerMovement>()) m->Release(MovementMode::Ragdoll);
     }
+}
+
+bool CustomRagdoll::BodyLiesApart() const {
+    const oc::Object* bone = root.get();
+    const oc::Object* holder = ragdollHolder.get();
+    return bone && holder && bone->transform().parent() == &holder->transform();
+}
+
+void CustomRagdoll::FollowCharacter(const oc::Vec3& fromPosition, const oc::Quat& fromRotation) {
+    if (!BodyLiesApart()) return;  // under the character, the bones moved with it
+    const oc::Quat turn = transform().rotation() * glm::inverse(fromRotation);
+    oc::Transform& r = root->transform();
+    r.SetPositionAndRotation(transform().position() + turn * (r.position() - fromPosition), turn * r.rotation());
+    for (const auto& [c, body] : validParts)
+        if (body) {
+            body->velocity = oc::Vec3(0);
+            body->angularVelocity = oc::Vec3(0);
+        }
 }
 
 void CustomRagdoll::DeactivateRagdoll() {
@@ -141,9 +165,15 @@ void CustomRagdoll::DeactivateRagdoll() {
         if (body) body->isKinematic = true;
     }
     oc::Object* bone = root.get();
-    if (bone) {
+    if (!bone) {
+        if (oc::Animator* a = animator.get()) a->SetEnabled(true);
+        return;
+    }
+    // Only a body lying apart says where to stand; bones still in the body leave the
+    // character where it is.
+    oc::Transform& rootTr = bone->transform();
+    if (BodyLiesApart()) {
         // Stand where the body lies, then take the bones back.
-        oc::Transform& rootTr = bone->transform();
         oc::Transform* ownParent = characterParent_ ? &characterParent_->transform() : nullptr;
         const float standingHeight = transform().position().y;
         transform().SetParent(&rootTr, false);
@@ -159,16 +189,16 @@ void CustomRagdoll::DeactivateRagdoll() {
         transform().SetPositionAndRotation(
             at, glm::length(flat) > 1e-4f ? oc::LookRotation(glm::normalize(flat), oc::kUp) : transform().rotation());
         if (oc::Object* p = rootParent.get()) rootTr.SetParent(&p->transform(), true);
-        for (const RestPose& r : rest_)
-            if (oc::Object* b = r.bone.get()) {
-                b->transform().SetLocalPosition(r.position);
-                b->transform().SetLocalRotation(r.rotation);
-            }
-        for (const auto& [c, body] : validParts)
-            if (body) {
-                body->velocity = oc::Vec3(0);
-                body->angularVelocity = oc::Vec3(0);
-            }
     }
+    for (const RestPose& r : rest_)
+        if (oc::Object* b = r.bone.get()) {
+            b->transform().SetLocalPosition(r.position);
+            b->transform().SetLocalRotation(r.rotation);
+        }
+    for (const auto& [c, body] : validParts)
+        if (body) {
+            body->velocity = oc::Vec3(0);
+            body->angularVelocity = oc::Vec3(0);
+        }
     if (oc::Animator* a = animator.get()) a->SetEnabled(true);
 }

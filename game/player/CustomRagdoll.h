@@ -11,7 +11,9 @@
 // so the body can fall on its own. Getting up puts the character where the body lies,
 // upright and at the height it stood (an animated character's own body kept its footing),
 // and the bones back in their rest pose. The parts' layer stops colliding with the
-// character's, whose collider they sit inside.
+// character's, whose collider they sit inside. A knock-down that comes while the stand-up
+// is scheduled starts a new period and replaces that stand-up. Moving the character (the
+// respawn) takes a body that lies apart along with it.
 
 #include <utility>
 #include <vector>
@@ -64,12 +66,16 @@ public:
     // Stays down for time seconds of game time (restarts a running stay).
     void KeepRagdolled(float time);
     void ResetStayRagdolled() { keepRagdolled = false; }
+    // The character was moved (placed, respawned) from the pose (fromPosition, fromRotation):
+    // a body lying on its own goes along, so that it gets up where the character now is.
+    void FollowCharacter(const oc::Vec3& fromPosition, const oc::Quat& fromRotation);
 
     oc::ICharacter* character() const;
 
 private:
     oc::Routine StandUp(double wait);
     void DeactivateRagdoll();
+    bool BodyLiesApart() const;
 
     bool setUp_ = false;
     oc::Ref<oc::Object> characterParent_;
@@ -82,4 +88,6 @@ private:
     };
     std::vector<RestPose> rest_;
     oc::EventToken ragdollToken_ = 0;
+    // One stand-up at a time: a new knock-down before it ran replaces it.
+    oc::RoutineHandle standUp_;
 };

@@ -1,8 +1,13 @@
 #include "game/player/CustomThrowControl.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/UIControl.h"
 #include "game/services/MarlinAdManager.h"
 #include "platform/character/ThrowManager.h"
 
@@ -12,10 +17,16 @@ void CustomThrowControl::DeclareFields(oc::Fields<CustomThrowControl>& f) {
     f.Add("throwManager", &CustomThrowControl::throwManager);
     f.Add("throwObject", &CustomThrowControl::throwObject);
     f.Add("throwBtn", &CustomThrowControl::throwBtn);
+    f.Add("countLabel", &CustomThrowControl::countLabel);
 }
 
 void CustomThrowControl::OnStart() {
     if (!throwManager) throwManager = GetComponent<oc::ThrowManager>();
+    if (!throwBtn && ExtraStageManager::HaveInstance())
+        if (UIControl* hud = ExtraStageManager::Instance()->UIControl.get(); hud && hud->throwBtn)
+            throwBtn = hud->throwBtn->GetComponent<oc::Button>();
+    if (!countLabel && throwBtn)
+        if (oc::Transform* count = throwBtn->transform().Find("Count")) countLabel = count->object().GetComponent<oc::Label>();
     if (oc::ThrowManager* t = throwManager.get()) t->onThrow.Subscribe(this, &CustomThrowControl::OnThrow);
     if (oc::Button* b = throwBtn.get()) b->onClick.Subscribe(this, &CustomThrowControl::OnThrowBtnClick);
     LogCount();
@@ -29,12 +40,20 @@ void CustomThrowControl::OnDestroy() {
 void CustomThrowControl::OnThrow(oc::Object*) { LogCount(); }
 
 void CustomThrowControl::LogCount() {
-    if (oc::ThrowManager* t = throwManager.get()) oc::Log::Info("Throwables left: {}", t->currentAmount());
+    oc::ThrowManager* t = throwManager.get();
+    if (!t) return;
+    oc::Log::Info("Throwables left: {}", t->currentAmount());
+    if (oc::Label* l = countLabel.get()) l->SetText(std::to_string(t->currentAmount()));
 }
 
 void CustomThrowControl::OnThrowBtnClick() {
     oc::ThrowManager* t = throwManager.get();
-    if (!t || t->currentAmount() > 0) return;
+    if (!t) return;
+    // Nothing else listens to the button: with throwables left this is the throw itself.
+    if (t->currentAmount() > 0) {
+        t->Throw();
+        return;
+    }
     oc::Ref<CustomThrowControl> self(this);
     Marlin::MarlinAdManager::ShowAdsReward(
         [self](int reward) {

@@ -1,7 +1,8 @@
 #pragma once
-// Refills the character's throwables through a rewarded video ("video_ability") once they run
-// out: a press of the throw button with none left asks for the video, and a paid video gives
-// five of throwObject. With throwables left the press is the controller's throw, not ours.
+// The throw button: a press with throwables left is the controller's throw (the throw manager
+// throws one), a press with none left asks for a rewarded video ("video_ability"), and a paid
+// video gives five of throwObject. The button is the HUD's when not set, and its "Count" label
+// shows how many are left.
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
@@ -9,6 +10,7 @@
 
 namespace oc {
 class Button;
+class Label;
 class ThrowManager;
 }  // namespace oc
 
@@ -20,7 +22,8 @@ public:
 
     oc::Ref<oc::ThrowManager> throwManager;  // the same object's when not set
     oc::Ref<oc::Object> throwObject;         // the throwable template granted by the video
-    oc::Ref<oc::Button> throwBtn;
+    oc::Ref<oc::Button> throwBtn;            // the HUD's throw button when not set
+    oc::Ref<oc::Label> countLabel;           // the button's "Count" child when not set
 
     static void DeclareFields(oc::Fields<CustomThrowControl>& f);
 

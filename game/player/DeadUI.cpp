@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/population/LawEnforcer.h"
@@ -105,7 +106,11 @@ void DeadUI::ShowReviveWindow() {
     if (closeQuestUI) closeQuestUI();
     else if (QuestUIControl* quests = StageQuestUI()) quests->Close();
     Marlin::MarlinAdManager::ShowInterstitial(kRespawnInterstitial);
-    if (oc::Object* w = reviveWindow.get()) w->SetActive(true);
+    if (oc::Object* w = reviveWindow.get()) {
+        w->SetActive(true);
+        // Play goes on behind it (the ring runs on real time); giving up is always possible.
+        ScreenManager::Instance()->Open({kScreenName, w, false, {{"giveUp", cancelBtn}, {"revive", reviveBtn}}});
+    }
     reviveTween.Kill();
     oc::Object* offer = reviveBtn && reviveBtn->transform().parent() ? &reviveBtn->transform().parent()->object() : nullptr;
     if (offer) offer->SetActive(true);
@@ -153,6 +158,7 @@ void DeadUI::OnCancelBtnClick() {
 void DeadUI::HideReviveWindow() {
     reviveTween.Kill();
     if (oc::Object* w = reviveWindow.get()) w->SetActive(false);
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(kScreenName);
 }
 
 void DeadUI::ShowHealNotification(bool show) {

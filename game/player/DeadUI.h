@@ -26,6 +26,7 @@ class ExtraPlayerControl;
 class DeadUI : public oc::Component {
     OC_COMPONENT(DeadUI)
 public:
+    static constexpr const char* kScreenName = "ReviveWindow";
     static constexpr float kLowHealthFraction = 0.3f;
     static constexpr float kDeadArrestGauge = -100;
     static constexpr double kReviveOfferSeconds = 8;  // real time

@@ -20,6 +20,7 @@
 #include "game/player/CrossHair.h"
 #include "game/player/ExtraInputManager.h"
 #include "game/player/ExtraPlayerControl.h"
+#include "game/player/PlayerMovement.h"
 #include "game/player/LaserPosition.h"
 #include "game/player/LockOnIndicator.h"
 #include "game/services/MarlinAdManager.h"
@@ -70,10 +71,8 @@ oc::Vec3 Flat(oc::Vec3 v) {
 // --- start-up ---------------------------------------------------------------------------------
 
 void ExtraCharacterSkill::OnStart() {
-    controllerInput = GetComponent<oc::ControllerInput>();
-    rbody = GetComponent<oc::Rigidbody>();
-    playerControl = GetComponent<ExtraPlayerControl>();
-    mainCam = oc::Camera::mainOf(engine());
+    // The parts come from the control layer; a skill without one keeps only the camera.
+    if (!parts.mainCam) parts.mainCam = oc::Camera::mainOf(engine());
     laserMask_ = engine().layers().GetMask(laserHitLayer);
 
     virtualTarget = engine().world().CreateObject("VirtualTarget");
@@ -186,8 +185,8 @@ oc::Vec3 ExtraCharacterSkill::AimPoint(bool cast, oc::RaycastHit* hit) {
     oc::Transform* h = Head();
     if (LockOnIndicator* indicator = ShowingIndicator(); indicator && h) {
         ray = oc::Ray(h->position(), indicator->transform().position() - h->position());
-    } else if (mainCam) {
-        ray = mainCam->ScreenPointToRay(oc::Vec3(CrossHairScreenPoint(HudCrossHair()), 0));
+    } else if (parts.mainCam) {
+        ray = parts.mainCam->ScreenPointToRay(oc::Vec3(CrossHairScreenPoint(HudCrossHair()), 0));
     } else {
         ray = oc::Ray(transform().position() + oc::kUp * 1.5f, transform().forward());
     }
@@ -205,8 +204,8 @@ oc::Transform* ExtraCharacterSkill::Head() {
     if (head && head->activeInHierarchy()) return &head->transform();
     head = nullptr;
     oc::Transform* bone = nullptr;
-    if (playerControl && playerControl->currentModel && playerControl->currentModel->animator)
-        bone = playerControl->currentModel->animator->GetBoneTransform(oc::HumanBodyBones::Head);
+    if (parts.control && parts.control->currentModel && parts.control->currentModel->animator)
+        bone = parts.control->currentModel->animator->GetBoneTransform(oc::HumanBodyBones::Head);
     if (!bone)
         if (auto* anim = GetComponent<oc::Animator>()) bone = anim->GetBoneTransform(oc::HumanBodyBones::Head);
     if (bone) head = &bone->object();
@@ -232,7 +231,7 @@ oc::ShooterWeapon* ExtraCharacterSkill::Gunhead() {
 // The abilities belong to the character on foot: while the control layer is switched off
 // (driving, the arrival flight) their inputs — the left stick's directions on a gamepad, which
 // also steer a vehicle — do nothing.
-bool ExtraCharacterSkill::OnFoot() const { return playerControl && playerControl->enabled(); }
+bool ExtraCharacterSkill::OnFoot() const { return parts.control && parts.control->enabled(); }
 
 void ExtraCharacterSkill::ActivateGunheadAbility() {
     if (!OnFoot()) return;
@@ -270,13 +269,13 @@ oc::Transform* ExtraCharacterSkill::LeapTarget() {
         return &c->currentLockTarget->transform();
     if (!virtualTarget) virtualTarget = engine().world().CreateObject("VirtualTarget");
     oc::Transform& t = virtualTarget->transform();
-    const oc::Vec3 forward = mainCam ? mainCam->transform().forward() : transform().forward();
+    const oc::Vec3 forward = parts.mainCam ? parts.mainCam->transform().forward() : transform().forward();
     t.SetPosition(transform().position() + forward * kVirtualTargetDistance);
-    if (mainCam && playerControl && playerControl->characterController) {
+    if (parts.mainCam && parts.control && parts.controller) {
         oc::RaycastHit hit;
         auto* physics = engine().system<oc::Physics>();
-        if (physics && physics->Raycast(mainCam->transform().position(), forward, hit, oc::Physics::kInfinity,
-                                        playerControl->characterController->groundMask()))
+        if (physics && physics->Raycast(parts.mainCam->transform().position(), forward, hit, oc::Physics::kInfinity,
+                                        parts.controller->groundMask()))
             t.SetPosition(hit.point);
     }
     return &t;
@@ -285,24 +284,35 @@ oc::Transform* ExtraCharacterSkill::LeapTarget() {
 void ExtraCharacterSkill::StartLeap() {
     if (!OnFoot()) return;
     if (ability2UseCount <= 0) return RequestVideo(kVideoAbility2, &ExtraCharacterSkill::SendLeapReward);
-    oc::CharacterController* cc = playerControl ? playerControl->characterController.get() : nullptr;
-    if (!cc || cc->customAction) return;
+    oc::CharacterController* cc = parts.control ? parts.controller.get() : nullptr;
+    if (!cc || !parts.movement || !parts.movement->Admits(MovementMode::Leaping)) return;
     oc::Transform* target = LeapTarget();
-    StartRoutine(Leap(oc::Ref<oc::Object>(&target->object())));
+    leap_ = StartRoutine(Leap(oc::Ref<oc::Object>(&target->object())));
     --ability2UseCount;
     UpdateButton(2, ability2UseCount);
 }
 
 oc::Routine ExtraCharacterSkill::Leap(oc::Ref<oc::Object> target) {
-    ExtraPlayerControl* pc = playerControl.get();
-    oc::CharacterController* cc = pc ? pc->characterController.get() : nullptr;
-    oc::Rigidbody* body = rbody.get();
-    if (!pc || !cc || !body) co_return;
+    ExtraPlayerControl* pc = parts.control.get();
+    oc::CharacterController* cc = pc ? parts.controller.get() : nullptr;
+    oc::Rigidbody* body = parts.body.get();
+    if (!pc || !cc || !body || !parts.movement) co_return;
     double limit = kLeapTimeLimit;
     pc->EndGlide();
     pc->ForceCancelAim();
-    pc->SetImmortal(true);
-    cc->customAction = true;
+    pc->HoldImmortal(IStagePlayer::ImmortalHold::Leap, true);
+    // Ended by a mode that overrules it (a vehicle, a knock-down): no slam, no longer immortal.
+    oc::Ref<ExtraCharacterSkill> self(this);
+    const bool granted = parts.movement->Request(MovementMode::Leaping, [self] {
+        ExtraCharacterSkill* s = self.get();
+        if (!s) return;
+        s->StopRoutine(s->leap_);
+        if (ExtraPlayerControl* c = s->parts.control.get()) c->HoldImmortal(IStagePlayer::ImmortalHold::Leap, false);
+    });
+    if (!granted) {
+        pc->HoldImmortal(IStagePlayer::ImmortalHold::Leap, false);
+        co_return;
+    }
     const oc::Vec3 start = target ? target->transform().position() : transform().position();
     float groundHeight = start.y;
     oc::RaycastHit hit;
@@ -311,9 +321,6 @@ oc::Routine ExtraCharacterSkill::Leap(oc::Ref<oc::Object> target) {
         groundHeight = hit.point.y;
     auto* anim = GetComponent<oc::Animator>();
     if (anim) anim->Play("RushIn");
-    if (controllerInput) controllerInput->lockInput = true;
-    cc->SetEnabled(false);
-    body->useGravity = false;
 
     oc::Vec3 aim = start;
     while (limit > 0) {
@@ -335,11 +342,8 @@ oc::Routine ExtraCharacterSkill::Leap(oc::Ref<oc::Object> target) {
         fx->Get(*fx->dustFX)->transform().SetPosition(transform().position());
     body->velocity = oc::Vec3(0);
     co_await oc::WaitSeconds(kSlamSeconds);
-    pc->SetImmortal(false);
-    cc->customAction = false;
-    if (controllerInput) controllerInput->lockInput = false;
-    cc->SetEnabled(true);
-    body->useGravity = true;
+    pc->HoldImmortal(IStagePlayer::ImmortalHold::Leap, false);
+    parts.movement->Release(MovementMode::Leaping);
 }
 
 // --- laser ------------------------------------------------------------------------------------
@@ -356,9 +360,9 @@ void ExtraCharacterSkill::ProcessLaser(bool status) {
 }
 
 oc::Routine ExtraCharacterSkill::Laser() {
-    if (playerControl) {
-        playerControl->ForceCancelAim();
-        playerControl->ForceStartAim(false);
+    if (parts.control) {
+        parts.control->ForceCancelAim();
+        parts.control->ForceStartAim(false);
     }
     const double end = engine().time().time() + kLaserSeconds;
     if (!laserImpact && laserImpactPf)
@@ -393,7 +397,7 @@ oc::Routine ExtraCharacterSkill::Laser() {
 
 void ExtraCharacterSkill::EndLaser() {
     if (laserImpact) laserImpact->object().SetActive(false);
-    if (playerControl) playerControl->ForceCancelAim();
+    if (parts.control) parts.control->ForceCancelAim();
     if (IsRoutineRunning(laserRoutine)) StopRoutine(laserRoutine);
     laserRoutine = {};
     std::erase_if(laserPositions, [](const oc::Ref<LaserPosition>& l) { return !l || !l->object().activeInHierarchy(); });
@@ -405,7 +409,7 @@ void ExtraCharacterSkill::EndLaser() {
 void ExtraCharacterSkill::StartPowerShot() {
     if (!OnFoot()) return;
     if (ability4UseCount <= 0) return RequestVideo(kVideoAbility4, &ExtraCharacterSkill::SendPowerShotReward);
-    oc::CharacterController* cc = playerControl ? playerControl->characterController.get() : nullptr;
+    oc::CharacterController* cc = parts.control ? parts.controller.get() : nullptr;
     if (!cc || cc->customAction) return;
     if (auto* anim = GetComponent<oc::Animator>()) anim->Play("PowerShot");
     targetPos = AimPoint(false);
@@ -420,8 +424,8 @@ void ExtraCharacterSkill::ExecutePowerShot(const std::string&) {
     if (!energyProjectile) return;
     targetPos = AimPoint(true);
     oc::Transform* hand = nullptr;
-    if (playerControl && playerControl->currentModel && playerControl->currentModel->rightArm)
-        hand = &playerControl->currentModel->rightArm->transform();
+    if (parts.control && parts.control->currentModel && parts.control->currentModel->rightArm)
+        hand = &parts.control->currentModel->rightArm->transform();
     if (!hand) hand = &transform();
     oc::Projectile* p = oc::ProjectilePool::Spawn(engine(), *energyProjectile, hand->position(), hand->rotation());
     if (!p) return;

@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/routines/Routine.h"
+#include "game/player/PlayerParts.h"
 
 namespace oc {
 class Camera;
@@ -73,11 +74,8 @@ public:
     float powerShotSpeed = 50;          // m/s
     oc::Ref<oc::Object> virtualTarget;
 
-    // Gathered at start.
-    oc::Ref<oc::ControllerInput> controllerInput;
-    oc::Ref<oc::Rigidbody> rbody;
-    oc::Ref<ExtraPlayerControl> playerControl;
-    oc::Ref<oc::Camera> mainCam;
+    // Handed over by the control layer; the leap is a movement mode asked through it.
+    PlayerParts parts;
 
     // Asks for a rewarded video (placement, callback); the ad facade when not set.
     std::function<void(std::function<void(int)>, const std::string&)> requestVideo;
@@ -130,6 +128,7 @@ private:
     oc::Routine PushProjectile(oc::Ref<oc::Object> projectile, oc::Vec3 velocity);
 
     double timeToRotateHead_ = -1;
+    oc::RoutineHandle leap_;
     std::uint32_t laserMask_ = 0;
     std::vector<oc::RaycastHit> scratch_;
 };

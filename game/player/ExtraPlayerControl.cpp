@@ -21,6 +21,7 @@
 #include "game/player/ExtraCharacterSkill.h"
 #include "game/player/ExtraInputManager.h"
 #include "game/player/ExtraPlayerTraversal.h"
+#include "game/player/PlayerMovement.h"
 #include "game/player/TargetDetector.h"
 #include "platform/character/CharacterController.h"
 #include "platform/character/ControllerInput.h"
@@ -48,6 +49,7 @@ void ExtraPlayerControl::DeclareFields(oc::Fields<ExtraPlayerControl>& f) {
 void ExtraPlayerControl::OnCreate() {
     ExtraStageManager* stage = ExtraStageManager::Instance();
     if (stage) stage->player = this;
+    movement = &PlayerMovement::On(object());
 
     characterController = GetComponent<oc::CharacterController>();
     controllerInput = GetComponent<oc::ControllerInput>();
@@ -66,6 +68,7 @@ void ExtraPlayerControl::OnCreate() {
         }
     mainCam = oc::Camera::mainOf(engine());
     if (mainCam) glideCam = mainCam->GetComponent<CameraController>();
+    HandOutParts();
 
     ExtraInputManager* input = ExtraInputManager::Instance();
     if (input) {
@@ -100,6 +103,32 @@ void ExtraPlayerControl::OnStart() {
             crosshair = ui->crosshair->GetComponent<CrossHair>();
             if (crosshair) crosshair->Close();
         }
+    HandOutParts();
+}
+
+void ExtraPlayerControl::HandOutParts() {
+    if (!movement) return;
+    // Components after this one may be attached only after its creation.
+    if (!traversal) traversal = GetComponent<ExtraPlayerTraversal>();
+    if (!abilityManager) abilityManager = GetComponent<ExtraCharacterSkill>();
+    PlayerParts& p = movement->parts;
+    p.control = this;
+    p.movement = movement;
+    p.controller = characterController;
+    p.input = controllerInput;
+    p.body = rbody;
+    p.climb = freeClimb;
+    p.animator = GetComponent<oc::Animator>();
+    p.weapons = weaponVisual;
+    p.audio = audioSource;
+    p.mainCam = mainCam;
+    p.glideCam = glideCam;
+    p.glideCamPos = glideCamPos;
+    p.crosshair = crosshair;
+    p.hookLine = grapplingHook;
+    movement->Refresh();
+    if (traversal) traversal->parts = p;
+    if (abilityManager) abilityManager->parts = p;
 }
 
 void ExtraPlayerControl::OnDestroy() {
@@ -131,7 +160,6 @@ void ExtraPlayerControl::SwitchModel(const CharacterModelInfo& target) {
     }
     // Earlier bodies are kept, switched off.
     for (oc::Transform* child : ModelHold->transform().children()) child->object().SetActive(false);
-    if (characterController) characterController->SetEnabled(false);
 
     if (glideCamPos && previousHeight != 0)
         glideCamPos->transform().SetLocalPosition(glideCamPos->transform().localPosition() *
@@ -168,7 +196,9 @@ void ExtraPlayerControl::SwitchModel(const CharacterModelInfo& target) {
         if (controllerInput->shooter) controllerInput->shooter->ReinitHand();
     }
     if (grapplingHook) grapplingHook->SetEnabled(false);
-    if (characterController) characterController->SetEnabled(true);
+    HandOutParts();
+    // The new body goes on in the mode the player is in (seated, carried, gliding ...).
+    if (movement) movement->Apply();
     if (controllerInput) controllerInput->ClearHandIK();
 
     auto carry = [](oc::Object* held, oc::Object* arm) {
@@ -401,6 +431,8 @@ void ExtraPlayerControl::SetImmortal(bool immortal) {
 }
 
 void ExtraPlayerControl::PlaceAt(const oc::Vec3& position, const oc::Quat& rotation) {
+    ++placements;
+    if (movement) return movement->PlaceAt(position, rotation);
     transform().SetPositionAndRotation(position, rotation);
     if (rbody) rbody->velocity = oc::Vec3(0);
 }

@@ -3,7 +3,10 @@
 // character body, weapon-slot rules with the lock-out after an unequip, the aim toggle
 // (normal and sniper), the cursor toggle, hit feedback and the clean-up before a lethal hit.
 // It registers itself as the stage's player. The hook, glide and double jump live in the
-// ExtraPlayerTraversal beside it; the traversal operations here pass on to it.
+// ExtraPlayerTraversal beside it; the traversal operations here pass on to it. The movement
+// mode (what the controller, its input, gravity and the glide camera are set to) belongs to
+// PlayerMovement, which this layer creates on the player; it hands the player's parts record
+// to it, to the traversal and to the abilities.
 
 #include <functional>
 #include <memory>
@@ -34,6 +37,7 @@ class CharacterModelInfo;
 class CrossHair;
 class ExtraCharacterSkill;
 class ExtraPlayerTraversal;
+class PlayerMovement;
 class TargetDetector;
 
 class ExtraPlayerControl : public oc::Component, public IStagePlayer, public IWeaponInventory {
@@ -48,6 +52,9 @@ public:
     oc::Ref<CharacterModelInfo> currentModel;
     oc::Ref<oc::LineRenderer> grapplingHook;
     bool canSwitchWeapon = true;
+    // Moves made through PlaceAt (spawn, respawn, arrival at a travel point); the session
+    // checker takes any other jump of the player as a fault.
+    int placements = 0;
 
     // Gathered at creation.
     oc::Ref<oc::CharacterController> characterController;
@@ -64,6 +71,7 @@ public:
     oc::Ref<CrossHair> crosshair;
     oc::Ref<ExtraCharacterSkill> abilityManager;
     oc::Ref<ExtraPlayerTraversal> traversal;
+    oc::Ref<PlayerMovement> movement;  // the one owner of the movement mode
 
     // The weapon selection window, opened on the switch-weapon input (its feature sets it).
     std::function<void()> openWeaponSelection;
@@ -114,6 +122,9 @@ public:
     int ValidWeaponSlotCount() const override;
 
 private:
+    // The parts record, refreshed and handed to the movement owner, the traversal and the
+    // abilities (at creation, once the HUD's cross-hair is taken, after each body switch).
+    void HandOutParts();
     void OnStartDamage(const oc::DamageRecord& damage);
     void OnFinishEquip(int id);
     void OnUnequip(int id);

@@ -21,7 +21,7 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GlobalAudioManager.h"
 #include "game/core/UIControl.h"
-#include "game/overlays/UIFocusUtility.h"
+#include "game/core/ScreenManager.h"
 #include "game/player/AbilityButtonUI.h"
 #include "game/player/CameraController.h"
 #include "game/player/CrossHair.h"
@@ -30,6 +30,7 @@
 #include "game/player/ExtraPlayerControl.h"
 #include "game/player/InteractBtn.h"
 #include "game/player/JumpButtonUI.h"
+#include "game/player/PlayerMovement.h"
 #include "game/services/MarlinAdManager.h"
 #include "game/progression/UnlockSkillNotification.h"
 #include "game/services/AdsUIControl.h"
@@ -73,7 +74,6 @@ oc::Vec3 FlatNormal(const oc::Vec3& v) {
 // --- start-up ---------------------------------------------------------------------------------
 
 void ExtraPlayerTraversal::OnCreate() {
-    control = GetComponent<ExtraPlayerControl>();
     grappleMask_ = engine().layers().GetMask(grappleLayer);
     grappleArchonPoint = oc::Vec3(0);
     grapplePrep = false;
@@ -106,9 +106,18 @@ void ExtraPlayerTraversal::OnDestroy() {
     input->InteractInput.Unsubscribe(this, &ExtraPlayerTraversal::InteractInput);
 }
 
-bool ExtraPlayerTraversal::Active() const { return enabled() && control && control->enabled(); }
+bool ExtraPlayerTraversal::Active() const { return enabled() && parts.control && parts.control->enabled() && parts.movement; }
 
-bool ExtraPlayerTraversal::Climbing() const { return control && control->freeClimb && control->freeClimb->isClimbing; }
+bool ExtraPlayerTraversal::Climbing() const { return parts.climbing(); }
+
+// A hook or glide overruled by another mode: its own state and visuals go, the new mode
+// sets the body.
+std::function<void()> ExtraPlayerTraversal::Ender(void (ExtraPlayerTraversal::*clear)()) {
+    oc::Ref<ExtraPlayerTraversal> self(this);
+    return [self, clear] {
+        if (ExtraPlayerTraversal* t = self.get()) (t->*clear)();
+    };
+}
 
 // --- HUD --------------------------------------------------------------------------------------
 
@@ -139,8 +148,8 @@ void ExtraPlayerTraversal::SetJumpCover(float fill) {
 // --- grappling hook ---------------------------------------------------------------------------
 
 void ExtraPlayerTraversal::GrappleInput() {
-    if (!Active() || !control->freeClimb || Climbing() || hasAnchor() || gliding) return;
-    oc::CharacterController* cc = control->characterController.get();
+    if (!Active() || !parts.climb || Climbing() || hasAnchor() || gliding) return;
+    oc::CharacterController* cc = parts.controller.get();
     if (!cc || cc->isDead()) return;
     if (grapplePrep) return StopGrappling();
     if (grappleUseCount <= 0) {
@@ -152,15 +161,12 @@ void ExtraPlayerTraversal::GrappleInput() {
         else Marlin::MarlinAdManager::ShowAdsReward(onRewarded, kVideoGrapple, true);
         return;
     }
-    control->ForceCancelAim();
-    if (control->weaponVisual) control->weaponVisual->ForceHideWeapons();
-    if (oc::ControllerInput* in = control->controllerInput.get()) {
-        in->shotInputEnabled = false;
-        in->CancelReload();
-    }
-    if (control->crosshair) control->crosshair->Show(true, false);
-    cc->isStrafing = true;
-    cc->rotateWithCamera = true;
+    if (!parts.movement->Admits(MovementMode::HookAim)) return;
+    parts.control->ForceCancelAim();
+    if (parts.weapons) parts.weapons->ForceHideWeapons();
+    if (oc::ControllerInput* in = parts.input.get()) in->CancelReload();
+    if (parts.crosshair) parts.crosshair->Show(true, false);
+    parts.movement->Request(MovementMode::HookAim, Ender(&ExtraPlayerTraversal::ClearHook));
     if (auto* anim = GetComponent<oc::Animator>()) {
         anim->SetBool("IsGrappling", true);
         anim->CrossFade("Prep Hook", 0.2f);
@@ -180,27 +186,20 @@ void ExtraPlayerTraversal::AttackInput() {
     else if (AdsUIControl* ads = AdsUIControl::Instance(); ads && ads->unlockSkillNotification)
         if (auto* offer = ads->unlockSkillNotification->GetComponent<UnlockSkillNotification>()) offer->Show();
     if (!Active()) return;
-    oc::CharacterController* cc = control->characterController.get();
+    oc::CharacterController* cc = parts.controller.get();
     if (cc && !cc->isDead() && grapplePrep) StartGrapple();
 }
 
 void ExtraPlayerTraversal::StartGrapple() {
-    if (!control) return;
-    oc::CharacterController* cc = control->characterController.get();
-    if (cc) {
-        cc->isStrafing = false;
-        cc->rotateWithCamera = false;
-    }
-    if (control->crosshair) control->crosshair->Close();
-    if (oc::ControllerInput* in = control->controllerInput.get()) {
-        in->SetEnabled(false);
-        in->ResetCameraState();
-    }
-    oc::Camera* cam = control->mainCam.get();
+    if (!parts.movement || !parts.movement->Request(MovementMode::HookThrow, Ender(&ExtraPlayerTraversal::ClearHook)))
+        return;
+    if (parts.crosshair) parts.crosshair->Close();
+    if (oc::ControllerInput* in = parts.input.get()) in->ResetCameraState();
+    oc::Camera* cam = parts.mainCam.get();
     if (cam) {
         const oc::Vec3 f = FlatNormal(cam->transform().forward());
         if (glm::length(f) > 0) transform().SetRotation(oc::LookRotation(f));
-        const oc::Ray ray = cam->ScreenPointToRay(oc::Vec3(ExtraCharacterSkill::CrossHairScreenPoint(control->crosshair.get()), 0));
+        const oc::Ray ray = cam->ScreenPointToRay(oc::Vec3(ExtraCharacterSkill::CrossHairScreenPoint(parts.crosshair.get()), 0));
         oc::RaycastHit hit;
         auto* physics = engine().system<oc::Physics>();
         if (physics && physics->Raycast(ray, hit, cam->farClipPlane, grappleMask_, oc::QueryTriggerInteraction::Ignore) &&
@@ -208,7 +207,7 @@ void ExtraPlayerTraversal::StartGrapple() {
             grappleArchonPoint = hit.point;
             --grappleUseCount;
             ShowHookCount();
-            if (Climbing()) control->freeClimb->EndClimb(0.5f);
+            if (Climbing()) parts.climb->EndClimb(0.5f);
         }
     }
     if (auto* anim = GetComponent<oc::Animator>()) {
@@ -219,19 +218,18 @@ void ExtraPlayerTraversal::StartGrapple() {
 
 void ExtraPlayerTraversal::ShootHook() {
     if (!hasAnchor()) return StopGrappling();
-    if (control && control->grapplingHook) control->grapplingHook->SetEnabled(true);
+    if (parts.hookLine) parts.hookLine->SetEnabled(true);
 }
 
 void ExtraPlayerTraversal::PullHook() {
-    if (!hasAnchor() || !control) return;
+    if (!hasAnchor() || !parts.movement) return;
+    if (!parts.movement->Request(MovementMode::HookPull, Ender(&ExtraPlayerTraversal::ClearHook))) return StopGrappling();
     grapplePrep = false;
     lastGrappleInput = engine().time().time();
     touched_ = false;
-    if (control->characterController) control->characterController->SetEnabled(false);
-    oc::Rigidbody* body = control->rbody.get();
+    oc::Rigidbody* body = parts.body.get();
     if (!body) return;
-    body->useGravity = false;
-    const oc::Vec3 from = control->grapplingHook ? control->grapplingHook->transform().position() : transform().position();
+    const oc::Vec3 from = parts.hookLine ? parts.hookLine->transform().position() : transform().position();
     const oc::Vec3 d = grappleArchonPoint - from;
     const float len = glm::length(d);
     body->velocity = oc::Vec3(0);
@@ -244,13 +242,13 @@ void ExtraPlayerTraversal::PullHook() {
 }
 
 void ExtraPlayerTraversal::PullStep(float dt) {
-    const oc::Vec3 from = control->grapplingHook ? control->grapplingHook->transform().position() : transform().position();
+    const oc::Vec3 from = parts.hookLine ? parts.hookLine->transform().position() : transform().position();
     const oc::Vec3 d = grappleArchonPoint - from;
     const float len = glm::length(d);
     if (len <= kAnchorReach) return StopGrappling();
     if (grapplePrep) return;
     if (touched_ && engine().time().time() - lastGrappleInput > kContactGrace) return StopGrappling();
-    oc::Rigidbody* body = control->rbody.get();
+    oc::Rigidbody* body = parts.body.get();
     if (!body) return;
     const float now = glm::length(body->velocity);
     const float speed = now > minGrappleSpeed ? now - grappleSpeedLost * dt : minGrappleSpeed;
@@ -264,58 +262,40 @@ void ExtraPlayerTraversal::OnCollisionEnter(const oc::Collision&) {
 }
 
 void ExtraPlayerTraversal::StopGrappling() {
+    ClearHook();
+    if (PlayerMovement* m = parts.movement.get()) {
+        m->Release(MovementMode::HookAim);
+        m->Release(MovementMode::HookThrow);
+        m->Release(MovementMode::HookPull);
+    }
+}
+
+void ExtraPlayerTraversal::ClearHook() {
     SetButton(true, false);
-    if (!control) {
-        grapplePrep = false;
-        grappleArchonPoint = oc::Vec3(0);
-        return;
-    }
-    if (control->crosshair) control->crosshair->Close();
-    oc::ControllerInput* in = control->controllerInput.get();
-    oc::CharacterController* cc = control->characterController.get();
-    if (in) {
-        in->ResetCameraState();
-        in->shotInputEnabled = true;
-    }
-    if (grapplePrep && cc) {
-        cc->isStrafing = false;
-        cc->rotateWithCamera = false;
-    }
+    if (parts.crosshair) parts.crosshair->Close();
+    if (oc::ControllerInput* in = parts.input.get()) in->ResetCameraState();
     grapplePrep = false;
     grappleArchonPoint = oc::Vec3(0);
     touched_ = false;
     if (auto* anim = GetComponent<oc::Animator>()) anim->SetBool("IsGrappling", false);
-    if (!Climbing()) {
-        if (cc) cc->SetEnabled(true);
-        if (in) in->SetEnabled(true);
-        if (control->rbody) control->rbody->useGravity = true;
-    }
-    if (control->grapplingHook) control->grapplingHook->SetEnabled(false);
+    if (parts.hookLine) parts.hookLine->SetEnabled(false);
 }
 
 // --- jump -------------------------------------------------------------------------------------
 
 void ExtraPlayerTraversal::JumpInput() {
     if (!Active()) return;
-    oc::CharacterController* cc = control->characterController.get();
+    oc::CharacterController* cc = parts.controller.get();
     if (!cc || cc->isDead()) return;
     const double now = engine().time().time();
-    oc::Rigidbody* body = control->rbody.get();
+    oc::Rigidbody* body = parts.body.get();
 
     if (doubleJumpAvailable && !hasAnchor() && cc->stamina >= cc->jumpStamina && now - lastJumpInput >= kDoubleJumpDelay &&
         GroundDistance > kGroundedDistance) {
         doubleJumpAvailable = false;
         if (Climbing()) return;
         SetJumpCover(1);
-        cc->isJumping = false;
-        cc->verticalVelocity = 0;
-        cc->heightReached = transform().position().y;
-        cc->isGrounded = true;
-        if (body) body->velocity = FlatNormal(cc->moveDirection) * glm::length(Flat(body->velocity));
-        const oc::Vec3 saved = cc->input;
-        cc->input = oc::Vec3(1, 1, 1);
-        cc->JumpInput();
-        cc->input = saved;
+        parts.movement->AirJump();
         if (auto* anim = GetComponent<oc::Animator>()) {
             anim->SetBool("IsJumping", true);
             anim->CrossFadeInFixedTime("JumpDouble", 0.1f);
@@ -330,7 +310,7 @@ void ExtraPlayerTraversal::JumpInput() {
             if (JumpButtonUI* b = JumpButton(); b && b->cover) coverTween_ = oc::Tweens::Fill(*b->cover, 0, kDoubleJumpDelay);
         }
         // The same press is the controller's own ground jump.
-        if (control->controllerInput) control->controllerInput->JumpInput();
+        if (parts.input) parts.input->JumpInput();
     }
     if (gliding) {
         EndGlide();
@@ -351,54 +331,37 @@ void ExtraPlayerTraversal::EndJump() {
 // --- glide ------------------------------------------------------------------------------------
 
 void ExtraPlayerTraversal::StartGlide() {
-    if (gliding || !control) return;
-    if (control->characterController) control->characterController->SetEnabled(false);
-    if (control->controllerInput) control->controllerInput->SetEnabled(false);
-    oc::Rigidbody* body = control->rbody.get();
-    if (body) body->useGravity = false;
+    if (gliding || !parts.movement) return;
+    if (!parts.movement->Request(MovementMode::Gliding, Ender(&ExtraPlayerTraversal::ClearGlide))) return;
     gliding = true;
     if (auto* anim = GetComponent<oc::Animator>()) {
         anim->SetBool("IsGliding", true);
         anim->CrossFade("Start Glide", 0.1f);
     }
-    if (body) body->velocity = oc::Vec3(0);
-    if (oc::ThirdPersonCamera* cam = control->controllerInput ? control->controllerInput->camera() : nullptr)
-        cam->SetEnabled(false);
-    if (CameraController* glide = control->glideCam.get()) {
-        if (control->glideCamPos) glide->SetTargetFollow(control->glideCamPos.get());
-        glide->SetFollow(true);
-        glide->SetEnabled(true);
-    }
+    if (oc::Rigidbody* body = parts.body.get()) body->velocity = oc::Vec3(0);
     SetButton(false, true);
 }
 
 void ExtraPlayerTraversal::EndGlide() {
-    if (!control) {
-        gliding = false;
-        return;
-    }
+    ClearGlide();
+    if (PlayerMovement* m = parts.movement.get()) m->Release(MovementMode::Gliding);
+}
+
+void ExtraPlayerTraversal::ClearGlide() {
     gliding = false;
     if (auto* anim = GetComponent<oc::Animator>()) anim->SetBool("IsGliding", false);
-    if (!Climbing()) {
-        if (control->characterController) control->characterController->SetEnabled(true);
-        if (control->controllerInput) control->controllerInput->SetEnabled(true);
-    }
-    if (control->rbody) control->rbody->useGravity = true;
-    if (oc::ThirdPersonCamera* cam = control->controllerInput ? control->controllerInput->camera() : nullptr)
-        cam->SetEnabled(true);
-    if (CameraController* glide = control->glideCam.get()) glide->SetEnabled(false);
     SetButton(false, false);
 }
 
 void ExtraPlayerTraversal::GlideStep(float dt) {
-    oc::Rigidbody* body = control->rbody.get();
-    oc::CharacterController* cc = control->characterController.get();
+    oc::Rigidbody* body = parts.body.get();
+    oc::CharacterController* cc = parts.controller.get();
     if (!body) return;
-    if (control->controllerInput) control->controllerInput->ReadMovementInput();
+    if (parts.input) parts.input->ReadMovementInput();
     oc::Vec3 in = cc ? oc::Vec3(cc->input.x, 0, cc->input.z) : oc::Vec3(0);
     if (glm::length(in) > 1e-6f) {
         in = glm::normalize(in);
-        const oc::Quat camRot = control->mainCam ? control->mainCam->transform().rotation() : oc::Quat(1, 0, 0, 0);
+        const oc::Quat camRot = parts.mainCam ? parts.mainCam->transform().rotation() : oc::Quat(1, 0, 0, 0);
         const oc::Vec3 g = FlatNormal(camRot * in);
         if (glm::length(g) > 0) {
             const oc::Quat want = oc::LookRotation(g);
@@ -436,16 +399,16 @@ void ExtraPlayerTraversal::OnPhysicsStep() {
 void ExtraPlayerTraversal::PlayRunSound() {
     if (runSound.empty()) return;
     oc::AudioClip* clip = runSound[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(runSound.size())))];
-    GlobalAudioManager::Instance()->PlaySound(clip, control->audioSource.get(), false);
+    GlobalAudioManager::Instance()->PlaySound(clip, parts.audio.get(), false);
 }
 
 void ExtraPlayerTraversal::ProbeGround() {
     const float p = GroundDistance;
-    oc::CharacterController* cc = control->characterController.get();
+    oc::CharacterController* cc = parts.controller.get();
     auto* physics = engine().system<oc::Physics>();
     oc::RaycastHit hit;
     const oc::Vec3 at = transform().position();
-    const bool silent = !control->audioSource || !control->audioSource->isPlaying();
+    const bool silent = !parts.audio || !parts.audio->isPlaying();
     const bool running = engine().time().timeScale() > 0.1;
     if (physics && physics->SphereCast(at + oc::kUp * kProbeRadius, kProbeRadius, oc::Vec3(0, -1, 0), hit,
                                        oc::Physics::kInfinity, cc ? cc->groundMask() : oc::Physics::kDefaultRaycastLayers,
@@ -456,7 +419,7 @@ void ExtraPlayerTraversal::ProbeGround() {
         GroundDistance = std::numeric_limits<float>::infinity();
     }
     // The rest goes by the distance of the previous frame.
-    const bool stillSilent = !control->audioSource || !control->audioSource->isPlaying();
+    const bool stillSilent = !parts.audio || !parts.audio->isPlaying();
     if (stillSilent && p < kGroundedDistance && cc && cc->inputMagnitude > 0.4f && running) PlayRunSound();
     if (p < kGroundedDistance && doubleJumpAvailable && engine().time().time() - lastJumpInput > kLandingDelay)
         doubleJumpAvailable = false;
@@ -465,7 +428,7 @@ void ExtraPlayerTraversal::ProbeGround() {
 
 void ExtraPlayerTraversal::UpdateJumpButton(float p) {
     JumpButtonUI* b = JumpButton();
-    oc::CharacterController* cc = control->characterController.get();
+    oc::CharacterController* cc = parts.controller.get();
     if (!b || !cc) return;
     const double since = engine().time().time() - lastJumpInput;
     const bool climbing = Climbing();
@@ -485,19 +448,15 @@ void ExtraPlayerTraversal::UpdateJumpButton(float p) {
 void ExtraPlayerTraversal::UpdateClimbPrompt() {
     UIControl* ui = Hud();
     InteractBtn* btn = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
-    oc::FreeClimb* climb = control->freeClimb.get();
+    oc::FreeClimb* climb = parts.climb.get();
     if (!btn || !climb) return;
     const bool showing = btn->object().activeSelf();
     const bool climbShowing = showing && btn->climbBtn && btn->climbBtn->object().activeSelf();
     const bool inReach = climb->climbableInReach();
     if (inReach && !showing) {
         btn->Activate(false);
-        if (showClimbTut && ui->uIFocusUtility && btn->climbBtn) {
-            ui->uIFocusUtility->SetRingColor(oc::Color(1, 1, 1, 1));
-            ui->uIFocusUtility->SetCanvasOrder(1);
-            ui->uIFocusUtility->Focus(*btn->climbBtn, true, true, false);
-            focusing_ = true;
-        }
+        if (showClimbTut && btn->climbBtn)
+            focusing_ = ScreenManager::Instance()->Spotlight("ClimbTutorial", *btn->climbBtn, 1, true, true, false);
     } else if (!inReach && climbShowing) {
         btn->Deactivate();
     }
@@ -511,12 +470,12 @@ void ExtraPlayerTraversal::OnUpdate() {
 
 void ExtraPlayerTraversal::OnLateUpdate() {
     if (!Active()) return;
-    oc::ControllerInput* in = control->controllerInput.get();
+    oc::ControllerInput* in = parts.input.get();
     if (!in || !in->camera()) return;
     // The input component is off while hooked or gliding: the camera still turns.
     if ((hasAnchor() || gliding) && !in->enabled()) in->ReadCameraInput();
-    if (hasAnchor() && control->grapplingHook) {
-        oc::LineRenderer* line = control->grapplingHook.get();
+    if (hasAnchor() && parts.hookLine) {
+        oc::LineRenderer* line = parts.hookLine.get();
         line->useWorldSpace = true;
         if (line->positionCount() < 2) line->SetPositionCount(2);
         line->SetPosition(0, line->transform().position());
@@ -531,7 +490,7 @@ void ExtraPlayerTraversal::InteractInput() {
     UIControl* ui = Hud();
     InteractBtn* btn = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
     const bool climbShowing = btn && btn->object().activeSelf() && btn->climbBtn && btn->climbBtn->object().activeSelf();
-    if (climbShowing && control->freeClimb && !Climbing()) control->freeClimb->StartClimb();
+    if (climbShowing && parts.climb && !Climbing()) parts.climb->StartClimb();
 }
 
 void ExtraPlayerTraversal::OnClimb() {
@@ -539,15 +498,15 @@ void ExtraPlayerTraversal::OnClimb() {
         showClimbTut = false;
         engine().prefs().SetInt("FirstTimeClimb", 1);
         if (focusing_) {
-            if (UIControl* ui = Hud(); ui && ui->uIFocusUtility) ui->uIFocusUtility->UnFocus();
+            if (ScreenManager::HaveInstance()) ScreenManager::Instance()->EndSpotlight();
             focusing_ = false;
         }
     }
     if (grapplePrep) StopGrappling();
-    if (!control) return;
-    control->ForceCancelAim();
-    if (control->weaponVisual) control->weaponVisual->ForceHideWeapons();
-    oc::Rigidbody* body = control->rbody.get();
+    if (!parts.control) return;
+    parts.control->ForceCancelAim();
+    if (parts.weapons) parts.weapons->ForceHideWeapons();
+    oc::Rigidbody* body = parts.body.get();
     if (hasAnchor()) {
         StopGrappling();
         if (body) body->velocity = oc::Vec3(0);

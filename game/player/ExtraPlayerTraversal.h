@@ -4,6 +4,8 @@
 // jump button's look, the ground probe with landing and footstep sounds, and the climb prompt.
 // The control layer's StartGlide / EndGlide / StopGrappling and its hook and glide guards
 // come here. Nothing here runs while the control layer is disabled (in a vehicle, the plane).
+// The hook phases and the glide are movement modes (PlayerMovement): asked for here, set on
+// the body there; a mode that another one overrules is cleared here through its ender.
 //
 // Hook phases: idle (no anchor, no grapplePrep) → aiming (grapplePrep) → thrown (grapplePrep
 // and an anchor) → pulling (anchor only) → idle. The throw animation's events ShootHook and
@@ -21,6 +23,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/tween/Tween.h"
+#include "game/player/PlayerParts.h"
 
 namespace oc {
 class AudioClip;
@@ -68,7 +71,8 @@ public:
     float GroundDistance;  // positive infinity when nothing is below
     bool showClimbTut = false;
 
-    oc::Ref<ExtraPlayerControl> control;
+    // Handed over by the control layer; the movement mode is asked through parts.movement.
+    PlayerParts parts;
 
     // Asks for a rewarded video (callback, placement); the ad facade when not set.
     std::function<void(std::function<void(int)>, const std::string&)> requestVideo;
@@ -108,6 +112,9 @@ public:
 
 private:
     bool Active() const;
+    std::function<void()> Ender(void (ExtraPlayerTraversal::*clear)());
+    void ClearHook();
+    void ClearGlide();
     bool Climbing() const;
     void ShowHookCount();
     void SetButton(bool hook, bool active);

@@ -4,6 +4,7 @@
 #include "game/population/ExtraEnemyControl.h"
 #include "game/quests/QuestManager.h"
 #include "game/vehicles/ExtraVehicleControl.h"
+#include "game/vehicles/VehicleEvents.h"
 #include "platform/character/ThirdPersonCamera.h"
 #include "platform/vehicle/VehicleCamera.h"
 
@@ -27,12 +28,30 @@ void AIContoller::OnCreate() {
     vehiclesPrefabs.Init();
     humansPrefabs.Init();
     for (const auto& [tag, limit] : tagSpawnLimit) tagSpawned[tag] = 0;
+    VehicleEvents& vehicles = VehicleEvents::Get();
+    vehicles.Enabled.Subscribe(this, &AIContoller::OnVehicleEnabled);
+    vehicles.Disabled.Subscribe(this, &AIContoller::OnVehicleDisabled);
+    vehicles.Recycled.Subscribe(this, &AIContoller::OnVehicleRecycled);
+    vehicles.trafficPlayer = [self = oc::Ref<AIContoller>(this)]() -> oc::Object* { return self ? self->player.get() : nullptr; };
     // Vehicle theft missions without a vehicle of their own take one of the traffic's.
     if (QuestManager* quests = QuestManager::Instance())
         quests->randomVehicle = [self = oc::Ref<AIContoller>(this)]() -> oc::Object* {
             return self && !self->vehiclesPrefabs.empty() ? self->vehiclesPrefabs.GetRandom().get() : nullptr;
         };
 }
+
+void AIContoller::OnDestroy() {
+    VehicleEvents& vehicles = VehicleEvents::Get();
+    vehicles.Enabled.Unsubscribe(this, &AIContoller::OnVehicleEnabled);
+    vehicles.Disabled.Unsubscribe(this, &AIContoller::OnVehicleDisabled);
+    vehicles.Recycled.Unsubscribe(this, &AIContoller::OnVehicleRecycled);
+}
+
+void AIContoller::OnVehicleEnabled(ExtraVehicleControl&) { setCurrentVehicles(currentVehicles() + 1); }
+
+void AIContoller::OnVehicleDisabled(ExtraVehicleControl&) { setCurrentVehicles(currentVehicles() - 1); }
+
+void AIContoller::OnVehicleRecycled(ExtraVehicleControl& vehicle) { cachedVehicles.emplace_back(&vehicle); }
 
 bool AIContoller::CheckCanSpawn(const std::string& tag) const {
     const auto cap = tagSpawnLimit.find(tag);

@@ -59,6 +59,7 @@ public:
     static AIContoller* manager();
 
     void OnCreate() override;
+    void OnDestroy() override;
 
     int currentVehicles() const { return currentVehicles_; }
     void setCurrentVehicles(int n) { currentVehicles_ = n < 0 ? 0 : n; }
@@ -76,5 +77,10 @@ public:
     ExtraEnemyControl* PopCachedHuman();
 
 private:
+    // The vehicles keep the live count and the cache through their events.
+    void OnVehicleEnabled(ExtraVehicleControl& vehicle);
+    void OnVehicleDisabled(ExtraVehicleControl& vehicle);
+    void OnVehicleRecycled(ExtraVehicleControl& vehicle);
+
     int currentVehicles_ = 0, currentHumans_ = 0;
 };

@@ -32,9 +32,8 @@ void ExtraEnemyControl::OnCreate() {
     audioSource = GetComponent<oc::AudioSource>();
     fsmController = GetComponent<oc::StateMachineController>();
     if (aiControl) aiControl->onStartReceiveDamage.Subscribe(this, &ExtraEnemyControl::OnStartReceiveDamage);
-}
-
-void ExtraEnemyControl::OnStart() {
+    // Found now, not at the first frame: a character spawned inside the player's target
+    // detector is listed by the point it has when it enters, before its first frame.
     lockOnPoint_ = &object();
     for (oc::Transform* child : transform().children())
         if (child->object().CompareTag("LockOnPoint")) {

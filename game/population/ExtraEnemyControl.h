@@ -42,7 +42,6 @@ public:
     static void DeclareFields(oc::Fields<ExtraEnemyControl>& f);
 
     void OnCreate() override;
-    void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

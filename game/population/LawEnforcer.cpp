@@ -17,7 +17,9 @@
 #include "game/population/PoliceOfficer.h"
 #include "game/population/PoliceVehicle.h"
 #include "game/services/AdsUIControl.h"
+#include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/Node.h"
+#include "game/vehicles/VehicleEvents.h"
 #include "platform/character/AIBehaviour.h"
 #include "platform/character/WaypointArea.h"
 
@@ -52,7 +54,24 @@ void LawEnforcer::DeclareFields(oc::Fields<LawEnforcer>& f) {
 
 LawEnforcer* LawEnforcer::Instance() { return oc::SceneSingleton<LawEnforcer>::Instance(); }
 
-void LawEnforcer::OnCreate() { oc::SceneSingleton<LawEnforcer>::Register(this); }
+void LawEnforcer::OnCreate() {
+    oc::SceneSingleton<LawEnforcer>::Register(this);
+    VehicleEvents& vehicles = VehicleEvents::Get();
+    vehicles.Stolen.Subscribe(this, &LawEnforcer::OnVehicleStolen);
+    vehicles.HurtByPlayer.Subscribe(this, &LawEnforcer::OnVehicleHurt);
+}
+
+void LawEnforcer::OnDestroy() {
+    VehicleEvents& vehicles = VehicleEvents::Get();
+    vehicles.Stolen.Unsubscribe(this, &LawEnforcer::OnVehicleStolen);
+    vehicles.HurtByPlayer.Unsubscribe(this, &LawEnforcer::OnVehicleHurt);
+}
+
+void LawEnforcer::OnVehicleStolen(VehicleComponent&, oc::Object*) { SetArrestGauge(ArrestGauge() + kDriverArrestPoints); }
+
+void LawEnforcer::OnVehicleHurt(ExtraVehicleControl& vehicle, float share) {
+    SetArrestGauge(ArrestGauge() + share * vehicle.arrestAmount);
+}
 
 void LawEnforcer::OnStart() {
     if (!spawner) spawner = engine().world().FindObjectOfType<CreateAI>();

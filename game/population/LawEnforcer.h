@@ -21,9 +21,11 @@ class Collider;
 class WaypointArea;
 }  // namespace oc
 class CreateAI;
+class ExtraVehicleControl;
 class Node;
 class PoliceOfficer;
 class PoliceVehicle;
+class VehicleComponent;
 
 class LawEnforcer : public oc::Component {
     OC_COMPONENT(LawEnforcer)
@@ -33,6 +35,7 @@ public:
     static constexpr float kNotificationGauge = 300;  // rising above it offers the bribe
     static constexpr float kNodeSearchRadius = 50;    // metres around the player
     static constexpr float kForceCheckSeconds = 1;    // when the force is complete
+    static constexpr float kDriverArrestPoints = 15;  // a civilian driver thrown out of the seat
 
     oc::Ref<Node> closestNode;
     std::vector<std::string> nodeMask;  // layers of the road-node colliders; empty: every layer
@@ -52,6 +55,7 @@ public:
     static LawEnforcer* Instance();
 
     void OnCreate() override;
+    void OnDestroy() override;
     void OnStart() override;
     void OnUpdate() override;
 
@@ -71,6 +75,9 @@ public:
     void Mobilise();
 
 private:
+    // Crimes against vehicles, heard through their events.
+    void OnVehicleStolen(VehicleComponent& vehicle, oc::Object* thief);
+    void OnVehicleHurt(ExtraVehicleControl& vehicle, float share);
     void StartArrest();
     void EndArrest();
     void CheckForce(int level);

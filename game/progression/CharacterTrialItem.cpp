@@ -44,7 +44,6 @@ void CharacterTrialItem::Take() {
 
 void CharacterTrialItem::Rewarded() {
     ExtraStageManager* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    if (stage) stage->ResumeStage();
     if (stage && modelInfo)
         if (auto* player = dynamic_cast<ExtraPlayerControl*>(stage->player.get())) player->SwitchModel(*modelInfo);
     if (CharacterTrialUI* trial = GetComponentInParent<CharacterTrialUI>(true)) trial->Close();

@@ -9,6 +9,7 @@
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraResourceManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/progression/CharacterTrialItem.h"
 #include "game/progression/UnlockRule.h"
 #include "game/progression/WeaponTrialItem.h"
@@ -60,6 +61,14 @@ oc::Routine CharacterTrialUI::ShowAtEndOfFrame() {
 bool CharacterTrialUI::isShowing() const { return selectionUI && selectionUI->activeSelf(); }
 
 void CharacterTrialUI::Show(bool ads) {
+    // Every caller offers it unasked (stage start, revive, ad break): it waits its turn.
+    const oc::Ref<CharacterTrialUI> self(this);
+    ScreenManager::Instance()->WhenFree(kScreenName, [self, ads] {
+        if (self) self->ShowNow(ads);
+    });
+}
+
+void CharacterTrialUI::ShowNow(bool ads) {
     // A hidden trial screen must not pause the stage behind the player's back.
     if (!object().activeInHierarchy()) return;
     const double now = engine().time().time();
@@ -71,7 +80,12 @@ void CharacterTrialUI::Show(bool ads) {
     if (selectionUI) selectionUI->SetActive(true);
     StopRoutine(reveal_);
     reveal_ = StartRoutine(RevealCancel());
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->PauseStage();
+    ScreenManager::Screen screen{kScreenName, selectionUI, true, {{"cancel", cancelBtn}}};
+    for (const auto& item : trialOptions)
+        if (item) screen.answers.push_back({"character", item->selectBtn});
+    for (const auto& item : weaponTrialOptions)
+        if (item) screen.answers.push_back({"weapon", item->selectBtn});
+    ScreenManager::Instance()->Open(std::move(screen));
 }
 
 void CharacterTrialUI::DrawCharacters() {
@@ -117,10 +131,10 @@ oc::Routine CharacterTrialUI::RevealCancel() {
 
 void CharacterTrialUI::Close() {
     if (selectionUI) selectionUI->SetActive(false);
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(kScreenName);
 }
 
 void CharacterTrialUI::Cancel() {
     Close();
     if (showAds) Marlin::MarlinAdManager::ShowInterstitial(kInterPlacement);
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->ResumeStage();
 }

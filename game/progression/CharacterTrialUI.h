@@ -20,6 +20,7 @@ class WeaponTrialItem;
 class CharacterTrialUI : public oc::Component {
     OC_COMPONENT(CharacterTrialUI)
 public:
+    static constexpr const char* kScreenName = "CharacterTrial";
     static constexpr double kMinInterval = 8;        // seconds of game time between showings
     static constexpr double kCancelDelay = 1;        // real seconds before the cancel button shows
     static constexpr const char* kFirstTimeKey = "FirstTimeTrial";
@@ -42,8 +43,8 @@ public:
     void OnStart() override;
     void OnDestroy() override;
 
-    // Offers the trial unless one was offered less than kMinInterval ago; showAds makes a
-    // cancel show an interstitial.
+    // Offers the trial, once the screens are free, unless one was offered less than
+    // kMinInterval ago; showAds makes a cancel show an interstitial.
     void Show(bool showAds);
     void Close();
     // Declines: closes, shows the interstitial when asked for, and resumes play.
@@ -51,6 +52,8 @@ public:
     bool isShowing() const;
 
 private:
+    // Offers it now (throttled); Show waits for a free screen first.
+    void ShowNow(bool showAds);
     oc::Routine ShowAtEndOfFrame();
     oc::Routine RevealCancel();
     void DrawCharacters();

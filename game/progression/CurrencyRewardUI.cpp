@@ -5,7 +5,7 @@
 #include "game/core/CurrencyUI.h"
 #include "game/core/UIControl.h"
 #include "game/core/ExtraDataManager.h"
-#include "game/progression/StageAccess.h"
+#include "game/core/ScreenManager.h"
 #include "game/services/MarlinAdManager.h"
 
 OC_REGISTER_COMPONENT(CurrencyRewardUI)
@@ -42,13 +42,15 @@ void CurrencyRewardUI::OnCreate() {
 void CurrencyRewardUI::Show() {
     showing_ = true;
     object().SetActive(true);
-    stage_access::Pause();
+    ScreenManager::Instance()->Open({ScreenName(), &object(), true, {{"decline", declineBtn}, {"accept", acceptBtn}}});
 }
 
+std::string CurrencyRewardUI::ScreenName() const { return "CurrencyReward." + counter; }
+
 void CurrencyRewardUI::GetInter() {
-    stage_access::Resume();
     showing_ = false;
     object().SetActive(false);
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(ScreenName());
 }
 
 void CurrencyRewardUI::GetReward() {
@@ -64,7 +66,7 @@ void CurrencyRewardUI::SendReward(int r) {
     if (r == 0) return;
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!profile) return;
-    profile->SetMoney(profile->Money() + moneyReward);
-    profile->SetGem(profile->Gem() + gemReward);
+    profile->SetMoney(profile->Money() + moneyReward, CurrencyCause::Video);
+    profile->SetGem(profile->Gem() + gemReward, CurrencyCause::Video);
     profile->SaveGame();
 }

@@ -31,6 +31,8 @@ public:
     void GetReward();
     // Decline.
     void GetInter();
+    // Its screen: "CurrencyReward." followed by counter.
+    std::string ScreenName() const;
     void SendReward(int r);
 
 private:

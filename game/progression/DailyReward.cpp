@@ -101,8 +101,8 @@ void DailyReward::PaySlot() {
     if (!profile) return;
     const DailyRewardContent c =
         rewardIndex < static_cast<int>(dailyRewardContents.size()) ? dailyRewardContents[rewardIndex] : DailyRewardContent{};
-    profile->SetMoney(profile->Money() + c.moneyAmount);
-    profile->SetGem(profile->Gem() + c.gemAmount);
+    profile->SetMoney(profile->Money() + c.moneyAmount, CurrencyCause::DailyReward);
+    profile->SetGem(profile->Gem() + c.gemAmount, CurrencyCause::DailyReward);
 }
 
 void DailyReward::Claim(int multiplier) {

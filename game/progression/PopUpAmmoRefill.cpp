@@ -133,7 +133,7 @@ void PopUpAmmoRefill::Buy() {
         if (player && player->itemManager) {
             if (GlobalAudioManager* audio = GlobalAudioManager::Instance()) audio->PlaySound(buyAudio);
             player->itemManager->AddItem(id, amount);
-            profile->SetMoney(profile->Money() - price);
+            profile->SetMoney(profile->Money() - price, CurrencyCause::AmmoRefill);
             profile->SaveGame();
         }
     }

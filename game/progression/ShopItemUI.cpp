@@ -14,6 +14,7 @@
 #include "game/progression/ShopUI.h"
 #include "game/progression/StageAccess.h"
 #include "platform/character/Inventory.h"
+#include "platform/character/ItemDatabase.h"
 
 OC_REGISTER_COMPONENT(ShopItemUI)
 
@@ -56,11 +57,20 @@ bool ShopItemUI::Buy() {
     ExtraPlayerControl* player = stage_access::Player();
     oc::Inventory* inventory = player ? player->itemManager.get() : nullptr;
     GlobalAudioManager* audio = GlobalAudioManager::Instance();
+    // A full stack takes nothing more: refuse before any price is taken.
+    const oc::ItemDatabase* items = inventory ? inventory->itemDatabase : nullptr;
+    if (!items) items = oc::ItemDatabase::Default(engine());
+    const oc::ItemInfo* info = items ? items->Find(itemID) : nullptr;
+    if (inventory && info && inventory->GetAmount(itemID) >= info->maxAmount) {
+        if (audio) audio->PlaySound(cantBuyAudio);
+        if (auto* shop = object().GetComponentInParent<ShopUI>(true)) shop->ShowFull();
+        return false;
+    }
     if (profile && inventory && profile->Money() >= moneyPrice && profile->Gem() >= gemPrice) {
         if (audio) audio->PlaySound(buyAudio);
         inventory->AddItem(itemID, amount);
-        profile->SetMoney(profile->Money() - moneyPrice);
-        profile->SetGem(profile->Gem() - gemPrice);
+        profile->SetMoney(profile->Money() - moneyPrice, CurrencyCause::ShopPurchase);
+        profile->SetGem(profile->Gem() - gemPrice, CurrencyCause::ShopPurchase);
         if (boughtDisplay) boughtDisplay->object().SetActive(true);
         return true;
     }

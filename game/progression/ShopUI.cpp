@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/core/ScreenManager.h"
 
 OC_REGISTER_COMPONENT(ShopUI)
 
@@ -26,11 +27,16 @@ void ShopUI::OnCreate() {
 
 void ShopUI::OnStart() { Close(); }
 
-void ShopUI::Open() { object().SetActive(true); }
+void ShopUI::Open() {
+    object().SetActive(true);
+    // Play goes on behind the shop; the close button and the backdrop are the ways out.
+    ScreenManager::Instance()->Open({kScreenName, &object(), false, {{"close", closeBtn}, {"close", background}}});
+}
 
 void ShopUI::Close() {
     if (notEnoughText) notEnoughText->object().SetActive(false);
     object().SetActive(false);
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(kScreenName);
 }
 
 bool ShopUI::IsOpen() const { return object().activeSelf(); }
@@ -38,5 +44,11 @@ bool ShopUI::IsOpen() const { return object().activeSelf(); }
 void ShopUI::ShowNotEnoughCurrency(bool isMoney) {
     if (!notEnoughText || notEnoughText->object().activeSelf()) return;
     notEnoughText->SetText(isMoney ? kNotEnoughMoney : kNotEnoughGem);
+    notEnoughText->object().SetActive(true);
+}
+
+void ShopUI::ShowFull() {
+    if (!notEnoughText || notEnoughText->object().activeSelf()) return;
+    notEnoughText->SetText(kFull);
     notEnoughText->object().SetActive(true);
 }

@@ -12,8 +12,10 @@ class Label;
 class ShopUI : public oc::Component {
     OC_COMPONENT(ShopUI)
 public:
+    static constexpr const char* kScreenName = "Shop";
     static constexpr const char* kNotEnoughMoney = "Not enough money";
     static constexpr const char* kNotEnoughGem = "Not enough gem";
+    static constexpr const char* kFull = "You can't carry more";
 
     oc::Ref<oc::Button> closeBtn;
     oc::Ref<oc::Button> background;  // full screen; a press outside the articles closes
@@ -30,4 +32,6 @@ public:
     bool IsOpen() const;
     // Names the missing currency, unless the notice already shows.
     void ShowNotEnoughCurrency(bool isMoney);
+    // Tells that the article's stack is full, unless the notice already shows.
+    void ShowFull();
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "game/progression/StageAccess.h"
+#include "game/core/ScreenManager.h"
 #include "game/services/MarlinAdManager.h"
 
 void VideoOfferPopup::DeclareFields(oc::Fields<VideoOfferPopup>& f) {
@@ -25,21 +26,25 @@ void VideoOfferPopup::OnCreate() {
 bool VideoOfferPopup::ShowThrottled(float interval) {
     const float now = static_cast<float>(engine().time().time());
     if (now - lastShown < interval) return false;
+    // Never over another screen, a spotlight or a fallen player: dropped, and offered again
+    // by its own rule (the next time it is due and its interval allows).
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!showing_ && !screens->IsFree()) return false;
     lastShown = now;
     showing_ = true;
     object().SetActive(true);
-    stage_access::Pause();
+    screens->Open({typeName(), &object(), true, {{"decline", declineBtn}, {"accept", acceptBtn}}});
     return true;
 }
 
 void VideoOfferPopup::Hide() {
     showing_ = false;
     object().SetActive(false);
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(typeName());
 }
 
 void VideoOfferPopup::Decline() {
     Hide();
-    stage_access::Resume();
     OnDeclined();
 }
 
@@ -50,5 +55,4 @@ void VideoOfferPopup::Accept() {
         },
         Placement(), true);
     Hide();
-    stage_access::Resume();
 }

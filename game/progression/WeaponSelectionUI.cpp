@@ -7,6 +7,7 @@
 #include "game/core/ClickSound.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/UIControl.h"
 #include "game/overlays/UIFocusUtility.h"
 #include "game/player/ExtraPlayerControl.h"
@@ -57,7 +58,6 @@ oc::Inventory* WeaponSelectionUI::PlayerInventory() const {
 void WeaponSelectionUI::Open() {
     opened_ = true;
     object().SetActive(true);
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->PauseStage();
     for (auto& slot : selectionSlots)
         if (slot) slot->Disable();
 
@@ -81,15 +81,20 @@ void WeaponSelectionUI::Open() {
             if (p != equipped && area->slots[static_cast<std::size_t>(p)] >= 0) fill(next++, p);
     }
     if (lockedIndex < kSlotCount) ShowPriceOf(lockedIndex);
+    ScreenManager::Screen screen{kScreenName, &object(), true, {{"close", closeBtn}}};
+    for (const auto& slot : selectionSlots)
+        if (slot) screen.answers.push_back({"slot", slot->button});
+    ScreenManager::Instance()->Open(std::move(screen));
     if (engine().prefs().GetInt(kTutorialKey, 0) == 1) StartRoutine(PointAtSecondSlot());
 }
 
 oc::Routine WeaponSelectionUI::PointAtSecondSlot() {
     co_await oc::NextFrame();
-    ExtraStageManager* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    UIFocusUtility* focus = stage && stage->UIControl ? stage->UIControl->uIFocusUtility.get() : nullptr;
-    if (focus && selectionSlots.size() > 1 && selectionSlots[1] && selectionSlots[1]->button)
-        focus->Focus(*selectionSlots[1]->button, false, true, false);
+    // Only a slot that holds a weapon can be pointed at; without one the tutorial waits.
+    if (selectionSlots.size() < 2 || !selectionSlots[1] || !selectionSlots[1]->button ||
+        !ScreenManager::Instance()->Spotlight("WeaponSlotTutorial", *selectionSlots[1]->button, kFocusCanvasOrder, false,
+                                              true, false))
+        co_return;
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->UpdatePrefValue(kTutorialKey, 2);
     else engine().prefs().SetInt(kTutorialKey, 2);
 }
@@ -135,11 +140,11 @@ void WeaponSelectionUI::ClickSlot(int slot) {
     }
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!profile || profile->Money() < s.price) return;
-    profile->SetMoney(profile->Money() - s.price);
+    profile->SetMoney(profile->Money() - s.price, CurrencyCause::Unlock);
     UnlockSlot(slot);
 }
 
 void WeaponSelectionUI::Close() {
     object().SetActive(false);
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->ResumeStage();
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(kScreenName);
 }

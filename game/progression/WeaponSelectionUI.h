@@ -20,6 +20,8 @@ class WeaponSelectionUI : public oc::Component {
     OC_COMPONENT(WeaponSelectionUI)
 public:
     static constexpr int kSlotCount = 7;
+    static constexpr const char* kScreenName = "WeaponSelection";
+    static constexpr int kFocusCanvasOrder = 9;
     static constexpr const char* kVideoPlacement = "video_weapon_slot";
     static constexpr const char* kTutorialKey = "WeaponSwitchShow";
 

@@ -4,8 +4,8 @@
 #include "engine/ui/Button.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/UIControl.h"
-#include "game/overlays/UIFocusUtility.h"
 #include "game/progression/WeaponSelectionUI.h"
 
 OC_REGISTER_COMPONENT(WeaponSwitchTuT)
@@ -24,13 +24,11 @@ void WeaponSwitchTuT::OnCreate() {
 }
 
 void WeaponSwitchTuT::Show() {
-    ExtraStageManager* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    UIFocusUtility* focus = stage && stage->UIControl ? stage->UIControl->uIFocusUtility.get() : nullptr;
-    if (focus) {
-        focus->SetRingColor(oc::Color(1, 1, 1, 1));
-        focus->SetCanvasOrder(kFocusCanvasOrder);
-        if (weaponSwitchBtn) focus->Focus(*weaponSwitchBtn, true, true, true);
-    }
+    // Pointing at a button the player cannot press (one weapon only) would teach nothing:
+    // the tutorial stays due and comes at a later revive.
+    if (!weaponSwitchBtn ||
+        !ScreenManager::Instance()->Spotlight(kScreenName, *weaponSwitchBtn, kFocusCanvasOrder, true, true, true))
+        return;
     if (ExtraDataManager* profile = ExtraDataManager::Instance())
         profile->UpdatePrefValue(WeaponSelectionUI::kTutorialKey, 1);
     else

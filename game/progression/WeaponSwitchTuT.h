@@ -14,6 +14,7 @@ class WeaponSwitchTuT : public oc::Component {
     OC_COMPONENT(WeaponSwitchTuT)
 public:
     static constexpr int kFocusCanvasOrder = 9;
+    static constexpr const char* kScreenName = "WeaponSwitchTutorial";
 
     oc::Ref<oc::Button> weaponSwitchBtn;
 

@@ -70,6 +70,5 @@ void WeaponTrialItem::Rewarded() {
             if (info->ammoItemId >= 0 && ammo > 0) other->AddInventoryItem(info->ammoItemId, ammo);
         }
     }
-    if (stage) stage->ResumeStage();
     if (CharacterTrialUI* trial = GetComponentInParent<CharacterTrialUI>(true)) trial->Close();
 }

@@ -60,7 +60,7 @@ void AdjoiningPoint::Pay() {
     if (gems <= 0) return;  // nothing to give: the point keeps triggering without effect
     const int paid = std::min(gems, instalment);
     currentAmount += paid;
-    profile->SetGem(gems - paid);
+    profile->SetGem(gems - paid, CurrencyCause::Travel);
 
     // The shown remainder rolls down to the true one; every step of the roll is shown.
     const int remainder = unlockAmount - currentAmount;

@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/GlobalAudioManager.h"
 #include "game/quests/QuestManager.h"
 #include "game/quests/QuestUIControl.h"
@@ -80,6 +81,8 @@ void QuestResultUI::Active(int money, int gems) {
     Show(resultAnim.get(), false);
     Show(rewardAnim.get(), false);
     object().SetActive(true);
+    // It closes by itself (real time): no answer to give, and nothing opens over it.
+    ScreenManager::Instance()->Open({kScreenName, &object(), false, {}});
     if (audioSource) {
         audioSource->clip = loop;
         audioSource->Play();
@@ -116,20 +119,20 @@ void QuestResultUI::ShowReward() {
         Show(rewardAnim.get(), true);
     }
     StartRoutine(WaitClose(), "WaitClose");
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->PauseStage();
+    ScreenManager::Instance()->Open({kScreenName, &object(), true, {}});
 }
 
 oc::Routine QuestResultUI::WaitClose() {
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) {
-        profile->SetMoney(profile->Money() + moneyReward);
-        profile->SetGem(profile->Gem() + gemReward);
+        profile->SetMoney(profile->Money() + moneyReward, CurrencyCause::MissionReward);
+        profile->SetGem(profile->Gem() + gemReward, CurrencyCause::MissionReward);
         profile->SaveGame();
     }
     co_await oc::WaitRealSeconds(kCloseDelay);
     if (backgroundAnim) backgroundAnim->PlayBackwards();
     if (QuestUIControl* hud = GetComponentInParent<QuestUIControl>(true)) hud->RemindQuestAvailability();
     co_await oc::WaitRealSeconds(kHideDelay);
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->ResumeStage();
+    ScreenManager::Instance()->Close(kScreenName);
     Marlin::MarlinAdManager::ShowInterstitial(kInterstitialPlacement);
     object().SetActive(false);
 }

@@ -24,6 +24,7 @@ class TweenAnimation;
 class QuestResultUI : public oc::Component {
     OC_COMPONENT(QuestResultUI)
 public:
+    static constexpr const char* kScreenName = "QuestResult";
     static constexpr const char* kInterstitialPlacement = "inter_end_mission";
     static constexpr double kCloseDelay = 1.5;    // real seconds from the reward to the fade-out
     static constexpr double kHideDelay = 0.5;     // real seconds from the fade-out to closing

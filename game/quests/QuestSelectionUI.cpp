@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/quests/QuestManager.h"
 #include "game/quests/QuestSlotUI.h"
 #include "game/quests/QuestUIControl.h"
@@ -45,5 +46,12 @@ void QuestSelectionUI::Activate(bool rewardBoost, bool singleOption, bool reset)
             if (singleOption) premiumQuest->object().SetActive(false);
         }
     }
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->PauseStage();
+    ScreenManager::Screen screen{kScreenName, &object(), true, {}};
+    if (QuestUIControl* hud = Hud()) screen.answers.push_back({"back", hud->backBtn});
+    for (QuestSlotUI* card : {freeQuest.get(), premiumQuest.get()})
+        if (card) {
+            screen.answers.push_back({"accept", card->acceptBtn});
+            screen.answers.push_back({"premium", card->acceptPremiumBtn});
+        }
+    ScreenManager::Instance()->Open(std::move(screen));
 }

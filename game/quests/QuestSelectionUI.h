@@ -11,6 +11,7 @@ class QuestUIControl;
 class QuestSelectionUI : public oc::Component {
     OC_COMPONENT(QuestSelectionUI)
 public:
+    static constexpr const char* kScreenName = "QuestSelection";
     oc::Ref<QuestSlotUI> freeQuest;
     oc::Ref<QuestSlotUI> premiumQuest;
 

@@ -65,6 +65,8 @@ void QuestSlotUI::SetUp(QuestLine* target, bool isPremium) {
         Show(premiumIndicator.get(), false);
     }
     if (display) display->sprite = target->display;
+    shownMoney_ = target->moneyReward;
+    shownGem_ = target->gemReward;
     if (money) money->SetText("+ " + std::to_string(target->moneyReward));
     if (gem) {
         oc::Transform* holder = gem->transform().parent();
@@ -74,9 +76,17 @@ void QuestSlotUI::SetUp(QuestLine* target, bool isPremium) {
     }
 }
 
+void QuestSlotUI::StartOffered() {
+    QuestLine* line = questLine.get();
+    if (!line) return;
+    line->moneyReward = shownMoney_;
+    line->gemReward = shownGem_;
+    if (QuestManager* manager = QuestManager::Instance()) manager->StartQuestLine(line);
+}
+
 void QuestSlotUI::AcceptQuestNormal() {
     Selected.Raise();
-    if (QuestManager* manager = QuestManager::Instance()) manager->StartQuestLine(questLine.get());
+    StartOffered();
     if (QuestUIControl* hud = Hud()) hud->rewardBoost = false;
 }
 
@@ -94,7 +104,7 @@ void QuestSlotUI::AcceptQuestPremium() {
 
 void QuestSlotUI::SendReward(int reward) {
     if (reward == 0) return;
-    if (QuestManager* manager = QuestManager::Instance()) manager->StartQuestLine(questLine.get());
+    StartOffered();
 }
 
 void QuestSlotUI::AcceptDisplayQuest() {

@@ -46,6 +46,10 @@ public:
     void SendReward(int reward);
 
 private:
+    // Starts the offered line with the reward this card showed: the same line may sit on the
+    // other card too, whose draw rolled the line's reward again after this card showed it.
+    void StartOffered();
+    int shownMoney_ = 0, shownGem_ = 0;
     QuestUIControl* Hud() const;
     oc::EventToken acceptClick_ = 0, premiumClick_ = 0, displayClick_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "game/core/ClickSound.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/UIControl.h"
 #include "game/quests/QuestLine.h"
 #include "game/quests/QuestManager.h"
@@ -66,10 +67,11 @@ void QuestUIControl::OnEnable() {
     cooldown_ = StartRoutine(QuestCooldown(), "QuestCooldown");
 }
 
-bool QuestUIControl::ExclusiveShowing() const {
-    ExtraStageManager* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    return stage && stage->UIControl && stage->UIControl->IsExclusiveUIShowing();
+void QuestUIControl::OnDisable() {
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->CancelPending(kAutoOfferName);
 }
+
+bool QuestUIControl::ExclusiveShowing() const { return !ScreenManager::Instance()->IsFree(); }
 
 oc::Routine QuestUIControl::LoopReminder() {
     const oc::WaitSeconds oneSecond(1.0);
@@ -105,9 +107,15 @@ void QuestUIControl::RemindQuestAvailability() {
 
 oc::Routine QuestUIControl::WaitShowQuestSelection() {
     co_await oc::WaitSeconds(kAutoOfferDelay);
-    const oc::WaitSeconds pointOne(0.1);
-    while (ExclusiveShowing()) co_await pointOne;
-    if (IsQuestInfoShowing()) co_return;
+    const oc::Ref<QuestUIControl> self(this);
+    ScreenManager::Instance()->WhenFree(kAutoOfferName, [self] {
+        if (self) self->AutoOffer();
+    });
+}
+
+void QuestUIControl::AutoOffer() {
+    // A line started meanwhile (the player chose one, or the arrival's race): nothing to offer.
+    if (IsQuestInfoShowing()) return;
     if (hasShown) {
         if (QuestManager* manager = QuestManager::Instance()) manager->StartQuestLine(manager->GetFreeQuest(true));
         StopHighlight();
@@ -130,7 +138,7 @@ void QuestUIControl::OpenQuestSelection(bool singleOption, bool reset, bool canD
 
 void QuestUIControl::Close() {
     if (selectionUI) selectionUI->object().SetActive(false);
-    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->ResumeStage();
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(QuestSelectionUI::kScreenName);
 }
 
 void QuestUIControl::StopHighlight() {

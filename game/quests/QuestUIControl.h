@@ -30,6 +30,8 @@ public:
     static constexpr int kRemindSeconds = 60;
     // Game seconds from a reminder to its automatic offer.
     static constexpr double kAutoOfferDelay = 5.5;
+    // The automatic offer while it waits for a free screen.
+    static constexpr const char* kAutoOfferName = "QuestAutoOffer";
 
     oc::Ref<oc::Button> QuestButton;
     oc::Ref<oc::Image> QuestBtnDisplay;
@@ -58,6 +60,8 @@ public:
 
     void OnStart() override;
     void OnEnable() override;
+    // A hidden quest HUD offers nothing.
+    void OnDisable() override;
     void OnDestroy() override;
 
     void OpenQuestSelection(bool singleOption, bool reset, bool canDecline);
@@ -76,10 +80,13 @@ public:
     oc::Routine LoopReminder();
     oc::Routine QuestCooldown();
     oc::Routine WaitShowQuestSelection();
+    // The automatic offer itself, once the screens are free.
+    void AutoOffer();
 
 private:
     void OnQuestButton();
     void OnBackButton();
+    // Something else is on screen (or the player is down): reminders and offers wait.
     bool ExclusiveShowing() const;
     oc::RoutineHandle cooldown_;
     oc::EventToken questClick_ = 0, backClick_ = 0;

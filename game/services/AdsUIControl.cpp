@@ -1,10 +1,13 @@
 #include "game/services/AdsUIControl.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Joystick.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/UIControl.h"
 #include "game/services/AdsBreakUI.h"
+#include "game/services/InterReward.h"
 #include "game/services/InterUI.h"
 #include "game/services/KestrelRemoteConfig.h"
 #include "game/services/PopupRateGame.h"
@@ -38,14 +41,23 @@ void AdsUIControl::OnDestroy() {
     if (slot.instance.get() == this) slot.instance = nullptr;
 }
 
+namespace {
+// A countdown that starts below 0 never reaches the due 0 and would stop the pacing for the
+// whole stage: a negative remote value answers the default.
+float RemoteSeconds(std::string_view key, float defaultValue) {
+    const float v = KestrelRemoteConfig::GetFloatConfig(key, defaultValue);
+    if (v >= 0) return v;
+    oc::Log::Warning("remote setting \"{}\" is {}, not a number of seconds; the pacing uses {}", key, v, defaultValue);
+    return defaultValue;
+}
+}  // namespace
+
 void AdsUIControl::OnStart() {
-    interTime = KestrelRemoteConfig::GetFloatConfig(RemoteKeys::kTimeShowAdsInterInGame,
-                                                    RemoteKeys::kTimeShowAdsInterInGameDefault);
+    interTime = RemoteSeconds(RemoteKeys::kTimeShowAdsInterInGame, RemoteKeys::kTimeShowAdsInterInGameDefault);
     currentInterTime = kStartInterTime;
     if (!engine().prefs().HasKey(kTutorialShownKey)) {
         skipAds = true;
-        currentInterTime =
-            KestrelRemoteConfig::GetFloatConfig(RemoteKeys::kTimeFirstShowInter, RemoteKeys::kTimeFirstShowInterDefault);
+        currentInterTime = RemoteSeconds(RemoteKeys::kTimeFirstShowInter, RemoteKeys::kTimeFirstShowInterDefault);
     }
 }
 
@@ -62,18 +74,17 @@ void AdsUIControl::OnUpdate() {
 }
 
 oc::Routine AdsUIControl::Opportunity() {
+    // An opportunity never opens over another screen, a spotlight or a fallen player.
     const oc::WaitRealSeconds recheck(kExclusiveRecheckSeconds);
-    for (;;) {
-        ExtraStageManager* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-        if (!stage || !stage->UIControl || !stage->UIControl->IsExclusiveUIShowing()) break;
-        co_await recheck;
-    }
+    while (!ScreenManager::Instance()->IsFree()) co_await recheck;
     oc::Prefs& prefs = engine().prefs();
     int interShow = prefs.GetInt(kInterShowKey, 0);
     if (interShow < kMaxInterShow) prefs.SetInt(kInterShowKey, ++interShow);
 
     if (interShow == kRateGameOpportunity) {
         if (Marlin::PopupRateGame* rate = Marlin::PopupRateGame::Instance()) rate->Show();
+        // The rating pop-up took this opportunity's place: a pending skip is used up too.
+        skipAds = false;
         ResetTimer();
         co_return;
     }
@@ -95,6 +106,7 @@ void AdsUIControl::ResetTimer(bool) {
     if (interUI) interUI->Close();
     if (adsBreakUI) adsBreakUI->Close();
     currentInterTime = interTime;
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->CancelPending(InterReward::kScreenName);
     // A routine that stops itself ends at its next wait, so calling this from inside it is safe.
     if (opportunity_) StopRoutine(opportunity_);
 }

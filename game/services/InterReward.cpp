@@ -8,18 +8,18 @@
 #include "engine/ui/Label.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/services/AdsUIControl.h"
 #include "game/services/MarlinAdManager.h"
 
 OC_REGISTER_COMPONENT(InterReward)
 
 namespace {
-ExtraStageManager* Stage() { return ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr; }
 
 void AddMoney(int amount) {
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!profile) return;
-    profile->SetMoney(profile->Money() + amount);
+    profile->SetMoney(profile->Money() + amount, CurrencyCause::Video);
     profile->SaveGame();
 }
 }  // namespace
@@ -47,7 +47,7 @@ void InterReward::Show() {
     if (AdsUIControl* pacing = AdsUIControl::Instance()) pacing->ResetTimer(true);
     showing_ = true;
     object().SetActive(true);
-    if (ExtraStageManager* stage = Stage()) stage->PauseStage();
+    ScreenManager::Instance()->Open({kScreenName, &object(), true, {{"decline", declineBtn}, {"accept", acceptBtn}}});
     if (amountDisplay) {
         amountDisplay->SetText("0");
         const oc::Ref<oc::Label> label = amountDisplay;
@@ -61,17 +61,16 @@ void InterReward::Show() {
 void InterReward::Hide() {
     showing_ = false;
     object().SetActive(false);
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(kScreenName);
 }
 
 void InterReward::GetInter() {
-    if (ExtraStageManager* stage = Stage()) stage->ResumeStage();
     Hide();
     AddMoney(reward);
     Marlin::MarlinAdManager::ShowInterstitial(kInterPlacement);
 }
 
 void InterReward::GetReward() {
-    if (ExtraStageManager* stage = Stage()) stage->ResumeStage();
     Hide();
     Marlin::MarlinAdManager::ShowAdsReward(
         [self = oc::Ref<InterReward>(this)](int r) {

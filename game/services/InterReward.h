@@ -14,6 +14,7 @@ class Label;
 class InterReward : public oc::Component {
     OC_COMPONENT(InterReward)
 public:
+    static constexpr const char* kScreenName = "InterReward";
     static constexpr const char* kInterPlacement = "inter_ingame";
     static constexpr const char* kVideoPlacement = "video_inter_reward";
     // Real seconds the displayed amount takes to count up.

@@ -1,6 +1,7 @@
 #include "game/services/InterUI.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/ScreenManager.h"
 #include "game/services/InterReward.h"
 
 OC_REGISTER_COMPONENT(InterUI)
@@ -17,5 +18,9 @@ void InterUI::Show() {
 }
 
 void InterUI::OnCountdownEnd() {
-    if (interReward) interReward->Show();
+    // The offer comes unasked: after whatever is on screen now.
+    const oc::Ref<InterReward> offer = interReward;
+    if (offer) ScreenManager::Instance()->WhenFree(InterReward::kScreenName, [offer] {
+        if (offer) offer->Show();
+    });
 }

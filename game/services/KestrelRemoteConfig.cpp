@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,8 @@ bool ParseInvariantFloat(std::string_view text, float& out) {
     float v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
+    // from_chars reads "nan" and "inf"; neither is a number a setting can use.
+    if (!std::isfinite(v)) return false;
     out = v;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "game/services/PopupDialogCanvas.h"
 
+#include "game/core/ScreenManager.h"
+
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -29,12 +31,14 @@ void PopupDialogCanvas::Show(const std::string& txt) {
     isShow = true;
     if (text) text->SetText(txt);
     object().SetActive(true);
+    ScreenManager::Instance()->Open({kScreenName, &object(), false, {{"close", btnClose}}});
 }
 
 void PopupDialogCanvas::Hide() {
     if (object().isDestroying()) return;
     object().SetActive(false);
     isShow = false;
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close(kScreenName);
 }
 
 }  // namespace Marlin

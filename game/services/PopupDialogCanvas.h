@@ -17,6 +17,7 @@ namespace Marlin {
 class PopupDialogCanvas : public oc::Singleton<PopupDialogCanvas> {
     OC_COMPONENT(PopupDialogCanvas)
 public:
+    static constexpr const char* kScreenName = "Message";
     static constexpr oc::SingletonAttribute kSingleton{"Prefab/Popups/PopupDialogCanvas", true};
 
     bool isShow = false;

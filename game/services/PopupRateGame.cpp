@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/ClickSound.h"
+#include "game/core/ScreenManager.h"
 #include "game/services/WaitingCanvas.h"
 #include "platform/services/Services.h"
 
@@ -54,10 +55,14 @@ void PopupRateGame::Show() {
     if (btnConfirm) btnConfirm->object().SetActive(false);
     // A pop-up shown again can always be closed.
     if (btnNoThanks) btnNoThanks->object().SetActive(true);
+    ScreenManager::Screen screen{"RateGame", &object(), false, {{"noThanks", btnNoThanks}, {"confirm", btnConfirm}}};
+    for (const auto& b : listBtnStar) screen.answers.push_back({"star", b});
+    ScreenManager::Instance()->Open(std::move(screen));
 }
 
 void PopupRateGame::Hide() {
     if (!object().isDestroying()) object().SetActive(false);
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->Close("RateGame");
 }
 
 void PopupRateGame::OnClickStar(int index) {

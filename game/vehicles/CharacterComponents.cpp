@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/player/ExtraPlayerControl.h"
+#include "game/player/PlayerMovement.h"
 #include "game/player/TargetDetector.h"
 #include "platform/character/ControllerInput.h"
 #include "platform/character/FreeClimb.h"
@@ -27,4 +28,5 @@ void CharacterComponents::FillFrom(oc::Object& player) {
     if (!detector) detector = player.GetComponentInChildren<TargetDetector>(true);
     if (!freeClimb) freeClimb = player.GetComponent<oc::FreeClimb>();
     if (!extraPlayerControl) extraPlayerControl = player.GetComponent<ExtraPlayerControl>();
+    if (!movement) movement = &PlayerMovement::On(player);
 }

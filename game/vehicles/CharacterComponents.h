@@ -1,6 +1,8 @@
 #pragma once
 // The player's parts that are switched off while it drives and on again on foot. Set on the
-// player template; a part left unset is taken from the player object at creation.
+// player template; a part left unset is taken from the player object at creation. The
+// controller, its input and the body's physics are not switched here: the seat is a movement
+// mode of the player's movement owner.
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Ref.h"
@@ -13,6 +15,7 @@ class NavMeshObstacle;
 class Rigidbody;
 }  // namespace oc
 class ExtraPlayerControl;
+class PlayerMovement;
 class TargetDetector;
 
 struct CharacterComponents {
@@ -23,6 +26,8 @@ struct CharacterComponents {
     oc::Ref<TargetDetector> detector;
     oc::Ref<oc::FreeClimb> freeClimb;
     oc::Ref<ExtraPlayerControl> extraPlayerControl;
+    // The player's movement owner: the seat is a movement mode, asked for here.
+    oc::Ref<PlayerMovement> movement;
 
     static void DeclareFields(oc::Fields<CharacterComponents>& f);
     // Fills what is unset from the player object (the detector also among inactive children).

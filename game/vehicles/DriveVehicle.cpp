@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/UIControl.h"
-#include "game/overlays/UIFocusUtility.h"
+#include "game/core/ScreenManager.h"
 #include "game/player/ExtraInputManager.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/player/InteractBtn.h"
@@ -99,13 +99,8 @@ void DriveVehicle::OnTriggerEnter(oc::Collider& other) {
     if (!control || control->dying()) return;
     ShowInteract(true);
     if (!engine().prefs().HasKey(kFirstTimeDriveKey))
-        if (UIControl* ui = Hud(); ui && ui->uIFocusUtility)
-            if (InteractBtn* b = InteractButton(); b && b->vehicleBtn) {
-                UIFocusUtility& focus = *ui->uIFocusUtility;
-                focus.SetRingColor(oc::Color{1, 1, 1, 1});
-                focus.SetCanvasOrder(1);
-                focus.Focus(*b->vehicleBtn, true, true, false);
-            }
+        if (InteractBtn* b = InteractButton(); b && b->vehicleBtn)
+            ScreenManager::Instance()->Spotlight("FirstDriveTutorial", *b->vehicleBtn, 1, true, true, false);
     canEnter = true;
     vehicleControl = control;
     vehicleComponent = control->vehicleComponent;
@@ -146,13 +141,10 @@ void DriveVehicle::GetInVehicle() {
         return;
     }
     engine().prefs().SetInt(kFirstTimeDriveKey, 1);
-    if (UIControl* ui = Hud(); ui && ui->uIFocusUtility) ui->uIFocusUtility->UnFocus();
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->EndSpotlight();
     if (auto* holster = GetComponent<oc::WeaponHolster>()) holster->ForceHideMelee();
-    ComponentsStatus(false);
-    if (oc::ControllerInput* in = characterComponents.playerControl.get()) {
-        in->SetEnabled(true);
-        in->lockInput = true;
-    }
+    // Boarding: the camera still follows the input while the clip seats the player.
+    ComponentsStatus(false, MovementMode::Boarding);
     // A get-out press left over from the last ride (pressed again while its clip ran) must not
     // end this one.
     if (oc::Animator* a = m_Animator.get()) a->ResetTrigger("GetOutVehicle");
@@ -165,10 +157,7 @@ void DriveVehicle::GetInVehicle() {
 oc::Routine DriveVehicle::GetInRoutine(double seconds) {
     SeatAt(handleTrigger.get(), seconds);
     co_await oc::WaitSeconds(seconds);
-    if (oc::ControllerInput* in = characterComponents.playerControl.get()) {
-        in->SetEnabled(false);
-        in->lockInput = false;
-    }
+    if (PlayerMovement* m = characterComponents.movement.get()) m->Request(MovementMode::Seated);
     if (oc::Animator* a = m_Animator.get()) a->Play(gettingOnBike ? "StartDriveBike" : "StartDriveCar");
 }
 
@@ -203,7 +192,7 @@ void DriveVehicle::ChangeDoorState(int open) {
 void DriveVehicle::GetIn() {
     VehicleComponent* vc = vehicleComponent.get();
     if (!vc) return;
-    vc->EmptyDriverSeat();
+    vc->EmptyDriverSeat(&object());
     SeatAt(sitPoint.get(), ClipRemainder());
     oc::Object& vehicle = vc->object();
     vehicleLayer_ = vehicle.layer();
@@ -275,7 +264,7 @@ void DriveVehicle::GetOut() {
 
 // --- the player's parts -----------------------------------------------------------------------
 
-void DriveVehicle::ComponentsStatus(bool active) {
+void DriveVehicle::ComponentsStatus(bool active, MovementMode seat) {
     CharacterComponents& c = characterComponents;
     if (oc::NavMeshObstacle* o = c.myNavMeshObstacle.get()) o->SetEnabled(active);
     oc::ControllerInput* input = c.playerControl.get();
@@ -289,13 +278,17 @@ void DriveVehicle::ComponentsStatus(bool active) {
         cc->isGrounded = true;
         cc->verticalVelocity = 0;
         cc->groundDistance = 0;
-        cc->SetEnabled(active);
     }
-    if (oc::Rigidbody* b = c.myRigidbody.get()) {
-        b->isKinematic = !active;
-        b->velocity = oc::Vec3(0);
+    // The controller, its input and the body's physics follow the seat's movement mode.
+    if (PlayerMovement* m = c.movement.get()) {
+        if (!active) {
+            m->Request(seat);
+        } else {
+            m->Release(seat);
+            if (seat == MovementMode::Seated) m->Release(MovementMode::Boarding);
+        }
     }
-    if (input) input->SetEnabled(active);
+    if (oc::Rigidbody* b = c.myRigidbody.get()) b->velocity = oc::Vec3(0);
     if (oc::Collider* col = c.myCollider.get()) col->SetEnabled(active);
     if (TargetDetector* d = c.detector.get()) d->object().SetActive(active);
     if (oc::FreeClimb* fc = c.freeClimb.get()) fc->SetEnabled(active);

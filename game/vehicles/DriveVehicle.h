@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/routines/Routine.h"
+#include "game/player/PlayerMovement.h"
 #include "game/vehicles/CharacterComponents.h"
 
 namespace oc {
@@ -62,7 +63,9 @@ public:
 
     // The player's own movement, collisions, climbing and targeting on or off (also used to
     // freeze the player for the arrival flight).
-    void ComponentsStatus(bool active);
+    // Switches the player's parts off (asking the movement owner for seat: Boarding, Seated,
+    // or Frozen for the arrival's plane) or on again (giving that seat back).
+    void ComponentsStatus(bool active, MovementMode seat = MovementMode::Seated);
     // The vehicle at hand blew up (fromDestroy false) or was removed (true, ignored).
     void OnVehicleDestruction(bool fromDestroy);
 

@@ -11,11 +11,10 @@
 #include "game/core/GlobalAudioManager.h"
 #include "game/core/ParticleElement.h"
 #include "game/core/SimpleParticleManager.h"
-#include "game/population/AIContoller.h"
-#include "game/population/LawEnforcer.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/BikeComponents.h"
 #include "game/vehicles/VehicleComponent.h"
+#include "game/vehicles/VehicleEvents.h"
 #include "game/vehicles/VehicleWreckage.h"
 #include "platform/services/IHaptics.h"
 
@@ -60,11 +59,11 @@ void ExtraVehicleControl::OnEnable() {
         b->velocity = oc::Vec3(0);
         b->angularVelocity = oc::Vec3(0);
     }
-    if (AIContoller* m = AIContoller::manager()) m->setCurrentVehicles(m->currentVehicles() + 1);
+    if (VehicleEvents& e = VehicleEvents::Get(); !e.Enabled.empty()) e.Enabled.Raise(*this);
 }
 
 void ExtraVehicleControl::OnDisable() {
-    if (AIContoller* m = AIContoller::manager()) m->setCurrentVehicles(m->currentVehicles() - 1);
+    if (VehicleEvents& e = VehicleEvents::Get(); !e.Disabled.empty()) e.Disabled.Raise(*this);
 }
 
 void ExtraVehicleControl::OnDestroy() {
@@ -87,7 +86,7 @@ void ExtraVehicleControl::ResetData() { health = maxHealth; }
 void ExtraVehicleControl::ReturnToSpawner() {
     ResetData();
     // The spawner reuses it before it builds a new one.
-    if (AIContoller* m = AIContoller::manager()) m->cachedVehicles.emplace_back(this);
+    if (VehicleEvents& e = VehicleEvents::Get(); !e.Recycled.empty()) e.Recycled.Raise(*this);
     object().SetActive(false);
 }
 
@@ -105,8 +104,7 @@ void ExtraVehicleControl::TakeDamage(const oc::DamageRecord& damage) {
     if (byPlayer) {
         GlobalAudioManager::Instance()->DoHaptic(oc::HapticType::MediumImpact);
         if (VehicleStatus() == static_cast<int>(::VehicleStatus::AI) && maxHealth > 0)
-            if (LawEnforcer* law = LawEnforcer::Instance())
-                law->SetArrestGauge(law->ArrestGauge() + dealt / maxHealth * arrestAmount);
+            if (VehicleEvents& e = VehicleEvents::Get(); !e.HurtByPlayer.empty()) e.HurtByPlayer.Raise(*this, dealt / maxHealth);
     }
     if (health <= 0) {
         dying_ = true;
@@ -152,7 +150,8 @@ void ExtraVehicleControl::OnCollisionEnter(const oc::Collision& collision) {
     const float speed = glm::length(b->velocity);
     if (speed < speedPoint) return;
     oc::Object& root = other->transform().root().object();
-    if (root.CompareTag("Enemy") || root.CompareTag("CompanionAI")) {
+    // Pedestrians too: a car at speed hurts whoever it hits, not only those who fight back.
+    if (root.CompareTag("Enemy") || root.CompareTag("CompanionAI") || root.CompareTag("Pedestrian")) {
         oc::IDamageReceiver* receiver = oc::IDamageReceiver::Find(*other);
         if (!receiver) receiver = root.GetComponentInChildren<oc::IDamageReceiver>(true);
         if (!receiver) return;

@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/IStagePlayer.h"
-#include "game/population/AIContoller.h"
+#include "game/vehicles/VehicleEvents.h"
 
 OC_REGISTER_COMPONENT(Node)
 
@@ -32,8 +32,8 @@ void Node::OnCreate() {
 }
 
 oc::Object* Node::TrafficPlayer() {
-    if (AIContoller* registry = AIContoller::manager())
-        if (oc::Object* p = registry->player.get()) return p;
+    if (const auto& fromPopulation = VehicleEvents::Get().trafficPlayer)
+        if (oc::Object* p = fromPopulation()) return p;
     if (ExtraStageManager::HaveInstance())
         if (IStagePlayer* p = ExtraStageManager::Instance()->player.get())
             if (auto* c = dynamic_cast<oc::Component*>(p)) return &c->object();

@@ -39,7 +39,7 @@ public:
     // True for junctions, whether or not their own creation has run yet.
     virtual bool IsJunction() const { return isWayControl; }
 
-    // The object traffic measures player distances to: the population registry's player, else
-    // the stage's player; null when neither exists.
+    // The object traffic measures player distances to: the one the population names
+    // (VehicleEvents::trafficPlayer), else the stage's player; null when neither exists.
     static oc::Object* TrafficPlayer();
 };

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/population/LawEnforcer.h"
+#include "game/vehicles/VehicleEvents.h"
 
 OC_REGISTER_COMPONENT(VehicleComponent)
 
@@ -23,13 +23,13 @@ oc::Object* VehicleComponent::SeatedDriver() const {
     return first->CompareTag("Player") ? nullptr : first;
 }
 
-void VehicleComponent::EmptyDriverSeat() {
+void VehicleComponent::EmptyDriverSeat(oc::Object* thief) {
     if (oc::Object* d = SeatedDriver()) driver = d;
     oc::Object* d = driver.get();
     if (!d) return;
     if (oc::Object* h = handleTrigger.get())
         d->transform().SetPositionAndRotation(h->transform().position(), h->transform().rotation());
-    if (LawEnforcer* law = LawEnforcer::Instance()) law->SetArrestGauge(law->ArrestGauge() + kDriverArrestPoints);
+    if (VehicleEvents& e = VehicleEvents::Get(); !e.Stolen.empty()) e.Stolen.Raise(*this, thief);
     for (oc::Rigidbody* b : d->GetComponentsInChildren<oc::Rigidbody>(true)) {
         b->isKinematic = false;
         b->useGravity = true;

@@ -12,7 +12,6 @@
 class VehicleComponent : public oc::Component {
     OC_COMPONENT(VehicleComponent)
 public:
-    static constexpr float kDriverArrestPoints = 15;
     static constexpr double kDriverLifetime = 10;  // seconds of game time an ejected driver lies there
 
     oc::Ref<oc::Object> handleTrigger;
@@ -22,9 +21,10 @@ public:
 
     static void DeclareFields(oc::Fields<VehicleComponent>& f);
 
-    // Throws the civilian driver out at the door: +15 on the arrest gauge, the model falls as
-    // a loose body and goes after 10 s. Nothing happens with an empty seat.
-    void EmptyDriverSeat();
+    // Throws the civilian driver out at the door and raises VehicleEvents::Stolen (the law
+    // enforcer adds 15 to the arrest gauge); the model falls as a loose body and goes after
+    // 10 s. thief: who takes the vehicle, null when unknown. Nothing happens with an empty seat.
+    void EmptyDriverSeat(oc::Object* thief = nullptr);
     // Takes the civilian driver model out of the seat at once (police, quests).
     void RemoveDriver();
 

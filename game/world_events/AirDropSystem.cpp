@@ -15,7 +15,7 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GlobalAudioManager.h"
 #include "game/core/UIControl.h"
-#include "game/overlays/UIFocusUtility.h"
+#include "game/core/ScreenManager.h"
 #include "game/player/CameraController.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/quests/QuestLine.h"
@@ -116,7 +116,7 @@ void AirDropSystem::SetUpFlight() {
     plane->SetActive(true);
     if (ExtraPlayerControl* player = Player()) {
         if (player->weaponVisual) player->weaponVisual->ForceHideWeapons();
-        if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(false);
+        if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(false, MovementMode::Frozen);
         oc::Transform& body = player->transform();
         body.SetParent(&plane->transform(), false);
         body.SetLocalPosition(oc::Vec3(0, -kHangDepth, 0));
@@ -176,7 +176,7 @@ void AirDropSystem::Drop() {
     if (oc::ThirdPersonCamera* follow = FollowCamera(player)) follow->ResetTarget();
     canDrop = false;
     if (player) {
-        if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(true);
+        if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(true, MovementMode::Frozen);
         player->transform().SetLocalPosition(oc::Vec3(0, -kHangDepth, 0));
         player->transform().SetParent(nullptr, true);
     }
@@ -193,14 +193,14 @@ oc::Routine AirDropSystem::DropRoutine() {
     while (Hud() && Hud()->IsExclusiveUIShowing()) co_await oc::WaitSeconds(0.01);
 
     Drop();
-    engine().time().SetTimeScale(kDropTimeScale);
+    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->pause().SetPlaySpeed(kDropTimeScale);
     ExtraPlayerControl* player = Player();
     if (oc::ThirdPersonCamera* follow = FollowCamera(player)) follow->SetEnabled(false);
     ShowIngameUI(false);
     if (player && player->controllerInput) player->controllerInput->lockCameraInput = true;
     co_await oc::WaitSeconds(0.5);
 
-    engine().time().SetTimeScale(1);
+    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->pause().SetPlaySpeed(1);
     player = Player();
     if (player) {
         oc::Inventory* items = player->itemManager.get();
@@ -234,32 +234,16 @@ oc::Routine AirDropSystem::DropRoutine() {
             if (oc::Transform* parent = tutorialPanel->transform().parent()) parent->object().SetActive(true);
             else tutorialPanel->object().SetActive(true);
         }
-        if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->PauseStage();
-        co_await oc::WaitSeconds(3);
+        // The card pauses play until it is dismissed (it is a screen of its own).
+        co_await oc::WaitSeconds(9);
 
-        UIFocusUtility* focus = Hud() ? Hud()->uIFocusUtility.get() : nullptr;
-        if (focus) {
-            focus->SetRingColor(oc::Color{1, 1, 1, 1});
-            if (hud && hud->minimap) focus->Focus(hud->minimap->transform(), true, false, true);
-        }
-        co_await oc::WaitSeconds(3);
-
-        if ((focus = Hud() ? Hud()->uIFocusUtility.get() : nullptr)) focus->UnFocus();
-        co_await oc::WaitSeconds(3);
-
+        // Spotlights only on what can be pressed: the jump button (the minimap cannot be). A
+        // tap or a few seconds end it.
         hud = Hud();
-        if ((focus = hud ? hud->uIFocusUtility.get() : nullptr)) {
-            focus->SetCanvasOrder(5);
-            if (hud->jumpBtn) {
-                if (auto* button = hud->jumpBtn->GetComponent<oc::Button>())
-                    focus->Focus(*button, true, true, false);
-                else
-                    focus->Focus(hud->jumpBtn->transform(), true, true, false);
-            }
-        }
+        if (hud && hud->jumpBtn)
+            if (auto* button = hud->jumpBtn->GetComponent<oc::Button>())
+                ScreenManager::Instance()->Spotlight("ArrivalTour", *button, 5, true, true, false);
         co_await oc::WaitSeconds(10);
-
-        if ((focus = Hud() ? Hud()->uIFocusUtility.get() : nullptr)) focus->UnFocus();
         prefs.SetInt(kTutorialKey, 1);
         co_await oc::WaitSeconds(30);
     }

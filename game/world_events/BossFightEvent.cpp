@@ -16,6 +16,7 @@
 #include "game/core/SimpleParticleManager.h"
 #include "game/core/UIControl.h"
 #include "game/player/CameraController.h"
+#include "game/player/PlayerMovement.h"
 #include "game/population/AIContoller.h"
 #include "game/quests/QuestIndicator.h"
 #include "game/quests/QuestManager.h"
@@ -113,8 +114,9 @@ oc::Routine BossFightEvent::FocusCamera(oc::Vec3 spawnPos) {
         if (held_.scripted) held_.scripted->SetEnabled(false);
         if (held_.vehicle) held_.vehicle->SetEnabled(false);
     }
-    if (held_.input) held_.input->lockInput = true;
-    stage->player->SetImmortal(true);
+    held_.movement = &PlayerMovement::On(playerComp->object());
+    held_.movement->Hold();
+    stage->player->HoldImmortal(IStagePlayer::ImmortalHold::CutScene, true);
 
     // 2. Aim: the anchor rides on the player where the camera stands, looking at the spot.
     if (!camArchon) camArchon = engine().world().CreateObject("CamArchon", transform().parent());
@@ -153,16 +155,16 @@ void BossFightEvent::Restore() {
         if (held_.scripted) held_.scripted->SetEnabled(held_.scriptedWasOn);
         if (held_.vehicle && !held_.thirdPersonWasOn && !held_.scriptedWasOn) held_.vehicle->SetEnabled(true);
     }
-    if (held_.input) held_.input->lockInput = false;
-    if (held_.player) held_.player->SetImmortal(false);
+    if (held_.movement) held_.movement->Unhold();
+    if (held_.player) held_.player->HoldImmortal(IStagePlayer::ImmortalHold::CutScene, false);
     held_ = {};
 }
 
 void BossFightEvent::OnBossDefeated(BossFight&) {
     if (moneyReward != 0 || gemReward != 0)
         if (ExtraDataManager* profile = ExtraDataManager::Instance()) {
-            profile->SetMoney(profile->Money() + moneyReward);
-            profile->SetGem(profile->Gem() + gemReward);
+            profile->SetMoney(profile->Money() + moneyReward, CurrencyCause::BossReward);
+            profile->SetGem(profile->Gem() + gemReward, CurrencyCause::BossReward);
             profile->SaveGame();
         }
     if (!defeatAnnouncement.empty())

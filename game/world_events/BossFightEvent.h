@@ -28,6 +28,7 @@ class VehicleCamera;
 class BossFight;
 class CameraController;
 class IStagePlayer;
+class PlayerMovement;
 class ParticleElement;
 
 class BossFightEvent : public WorldEvent {
@@ -77,6 +78,7 @@ private:
         oc::Ref<IStagePlayer> player;
         oc::Ref<oc::Object> playerObject;
         oc::Ref<oc::ControllerInput> input;
+        oc::Ref<PlayerMovement> movement;  // held still for the shot
         oc::Ref<oc::ThirdPersonCamera> thirdPerson;
         oc::Ref<oc::Object> scriptedObject;
         oc::Ref<CameraController> scripted;

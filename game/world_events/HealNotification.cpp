@@ -49,7 +49,6 @@ void HealNotification::SendReward(int result) {
         const oc::ItemInfo* info = itemData ? itemData->Find(targetWeaponItem) : nullptr;
         if (info && info->ammoItemId >= 0) player->itemManager->AddItem(info->ammoItemId, info->clipSize * kAmmoClips);
     }
-    stage_access::Resume();
     if (stage->UIControl && stage->UIControl->characterTrialUI)
         if (auto* trial = stage->UIControl->characterTrialUI->GetComponent<CharacterTrialUI>()) trial->Close();
 }

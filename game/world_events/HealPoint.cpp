@@ -35,7 +35,10 @@ void HealPoint::Active() {
     ExtraDataManager* profile = ExtraDataManager::Instance();
     ExtraStageManager* stage = ExtraStageManager::Instance();
     IStagePlayer* player = stage ? stage->player.get() : nullptr;
-    if (!profile || !player || profile->Money() < cost || player->CurrentHealth() >= player->MaxHealth()) {
+    // A dead player is not healed (or charged): raising its health would revive it behind the
+    // death screen's back, with the revive window still open.
+    if (!profile || !player || profile->Money() < cost || player->CurrentHealth() <= 0 ||
+        player->CurrentHealth() >= player->MaxHealth()) {
         StopHealing();
         return;
     }
@@ -46,7 +49,7 @@ void HealPoint::Active() {
         healEffect->SetActive(true);
     }
     player->AddHealth(static_cast<float>(healAmount));
-    profile->SetMoney(profile->Money() - cost);
+    profile->SetMoney(profile->Money() - cost, CurrencyCause::Heal);
 }
 
 void HealPoint::Deactivate() {

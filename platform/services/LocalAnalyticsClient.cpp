@@ -18,6 +18,7 @@ void LocalAnalyticsClient::LogEvent(std::string_view name, const std::vector<Ana
     if (!collectionEnabled_) return;
     AnalyticsEvent e{std::string(name), parameters, time_.time()};
     Append(e);
+    logged.Raise(e);
     if (memoryLimit_ == 0) return;
     events_.push_back(std::move(e));
     while (events_.size() > memoryLimit_) events_.pop_front();

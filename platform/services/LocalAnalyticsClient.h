@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/Event.h"
 #include "platform/services/IAnalyticsClient.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -38,6 +39,8 @@ public:
     double inactivityTimeoutSeconds() const { return inactivityTimeoutSeconds_; }
     const std::filesystem::path& file() const { return file_; }
     void ClearEvents() { events_.clear(); }
+    // Raised with each event collected (session statistics), whatever the memory limit.
+    Event<const AnalyticsEvent&> logged;
 
 private:
     void Append(const AnalyticsEvent& e);

@@ -44,6 +44,13 @@ TEST(RunnerOptionsTest, BadArgumentsAreAClearMessageAndStatusTwo) {
         {"--ads", "fill=2"},         {"--ads", "watch=maybe"},       {"--ads", "colour=red"},
         {"--no-such-option"},        {"--remote-config", "/nonexistent/remote.json"},
         {"--fps", "0"},
+        // A frame count that does not fit: no longer an abort (1e9) or an empty session.
+        {"--seconds", "1e9"},        {"--seconds", "inf"},           {"--seconds", "1e300"},
+        {"--fps", "1e300"},          {"--seconds", "nan"},
+        // An empty folder is not the default one (a real save lives there).
+        {"--data-dir", ""},
+        // An output that cannot be written is found before the session, not after it.
+        {"--report", "/tmp"},
     };
     for (const auto& args : bad) {
         auto r = Parse(args);
@@ -51,6 +58,20 @@ TEST(RunnerOptionsTest, BadArgumentsAreAClearMessageAndStatusTwo) {
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_NE(r.message.find("overcity:"), std::string::npos) << r.message;
     }
+    // Below a file no folder can be made; a folder that is only missing is made.
+    oc::test::TempDir dir;
+    oc::test::WriteText(dir / "file", "x");
+    const std::string belowFile = (dir / "file" / "report.json").string();
+    for (const char* option : {"--report", "--screenshot"}) {
+        auto r = Parse({option, belowFile.c_str()});
+        EXPECT_FALSE(r.options) << option;
+        EXPECT_EQ(r.exitCode, 2) << option;
+        EXPECT_NE(r.message.find("cannot be created"), std::string::npos) << r.message;
+    }
+    const std::string inNewFolder = (dir / "data" / "report.json").string();
+    EXPECT_TRUE(Parse({"--report", inNewFolder.c_str()}).options);
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "report.json")) << "no file is left behind";
+
     auto help = Parse({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
@@ -82,6 +103,43 @@ TEST(HeadlessRunnerTest, RunsForTheGameSecondsAndWritesTheReport) {
     const auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j["frames"], 40);
     EXPECT_EQ(j["money"], 42);
+}
+
+TEST(HeadlessRunnerTest, AnUnknownStartSceneIsStatusTwoBeforeAnyFrame) {
+    oc::test::TempDir dir;
+    overcity::RunnerOptions o;
+    o.headless = true;
+    o.seconds = 2;
+    o.dataDir = dir / "data";
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    o.startScene = "NoSuchScene";
+    int frames = 0;
+    overcity::SessionHooks hooks;
+    hooks.beforeFrame = [&](oc::Engine&) { ++frames; };
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(overcity::RunHeadless(o, hooks, stdout, err), 2);
+    std::rewind(err);
+    char buf[512] = {};
+    std::fread(buf, 1, sizeof buf - 1, err);
+    std::fclose(err);
+    EXPECT_NE(std::string(buf).find("\"NoSuchScene\" is not a scene"), std::string::npos) << buf;
+    EXPECT_EQ(frames, 0);
+}
+
+TEST(SessionReportTest, AdImpressionsAreTheirOwnSectionByFormat) {
+    overcity::SessionReport r;
+    EXPECT_EQ(r.ToText().find("  ads "), std::string::npos) << "no line without impressions";
+    r.ads.banner["banner-unit"] = 12;
+    r.ads.interstitial["inter_ingame"] = 1;
+    r.ads.rewarded["video_revive"] = 2;
+    const auto j = r.ToJson();
+    EXPECT_EQ(j["ads"]["banner"]["banner-unit"], 12);
+    EXPECT_EQ(j["ads"]["interstitial"]["inter_ingame"], 1);
+    EXPECT_EQ(j["ads"]["rewarded"]["video_revive"], 2);
+    EXPECT_EQ(j["ads"]["appOpen"], 0);
+    EXPECT_NE(r.ToText().find("ads         banner banner-unit x12; interstitial inter_ingame x1; rewarded video_revive x2; app-open x0"),
+              std::string::npos)
+        << r.ToText();
 }
 
 TEST(HeadlessRunnerTest, AnUnusableDataDirectoryIsStatusTwo) {

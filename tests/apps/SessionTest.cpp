@@ -26,6 +26,7 @@ overcity::RunnerOptions Session(const fs::path& data, double seconds, std::uint3
     o.seed = seed;
     o.dataDir = data;
     o.contentDir = OVERCITY_CONTENT_DIR;
+    o.autopilot = "walk";
     return o;
 }
 
@@ -53,6 +54,12 @@ TEST(SessionTest, TwoRunsWithTheSameSeedWriteTheSameSaveAndTheSameEvents) {
     EXPECT_NE(ReadText(dir / "a/prefs.json").find("TutorialShown"), std::string::npos)
         << "the arrival's tour ran to its end: the autopilot tapped its card away";
     EXPECT_GT(a.savesWritten, 0);
+    // Every paid impression lands in the report's ads section under its own format.
+    int impressions = a.ads.appOpen;
+    for (const auto* m : {&a.ads.banner, &a.ads.interstitial, &a.ads.rewarded, &a.ads.otherUnits})
+        for (const auto& [key, n] : *m) impressions += n;
+    EXPECT_EQ(impressions, a.analyticsEvents["ad_impression_kestrel"]);
+    EXPECT_TRUE(a.ads.otherUnits.empty());
 
     auto idle = Session(dir / "idle", 60);
     idle.autopilot = "idle";

@@ -109,3 +109,46 @@ TEST(ScreenshotTest, AFirstStartShowsTheConsentPopUpOverTheLoadingScreen) {
 }
 
 }  // namespace
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/ExtraDataManager.h"
+#include "game/core/MainMenu.h"
+#include "game/progression/CharacterSelectionUI.h"
+#include "game/progression/CharacterSlotUI.h"
+
+namespace {
+
+TEST(ScreenshotTest, TheCharacterScreenShowsEachCharactersPicture) {
+    oc::test::TempDir dir;
+    const overcity::RunnerOptions o = Shot(dir, 10, "characters.png");
+    oc::test::WriteText(dir / "data/prefs.json", R"({"agreeGDPR": 1})");
+    // The screen opened once the menu is up; where the first slot's picture lands.
+    bool opened = false;
+    oc::Vec3 corners[4];
+    overcity::SessionHooks hooks;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        if (engine.time().time() < 7 || !MainMenu::Instance()) return;
+        CharacterSelectionUI* screen = MainMenu::Instance()->CharacterSelectionUI.get();
+        if (!screen || screen->slotList.empty()) return;
+        if (!opened) screen->Open(ExtraDataManager::Instance()->CurrentModelID());
+        opened = true;
+        // Where it stands once the screen has slid in: the last frame's is the screenshot's.
+        screen->slotList.front()->display->GetComponent<oc::RectTransform>()->GetWorldCorners(corners);
+    };
+    ASSERT_EQ(overcity::client::RunWindow(o, hooks), 0);
+    ASSERT_TRUE(opened);
+    Png png(o.screenshot.string());
+    ASSERT_NE(png.px, nullptr);
+    // UI pixels run up from the bottom; the picture's middle is the figure (Char00: red), its
+    // corner the darkened backdrop.
+    const int cx = static_cast<int>((corners[0].x + corners[2].x) * 0.5f), cy = static_cast<int>((corners[0].y + corners[2].y) * 0.5f);
+    ASSERT_TRUE(cx > 0 && cx < png.w && cy > 0 && cy < png.h) << cx << "," << cy;
+    const unsigned char* figure = png.at(cx, png.h - cy);
+    EXPECT_GT(figure[0], 150) << "red figure";
+    EXPECT_LT(figure[2], 100);
+    const unsigned char* backdrop = png.at(static_cast<int>(corners[0].x) + 3, png.h - static_cast<int>(corners[0].y) - 3);
+    EXPECT_LT(backdrop[0], figure[0]) << "a darker backdrop";
+}
+
+}  // namespace

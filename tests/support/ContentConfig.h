@@ -1,14 +1,18 @@
 #pragma once
-// The engine settings of tests that play the game's own content: its content folder, and only
-// errors on the console.
+// The engine settings of tests that play the game's own content: its content folder, the
+// test's own data directory (none: the profile stays in memory), and only errors on the
+// console.
+
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 
 namespace oc::test {
 
-inline EngineConfig ContentConfig() {
+inline EngineConfig ContentConfig(const std::filesystem::path& dataDir = {}) {
     EngineConfig c;
     c.contentDir = OVERCITY_CONTENT_DIR;
+    c.dataDir = dataDir;
     c.stderrLevel = LogLevel::Error;
 #ifdef OVERCITY_TESTS_ON_FOOT
     // The stage tests of tests_game expect the player on foot at the spawn from the first

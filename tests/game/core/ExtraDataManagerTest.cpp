@@ -147,8 +147,8 @@ TEST_F(ProfileTest, WeaponSkinsDefaultToTheSmallestIdAndRefuseUnknownOnes) {
     ExtraDataManager& p = Profile();
     WeaponSkinItem* rifle = p.GetWeaponSkin(WeaponSkinType::Rifle);
     ASSERT_NE(rifle, nullptr);
-    EXPECT_EQ(rifle->itemInfo.ID, "Rifle_Carbon");  // Carbon < Gold < Standard
-    EXPECT_EQ(p.currentWeaponSkin.at(WeaponSkinType::Rifle), "Rifle_Carbon");
+    EXPECT_EQ(rifle->itemInfo.ID, "Rifle");  // the free one, named after its type: Rifle < Rifle_Carbon < Rifle_Gold
+    EXPECT_EQ(p.currentWeaponSkin.at(WeaponSkinType::Rifle), "Rifle");
 
     p.SetWeaponSkin(WeaponSkinType::Shotgun, "No_Such_Skin");
     ASSERT_EQ(p.currentWeaponSkin.count(WeaponSkinType::Shotgun), 1u);
@@ -160,7 +160,7 @@ TEST_F(ProfileTest, WeaponSkinsDefaultToTheSmallestIdAndRefuseUnknownOnes) {
 
     // A saved choice the catalogue no longer has falls back to the default.
     p.currentWeaponSkin[WeaponSkinType::RPG] = "RPG_Retired";
-    EXPECT_EQ(p.GetWeaponSkin(WeaponSkinType::RPG)->itemInfo.ID, "RPG_Carbon");
+    EXPECT_EQ(p.GetWeaponSkin(WeaponSkinType::RPG)->itemInfo.ID, "RPG");
 }
 
 TEST_F(ProfileTest, TheModelOnlyChangesToAKnownCharacter) {

@@ -348,9 +348,9 @@ TEST_F(HudTest, TutorialPanelClosesOnAnyKeyAndResumes) {
     EnterStage();
     oc::Object* card = engine_.world().CreateObject("Tutorial");
     card->AddComponent<TutorialPanel>();
-    stageManager->PauseStage();
     Step(3);
     EXPECT_TRUE(card->activeSelf());
+    EXPECT_EQ(TimeScale(), ExtraStageManager::kPausedTimeScale) << "the card pauses play while it shows";
     auto* input = engine_.system<oc::InputSystem>();
     input->SetKey("space", true);
     Step();
@@ -359,10 +359,10 @@ TEST_F(HudTest, TutorialPanelClosesOnAnyKeyAndResumes) {
 
     // A tap does it too.
     input->SetKey("space", false);
-    stageManager->PauseStage();
     card->SetActive(true);
     Step();
     EXPECT_TRUE(card->activeSelf());
+    EXPECT_EQ(TimeScale(), ExtraStageManager::kPausedTimeScale);
     input->TouchDown(0, oc::Vec2(100, 100));
     Step();
     EXPECT_FALSE(card->activeSelf());

@@ -18,6 +18,7 @@
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/IStagePlayer.h"
+#include "support/ContentConfig.h"
 
 // The player as the profile sees it: health and an inventory list.
 class FakeStagePlayer : public oc::Component, public IStagePlayer {
@@ -68,14 +69,7 @@ protected:
         std::filesystem::remove_all(dataDir_, ec);
     }
 
-    static oc::EngineConfig Config(const std::filesystem::path& dir) {
-        oc::EngineConfig c;
-        c.dataDir = dir;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }
+    static oc::EngineConfig Config(const std::filesystem::path& dir) { return oc::test::ContentConfig(dir); }
     static std::filesystem::path MakeDataDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
@@ -104,6 +105,32 @@ TEST_F(ProfileTest, ReadingIsTolerant) {
     EXPECT_EQ(SaveDataFromText(R"({"money": 99999999999})")->money, INT_MAX);
 }
 
+TEST_F(ProfileTest, AWholeNumberWrittenWithAFractionOrAnExponentIsThatInteger) {
+    // Another writer (or a hand edit) may write 500.0 or 5e2; reading it as 0 would make the
+    // next save lose the money for good. Not whole or out of range: the default, one log line.
+    struct Case {
+        const char* text;
+        int money;
+        int warnings;
+    };
+    const Case cases[] = {{"500.0", 500, 0}, {"5e2", 500, 0}, {"-3.0", -3, 0},     {"2.5", 0, 1},
+                          {"1e300", 0, 1},   {"-1e10", 0, 1}, {"2147483647.0", INT_MAX, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine_.log().Clear();
+        WriteSave(std::string(R"({"health": 100.0, "gem": 7.0, "money": )") + c.text +
+                  R"(, "unlockProgressDict": {"Char05": 2.0}, "gemInMap": {"City": [1.0, 4e0]}})");
+        ExtraDataManager& p = Profile();
+        p.LoadGame(false);
+        EXPECT_EQ(p.Money(), c.money);
+        EXPECT_EQ(p.Gem(), 7);
+        EXPECT_EQ(p.unlockProgressDict.at("Char05"), 2);
+        EXPECT_EQ(engine_.log().Count("save file: SaveData.money is not an integer"), c.warnings);
+        ASSERT_TRUE(p.SaveGame());
+        EXPECT_NE(ReadSave().find("\"money\": " + std::to_string(c.money) + ",\n"), std::string::npos);
+    }
+}
+
 TEST_F(ProfileTest, AnUnreadableSaveIsKeptAsideAndTheProfileStartsFromDefaults) {
     const std::string cases[] = {"{\"money\": 5,", "[1, 2, 3]", "", "\xff\xfe garbage"};
     for (const auto& bad : cases) {
@@ -152,11 +179,7 @@ TEST_F(ProfileTest, ACrashBetweenWritingAndRenamingLeavesThePreviousSave) {
 }
 
 TEST(ProfileWithoutDataDir, KeepsTheProfileInMemory) {
-    oc::EngineConfig c;
-    c.contentDir = OVERCITY_CONTENT_DIR;
-    c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
-    c.stderrLevel = oc::LogLevel::Error;
-    oc::Engine engine(c);
+    oc::Engine engine(oc::test::ContentConfig());
     ExtraDataManager& p = *ExtraDataManager::Instance();
     EXPECT_TRUE(p.saveDirectory.empty());
     EXPECT_FALSE(p.SaveGame());

@@ -126,6 +126,28 @@ TEST_F(StageTest, ARevivedPlayerWithoutAVideoStartsOverAtTheSpawnWithThePenalty)
     EXPECT_EQ(trialOffers, (std::vector<bool>{false})) << "then the trial, without an interstitial";
 }
 
+TEST_F(StageTest, ASaveBetweenGivingUpAndTheHealChargesTheDeathPenaltyOnce) {
+    // The penalty is charged at once, the heal comes two frames later: any save in between
+    // (the autosave, an event point's exit) must not write the dead health with the money
+    // already halved, or the next load halves it again.
+    for (int savesAfter : {0, 1}) {
+        SCOPED_TRACE(savesAfter);
+        EnterRich();
+        Profile().SetMoney(1000);
+        player->health = 0;
+        ASSERT_TRUE(Profile().SaveGame());
+        stageManager->RevivePlayer(false);
+        EXPECT_EQ(Profile().Money(), 500);
+        Step(savesAfter);
+        ASSERT_TRUE(Profile().SaveGame());
+        Step(3);
+        EXPECT_EQ(player->health, 100);
+        Profile().LoadGame(false);
+        EXPECT_EQ(Profile().Money(), 500);
+        EXPECT_EQ(Profile().lastSave->health, 100.f);
+    }
+}
+
 TEST_F(StageTest, TheStageShowsAtMostMaxGemOfItsGemsAndTheSameSetAllDay) {
     engine_.prefs().SetInt("TutorialShown", 1);
     engine_.scenes().LoadScene("City");

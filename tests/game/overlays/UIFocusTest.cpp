@@ -15,6 +15,7 @@
 #include "game/core/UIControl.h"
 #include "game/overlays/UIFocusUtility.h"
 #include "support/TempDir.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
@@ -225,12 +226,7 @@ TEST_F(UIFocusTest, FocusingTwiceLeavesOnlyTheSecondWithOneWatch) {
 // The HUD as the content builds it: its spotlight is ready, idle, and draws above the HUD.
 TEST(UIFocusHudTest, TheHudsSpotlightDrawsTheMinimapAboveItsBackdrop) {
     oc::test::TempDir dir;
-    oc::EngineConfig config;
-    config.dataDir = dir.path();
-    config.contentDir = OVERCITY_CONTENT_DIR;
-    config.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
-    config.stderrLevel = oc::LogLevel::Error;
-    oc::Engine engine(config);
+    oc::Engine engine(oc::test::ContentConfig(dir.path()));
     engine.system<oc::InputSystem>()->SetScreenSize(1920, 1080);
     oc::Object* hud = engine.assets().Instantiate("Prefab/UI/HUD");
     ASSERT_NE(hud, nullptr);

@@ -6,6 +6,8 @@
 #include "game/core/ExtraResourceManager.h"
 #include "game/player/LaserPosition.h"
 #include "game/player/LockOnIndicator.h"
+#include "game/player/PlayerMovement.h"
+#include "platform/character/ControllerInput.h"
 #include "game/player/TargetDetector.h"
 #include "platform/character/ShooterWeapon.h"
 
@@ -166,6 +168,41 @@ TEST_F(AbilityTest, TheLeapCutsToAShortRushNearTheTargetAndStopsAfterItsTimeLimi
         player->crosshair->Close();
         player->PlaceAt(oc::Vec3(0, 0.1f, 0), oc::Quat(1, 0, 0, 0));
     }
+}
+
+// The leap owns the body from the rush to the end of the slam: a glide or a hook asked for
+// meanwhile is refused (a glide begun in the rush used to outlive the leap's restore, with
+// the controller on, its input off and gravity pulling through the glide's sink rate).
+TEST_F(AbilityTest, NoGlideOrHookBeginsDuringTheLeapAndTheBodyIsHandedBackWhole) {
+    Load(true);
+    Hover(40);
+    oc::Object* t = engine.world().CreateObject("LeapTarget");
+    t->transform().SetPosition(player->transform().position() + oc::Vec3(0, 0, 400));
+    player->crosshair->Show(false, false);
+    player->crosshair->currentLockTarget = t;
+    skill->StartLeap();
+    ASSERT_EQ(player->movement->mode(), MovementMode::Leaping);
+    Steps(3);
+    traversal->StartGlide();
+    traversal->GrappleInput();
+    EXPECT_FALSE(traversal->gliding);
+    EXPECT_FALSE(traversal->grapplePrep);
+    Steps(60);  // the rush's 1.5 s and the slam
+    player->crosshair->currentLockTarget = nullptr;
+    EXPECT_EQ(player->movement->mode(), MovementMode::OnFoot);
+    EXPECT_TRUE(controller().enabled());
+    EXPECT_TRUE(player->controllerInput->enabled());
+    EXPECT_FALSE(player->controllerInput->lockInput);
+    EXPECT_TRUE(body().useGravity);
+    EXPECT_FALSE(controller().customAction);
+    EXPECT_FALSE(controller().health->isImmortal);
+
+    // A glide begun afterwards sinks at its own rate.
+    Hover(40);
+    traversal->StartGlide();
+    Steps(10);
+    EXPECT_TRUE(traversal->gliding);
+    EXPECT_NEAR(body().velocity.y, -traversal->glideFallSpeed, 1e-3f);
 }
 
 TEST_F(AbilityTest, ThePowerShotAlwaysDealsItsFullDamage) {

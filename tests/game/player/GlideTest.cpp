@@ -10,7 +10,7 @@ namespace {
 using GlideTest = TraversalFixture;
 
 TEST_F(GlideTest, AJumpHighUpStartsTheGlideAndTheNextOneDropsThePlayer) {
-    Load(true);
+    Load(true, "City");  // once in the game's own city
     Hover(30);
     ASSERT_GT(traversal->GroundDistance, 5);
     traversal->JumpInput();

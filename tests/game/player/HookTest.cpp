@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(HookTest, BeforeTheTutorialTheHookHasTwoUsesEachAnchorSpendsOneAndAGrantedVideoGivesFive) {
-    Load(false);
+    Load(false, "City");  // once in the game's own city
     EXPECT_EQ(traversal->grappleUseCount, 2);
     EXPECT_EQ(Shows(HookButton()), "2");
     Wall(25);

@@ -25,20 +25,14 @@
 #include "platform/character/ThirdPersonCamera.h"
 #include "platform/character/WeaponHolster.h"
 #include "support/TempDir.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
 // The first city with its player, after the body was put on and the start items equipped.
 struct PlayerTest : ::testing::Test {
     oc::test::TempDir dir;
-    oc::Engine engine{[this] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
-        c.dataDir = dir / "data";
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig(dir / "data")};
     ExtraPlayerControl* player = nullptr;
 
     void SetUp() override {

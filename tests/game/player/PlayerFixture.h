@@ -15,6 +15,7 @@
 #include "game/core/IStagePlayer.h"
 #include "game/player/IWeaponInventory.h"
 #include "support/TempDir.h"
+#include "support/ContentConfig.h"
 
 class StandInPlayer : public oc::Component, public IStagePlayer, public IWeaponInventory {
 public:
@@ -43,14 +44,7 @@ protected:
 
     PlayerFixture() : engine_(Config(dir_)) { input().SetScreenSize(1920, 1080); }
 
-    static oc::EngineConfig Config(const oc::test::TempDir& dir) {
-        oc::EngineConfig c;
-        c.dataDir = dir.path();
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }
+    static oc::EngineConfig Config(const oc::test::TempDir& dir) { return oc::test::ContentConfig(dir.path()); }
 
     oc::InputSystem& input() { return *engine_.system<oc::InputSystem>(); }
     oc::World& world() { return engine_.world(); }

@@ -129,6 +129,38 @@ TEST_F(RagdollTest, ASecondBlowWhileDownIsIgnored) {
     EXPECT_NEAR(SecondsUntilUp(), 3 + 1.2 - 0.5, 0.05) << "the first stay still ends the period";
 }
 
+// A blow that comes after the stand-up was scheduled but before it ran starts a new period;
+// the earlier stand-up must not run in the middle of it (it used to get the body up, and the
+// second stand-up then tried to put the character under its own bones and lost it).
+TEST_F(RagdollTest, ASecondBlowWithinTheStandUpWaitStartsAFreshPeriod) {
+    ch->transform().SetPosition({3, 0, 2});
+    controller->TakeDamage(Blow(0));
+    Step(25);  // the stand-up is scheduled for 1.2 s after the first step
+    controller->TakeDamage(Blow(0));
+    EXPECT_NEAR(SecondsUntilUp(), 1.2, 0.05) << "up 1.2 s after the second blow's own step";
+    ExpectStanding();
+    const oc::Vec3 at = ch->transform().position();
+    EXPECT_GT(glm::length(oc::Vec2(at.x, at.z)), 1) << "where the body lay, not at the bones' rest offset from the origin";
+    EXPECT_NEAR(at.y, 0, 1e-3f);
+    Step(100);  // past the first period's stand-up
+    ExpectStanding();
+    EXPECT_FALSE(engine.log().Contains("cannot become a child"));
+}
+
+// The character moved while its body lies apart (a respawn): the body goes along.
+TEST_F(RagdollTest, MovingTheCharacterTakesTheLyingBodyAlong) {
+    controller->TakeDamage(Blow(1));
+    Step(1);
+    ASSERT_EQ(hips->transform().parent(), &ragdoll->ragdollHolder->transform());
+    const oc::Vec3 from = ch->transform().position();
+    const oc::Quat fromRot = ch->transform().rotation();
+    ch->transform().SetPositionAndRotation({40, 0, -10}, oc::EulerToQuat({0, 90, 0}));
+    ragdoll->FollowCharacter(from, fromRot);
+    SecondsUntilUp();
+    ExpectStanding();
+    EXPECT_NEAR(glm::distance(ch->transform().position(), oc::Vec3(40, 0, -10)), 0, 1e-3f);
+}
+
 TEST_F(RagdollTest, ADeadCharacterStaysDownAndGetsUpWhereItsBodyLiesOnceRevived) {
     controller->TakeDamage(Blow(0, 1000));
     ASSERT_TRUE(controller->isDead());

@@ -55,12 +55,39 @@ TEST_F(ReviveTest, GivingUpRespawnsAtTheSpawnPointWithoutAnyVideo) {
     EXPECT_LT(glm::distance(oc::Vec2(at.x, at.z), oc::Vec2(spawn.x, spawn.z)), 1.5f);
     Seconds(1.5);
     EXPECT_FALSE(player->characterController->isRagdolled());
+    const oc::Vec3 up = player->transform().position();
+    EXPECT_LT(glm::distance(oc::Vec2(up.x, up.z), oc::Vec2(spawn.x, spawn.z)), 1.5f) << "the body got up at the spawn";
 
     // The window opens again at the next death, with a full ring.
     Seconds(10);
     Kill();
     EXPECT_TRUE(WindowShows());
     EXPECT_TRUE(deadUI->isOfferShowing());
+}
+
+// Knocked down first, the body lies on its own when the killing blow comes: the respawn must
+// still carry it to the spawn point, or its stand-up takes the player back to where it lay.
+TEST_F(ReviveTest, GivingUpAfterAKnockDownGetsUpAtTheSpawnPoint) {
+    StartCity();
+    player->PlaceAt({30, 0.1f, -20}, oc::Quat(1, 0, 0, 0));
+    Frames(5);
+    oc::DamageRecord blow;
+    blow.damageValue = 1;
+    blow.activeRagdoll = true;
+    blow.senselessTime = 3;
+    player->characterController->TakeDamage(blow);
+    Frames(10);
+    ASSERT_TRUE(player->characterController->isRagdolled());
+    Kill();
+    Seconds(2.5);
+    ASSERT_TRUE(CancelShows());
+    deadUI->cancelBtn->Click();
+    Seconds(3);
+    EXPECT_FALSE(player->characterController->isRagdolled());
+    const oc::Vec3 at = player->transform().position();
+    const oc::Vec3 spawn = stage->spawnPoint->transform().position();
+    EXPECT_LT(glm::distance(oc::Vec2(at.x, at.z), oc::Vec2(spawn.x, spawn.z)), 1.5f);
+    EXPECT_NEAR(at.y, spawn.y, 1.0f);
 }
 
 TEST_F(ReviveTest, ThrowablesThatRunOutAreRefilledByAVideo) {

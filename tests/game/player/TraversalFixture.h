@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
@@ -29,6 +32,7 @@
 #include "platform/character/CharacterController.h"
 #include "platform/character/HealthComponent.h"
 #include "support/TempDir.h"
+#include "support/ContentConfig.h"
 
 class TraversalFixture : public ::testing::Test {
 protected:
@@ -40,23 +44,40 @@ protected:
     };
 
     oc::test::TempDir dir;
-    oc::Engine engine{[this] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
-        c.dataDir = dir / "data";
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig(dir / "data")};
     ExtraPlayerControl* player = nullptr;
     ExtraCharacterSkill* skill = nullptr;
     ExtraPlayerTraversal* traversal = nullptr;
     std::vector<Video> videos;
 
-    // tutorialShown: whether the opening flight already ran on this device.
-    void Load(bool tutorialShown) {
+    // The stage the traversal and ability rules are played on: the City's own camera, spawn
+    // point, stage manager, player and HUD, on a flat yard with nothing else (no traffic, no
+    // arrival, no events). The City itself is for the tests of how the features meet it.
+    static void BuildYard(oc::Engine& engine) {
+        std::ifstream file(std::filesystem::path(OVERCITY_CONTENT_DIR) / "scenes" / "City.json");
+        const oc::Json city = oc::Json::parse(file);
+        oc::Json nodes = oc::Json::array();
+        for (const oc::Json& node : city["objects"]) {
+            const std::string name = node.value("name", "");
+            if (name == "Main Camera" || name == "SpawnPoint" || name == "Player" || name == "HUD") nodes.push_back(node);
+            if (name == "Stage")
+                nodes.push_back({{"name", "Stage"},
+                                 {"components",
+                                  {{{"type", "ExtraStageManager"}, {"spawnPoint", "SpawnPoint"}, {"simpleCam", "Main Camera"}}}}});
+        }
+        nodes.push_back({{"name", "Yard"},
+                         {"layer", "Ground"},
+                         {"position", {0, -0.5, 0}},
+                         {"components", {{{"type", "BoxCollider"}, {"size", {400, 1, 400}}}}}});
+        engine.assets().BuildObjects(nodes, "Yard");
+    }
+
+    // tutorialShown: whether the opening flight already ran on this device. scene: "Yard"
+    // (above) or a scene of the game's own.
+    void Load(bool tutorialShown, const char* scene = "Yard") {
         if (tutorialShown) engine.prefs().SetInt("TutorialShown", 1);
-        engine.scenes().LoadScene("City");
+        engine.scenes().Register("Yard", -1, [this](oc::World&) { BuildYard(engine); });
+        engine.scenes().LoadScene(scene);
         Steps(20);
         player = dynamic_cast<ExtraPlayerControl*>(ExtraStageManager::Instance()->player.get());
         ASSERT_NE(player, nullptr);

@@ -183,10 +183,15 @@ TEST_F(EnemyTest, AnImmortalCharacterShowsTheBlowButDoesNotDie) {
 TEST_F(EnemyTest, TheLockOnPointIsTheFirstChildTaggedForIt) {
     ExtraEnemyControl* e = Enemy();
     EXPECT_EQ(e->LockOnPoint(), &e->transform());
-    oc::Object* chest = engine_.world().CreateObject("Chest", &e->transform());
+    // Known from creation on: a character spawned inside the player's target detector is
+    // listed by the point it has before its first frame.
+    oc::Object* proto = PedestrianTemplate("Chested", 100);
+    oc::Object* chest = engine_.world().CreatePrototype("Chest", &proto->transform());
     chest->SetTag("LockOnPoint");
-    e->OnStart();
-    EXPECT_EQ(e->LockOnPoint(), &chest->transform());
+    oc::Object* o = engine_.world().Instantiate(*proto, {0, 0, -10}, oc::Quat(1, 0, 0, 0));
+    auto* chested = o->GetComponent<ExtraEnemyControl>();
+    EXPECT_EQ(chested->LockOnPoint()->object().name(), "Chest") << "before its first frame";
+    EXPECT_EQ(chested->LockOnPoint()->parent(), &o->transform());
 }
 
 TEST_F(EnemyTest, ASingleModelWithIndependentOddsShowsAboutHalfTheTime) {

@@ -5,6 +5,12 @@
 #include "ProgressionFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include <set>
+#include <tuple>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "game/core/CharacterModelInfo.h"
 #include "game/core/LobbyCharacterRandom.h"
 #include "game/core/MainMenu.h"
@@ -59,6 +65,29 @@ TEST_F(CharacterScreenTest, ListsEveryCharacterInIdOrderAndStartsClosed) {
     for (auto& slot : s.slotList) EXPECT_EQ((slot->modelInfo->itemInfo.ID), (it++)->first);
     EXPECT_TRUE(MainMenu::Instance()->lobbyCharacterRandom->object().activeSelf()) << "closed: the lobby shows";
     EXPECT_EQ(Buttons(s), "");
+}
+
+TEST_F(CharacterScreenTest, EverySlotShowsThePictureOfItsCharactersBody) {
+    CharacterSelectionUI& s = Screen(0);
+    std::set<std::tuple<float, float, float>> figures;
+    for (auto& slot : s.slotList) {
+        const std::string& id = slot->modelInfo->itemInfo.ID;
+        const oc::Sprite* picture = slot->display->sprite;
+        ASSERT_NE(picture, nullptr) << id << " shows an empty box";
+        ASSERT_GE(picture->shapes.size(), 2u) << id << ": a backdrop and a figure";
+        for (const oc::SpriteShape& shape : picture->shapes) {
+            EXPECT_GE(shape.rect.x, 0.0f) << id;
+            EXPECT_GE(shape.rect.y, 0.0f) << id;
+            EXPECT_LE(shape.rect.x + shape.rect.z, 1.0001f) << id;
+            EXPECT_LE(shape.rect.y + shape.rect.w, 1.0001f) << id;
+        }
+        // The figure wears the body's colour.
+        const auto* body = slot->modelInfo->object().GetComponentInChildren<oc::Renderer>(true);
+        ASSERT_NE(body, nullptr);
+        const oc::Color c = body->sharedMaterial()->drawnColor(), f = picture->shapes[1].color;
+        EXPECT_EQ(f, c) << id;
+        EXPECT_TRUE(figures.insert({f.r, f.g, f.b}).second) << id << " looks like another character";
+    }
 }
 
 TEST_F(CharacterScreenTest, TheButtonsFollowThePriceTheGemsAndTheChoice) {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "ProgressionFixture.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
 #include "game/core/CharacterModelInfo.h"
 #include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
+#include "game/core/ScreenManager.h"
 #include "game/progression/CharacterTrialItem.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/progression/UnlockRule.h"
@@ -83,6 +86,9 @@ TEST_F(CharacterTrialTest, OffersALockedCharacterAndTwoDifferentWeapons) {
         t.Show(false);
         const std::string offered = t.trialOptions[0]->modelInfo->itemInfo.ID;
         EXPECT_TRUE(offered == "Char06" || offered == "Char07") << offered;
+        const oc::Sprite* picture = t.trialOptions[0]->icon->sprite;
+        ASSERT_NE(picture, nullptr) << offered << " is offered as an empty box";
+        EXPECT_FALSE(picture->shapes.empty()) << offered;
         const int a = t.weaponTrialOptions[0]->targetWeaponItem, b = t.weaponTrialOptions[1]->targetWeaponItem;
         EXPECT_NE(a, b);
         for (int w : {a, b}) EXPECT_NE(std::find(t.weaponOptions.begin(), t.weaponOptions.end(), w), t.weaponOptions.end());
@@ -130,6 +136,7 @@ TEST_F(CharacterTrialCityTest, ACharacterTrialChangesThePlayersBodyButNotTheProf
     ASSERT_NE(control, nullptr);
     auto* trial = stageManager->UIControl->characterTrialUI->GetComponent<CharacterTrialUI>();
     ASSERT_NE(trial, nullptr);
+    ASSERT_TRUE(ScreenManager::Instance()->IsFree()) << ScreenManager::Instance()->Describe();
     trial->Show(false);
     CharacterTrialItem& offer = *trial->trialOptions[0];
     ASSERT_TRUE(offer.modelInfo);

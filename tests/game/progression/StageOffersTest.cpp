@@ -11,9 +11,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/core/CurrencyUI.h"
+#include "game/core/ScreenManager.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/player/ExtraCharacterSkill.h"
 #include "game/player/ExtraPlayerControl.h"
+#include "game/player/MedkitButtonUI.h"
 #include "game/progression/AddTimeNotification.h"
 #include "game/progression/CurrencyRewardUI.h"
 #include "game/progression/PopUpAmmoRefill.h"
@@ -29,6 +31,7 @@
 #include "platform/character/ControllerInput.h"
 #include "platform/character/HealthComponent.h"
 #include "platform/character/Inventory.h"
+#include "platform/character/ItemDatabase.h"
 #include "platform/character/ShooterComponent.h"
 #include "platform/character/ShooterWeapon.h"
 
@@ -110,6 +113,67 @@ TEST_F(StageOffersTest, AShopArticleInGemsShowsItsGemPriceAndRefusesWithoutEnoug
     EXPECT_FALSE(shop.notEnoughText->object().activeSelf()) << "the notice goes away by itself";
     shop.background->Click();
     EXPECT_FALSE(shop.IsOpen());
+}
+
+TEST_F(StageOffersTest, TheShopRefusesAnArticleWhoseStackIsFullAndKeepsTheGems) {
+    // Rockets stop at 99 and medkits at 9: a full stack takes nothing, so it costs nothing.
+    ShopUI& shop = Hud<ShopUI>();
+    shop.Open();
+    for (ShopItemUI* article : hudRoot->object().GetComponentsInChildren<ShopItemUI>(true)) {
+        if (article->gemPrice < 1) continue;
+        SCOPED_TRACE(article->itemID);
+        const oc::ItemInfo* info = oc::ItemDatabase::Default(*engine)->Find(article->itemID);
+        ASSERT_NE(info, nullptr);
+        inventory().AddItem(article->itemID, info->maxAmount);
+        ASSERT_EQ(inventory().GetAmount(article->itemID), info->maxAmount);
+        profile().SetGem(100);
+        Seconds(3);  // any earlier notice has gone
+        EXPECT_FALSE(article->Buy());
+        EXPECT_EQ(profile().Gem(), 100);
+        EXPECT_EQ(inventory().GetAmount(article->itemID), info->maxAmount);
+        EXPECT_TRUE(shop.notEnoughText->object().activeSelf());
+        EXPECT_EQ(shop.notEnoughText->text(), ShopUI::kFull);
+        EXPECT_FALSE(article->boughtDisplay->object().activeSelf());
+
+        inventory().RemoveAmount(article->itemID, 1);  // room again: it sells
+        EXPECT_TRUE(article->Buy());
+        EXPECT_EQ(profile().Gem(), 100 - article->gemPrice);
+    }
+}
+
+TEST_F(StageOffersTest, AMedkitBoughtInTheShopHealsTheHurtPlayerFromItsButton) {
+    MedkitButtonUI& medkit = Hud<MedkitButtonUI>();
+    ASSERT_NE(medkit.button, nullptr);
+    Seconds(0.1);
+    EXPECT_FALSE(medkit.button->object().activeSelf()) << "nothing to use yet";
+    ShopItemUI* article = nullptr;
+    for (ShopItemUI* a : hudRoot->object().GetComponentsInChildren<ShopItemUI>(true))
+        if (a->itemID == MedkitButtonUI::kMedkitItemId) article = a;
+    ASSERT_NE(article, nullptr) << "the shop sells medkits";
+    profile().SetGem(100);
+    ASSERT_TRUE(article->Buy());
+    ASSERT_TRUE(article->Buy());
+    Seconds(0.1);
+    ASSERT_TRUE(medkit.button->object().activeInHierarchy());
+    EXPECT_EQ(medkit.countDisplay->text(), "x2");
+
+    oc::HealthComponent& health = *player->characterController->health;
+    medkit.button->Click();  // at full health the medkit is kept
+    EXPECT_EQ(inventory().GetAmount(MedkitButtonUI::kMedkitItemId), 2);
+    health.ChangeHealth(20);
+    EXPECT_TRUE(medkit.button->Click());
+    EXPECT_FLOAT_EQ(health.currentHealth, 20 + medkit.healAmount);
+    EXPECT_EQ(inventory().GetAmount(MedkitButtonUI::kMedkitItemId), 1);
+    EXPECT_EQ(medkit.countDisplay->text(), "x1");
+
+    health.ChangeHealth(0);
+    EXPECT_FALSE(medkit.Use()) << "a medkit does not raise the dead";
+    EXPECT_TRUE(health.isDead());
+    EXPECT_EQ(inventory().GetAmount(MedkitButtonUI::kMedkitItemId), 1);
+    health.ChangeHealth(10);
+    EXPECT_TRUE(medkit.Use());
+    Seconds(0.1);
+    EXPECT_FALSE(medkit.button->object().activeSelf()) << "the last one used";
 }
 
 TEST_F(StageOffersTest, ADryWeaponIsOfferedThreeClipsForThreeTimesItsPriceOrTenClipsForAVideo) {
@@ -284,7 +348,7 @@ TEST_F(StageOffersTest, TheLowHealthOfferHealsFullyAndHandsOverAWeaponWithFiveCl
     EXPECT_FALSE(heal.IsShowing()) << "shown at " << shownAt << ", not again before " << shownAt + 15;
     Seconds(3, 0.25);
     heal.Show();
-    EXPECT_TRUE(heal.IsShowing());
+    EXPECT_TRUE(heal.IsShowing()) << ScreenManager::Instance()->Describe();
 }
 
 TEST_F(StageOffersTest, StandingInTheShopPointOpensTheShopForThePlayerOnly) {

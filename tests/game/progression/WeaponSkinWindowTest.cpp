@@ -47,7 +47,7 @@ TEST_F(WeaponSkinWindowTest, ATypeOpensOnItsLastLockedSkinOrItsFirst) {
     ASSERT_EQ(w.typeList[0]->type, WeaponSkinType::Pistol);
     w.Open();
     EXPECT_EQ(w.currentTypeIndex, 0);
-    // Pistol skins in ID order: Carbon (40), Gold (120), Standard (free).
+    // Pistol skins in ID order: the free one named after the type, Carbon (40), Gold (120).
     EXPECT_EQ(w.previewedSkin(), Skin("Pistol_Gold"));
     EXPECT_FALSE(w.paintSlotList[3]->object().activeSelf()) << "slots after the last skin are hidden";
     Profile().SetUnlockStatus("Pistol_Gold", UnlockRule::kBoughtProgress);
@@ -55,10 +55,27 @@ TEST_F(WeaponSkinWindowTest, ATypeOpensOnItsLastLockedSkinOrItsFirst) {
     EXPECT_EQ(w.previewedSkin(), Skin("Pistol_Carbon"));
     Profile().SetUnlockStatus("Pistol_Carbon", UnlockRule::kBoughtProgress);
     w.SwitchType(0);
-    EXPECT_EQ(w.previewedSkin(), Skin("Pistol_Carbon")) << "all unlocked: the first skin";
+    EXPECT_EQ(w.previewedSkin(), Skin("Pistol")) << "all unlocked: the first skin";
     EXPECT_EQ(Buttons(w), "selected ") << "the smallest ID is the type's choice until one is made";
     w.PreviewPaint(2);
     EXPECT_EQ(Buttons(w), "select ");
+}
+
+TEST_F(WeaponSkinWindowTest, AFreshProfileWearsEachTypesFreeSkinAndOldSavesKeepTheirs) {
+    Window(0);
+    for (const auto& [type, skins] : Registry().weaponSkins) {
+        WeaponSkinItem* worn = Profile().GetWeaponSkin(type);
+        ASSERT_NE(worn, nullptr);
+        EXPECT_EQ(worn->itemInfo.cost, 0) << WeaponSkinTypeName(type) << " starts on a priced skin";
+        EXPECT_TRUE(UnlockRule::IsUnlocked(Profile().GetUnlockStatus(worn->itemInfo.ID), worn->itemInfo.cost));
+    }
+    // A save written when the free skins were named "<Type>_Standard".
+    Profile().currentWeaponSkin[WeaponSkinType::Rifle] = "Rifle_Standard";
+    EXPECT_EQ(Profile().GetWeaponSkin(WeaponSkinType::Rifle), Registry().FindWeaponSkin(WeaponSkinType::Rifle, "Rifle"));
+    Profile().SetWeaponSkin(WeaponSkinType::Pistol, "Pistol_Standard");
+    Profile().SaveGame();
+    EXPECT_NE(SaveText().find("\"Rifle\": \"Rifle\""), std::string::npos) << SaveText();
+    EXPECT_NE(SaveText().find("\"Pistol\": \"Pistol\""), std::string::npos) << SaveText();
 }
 
 TEST_F(WeaponSkinWindowTest, ALockedSkinShowsTheGemButtonAndWithoutGemsTheVideoCounter) {
@@ -98,13 +115,13 @@ TEST_F(WeaponSkinWindowTest, ARefusedPurchaseChangesNothing) {
 
 TEST_F(WeaponSkinWindowTest, EachVideoAddsOneAndTheLastOneSelects) {
     WeaponSkinWindow& w = Window(0);
-    Profile().SetWeaponSkin(WeaponSkinType::Pistol, "Pistol_Standard");
+    Profile().SetWeaponSkin(WeaponSkinType::Pistol, "Pistol");
     PreviewPistol(w, "Pistol_Carbon");  // 40 gems: two videos
     w.unlockVideoBtn->Click();
     WatchVideo();
     EXPECT_EQ(Profile().GetUnlockStatus("Pistol_Carbon"), 1);
     EXPECT_EQ(w.unlockVideoDisplay->text(), "<size=100%><sprite=0></size> 1/2");
-    EXPECT_EQ(Profile().GetWeaponSkin(WeaponSkinType::Pistol), Skin("Pistol_Standard"));
+    EXPECT_EQ(Profile().GetWeaponSkin(WeaponSkinType::Pistol), Skin("Pistol"));
     w.unlockVideoBtn->Click();
     WatchVideo();
     EXPECT_EQ(Profile().GetUnlockStatus("Pistol_Carbon"), 2);

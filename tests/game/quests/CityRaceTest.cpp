@@ -20,20 +20,15 @@
 #include "game/quests/QuestSelectionUI.h"
 #include "game/quests/QuestSlotUI.h"
 #include "game/quests/QuestUIControl.h"
+#include "LinePlayer.h"
 #include "support/TempDir.h"
+#include "support/ContentConfig.h"
 
 namespace {
 
 struct CityRaceTest : ::testing::Test {
     oc::test::TempDir dir;
-    oc::Engine engine{[this] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
-        c.dataDir = dir / "data";
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig(dir / "data")};
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.0 / 30);
     }
@@ -73,16 +68,17 @@ TEST_F(CityRaceTest, ARaceFromTheQuestButtonThroughEveryStepToThePaidResult) {
     EXPECT_NEAR(guide->path.back().z, playerObject->transform().position().z, 0.5f);
     EXPECT_NE(first->GetComponentInChildren<QuestIndicator>(), nullptr);
 
+    // Whatever kind of line the card holds, its steps are done one after another.
+    questtest::LinePlayer play(engine);
     for (int i = 0; i < line->stepCount(); ++i) {
+        if (line->questIndex > i) continue;  // a step of one frame (an arrest), over already
         QuestPointBase* step = line->questLine[i].get();
         ASSERT_TRUE(step->isActivated) << "step " << i;
         EXPECT_EQ(hud->description->text(), step->questDescription);
-        player->PlaceAt(step->transform().position() + oc::Vec3(0, 0.2f, 0), oc::Quat(1, 0, 0, 0));
-        Steps(10);
-        EXPECT_FALSE(step->isActivated) << "step " << i << " reached";
+        EXPECT_TRUE(play.PlayCurrentStep(*line)) << "step " << i << " done";
     }
     EXPECT_FALSE(line->isActivated);
-    EXPECT_EQ(engine.prefs().GetInt("RACE_COMPLETED") + engine.prefs().GetInt("HEIST_COMPLETED"), 1);
+    EXPECT_EQ(engine.prefs().GetInt("QUEST_COMPLETED"), 1);
     ASSERT_TRUE(hud->resultUI->object().activeInHierarchy());
     Steps(30 * 5);
     EXPECT_FALSE(hud->resultUI->object().activeInHierarchy());

@@ -99,6 +99,31 @@ TEST_F(QuestHudTest, ThePremiumCardStartsItsLineOnlyWhenTheVideoPaid) {
     }
 }
 
+TEST_F(QuestHudTest, TheAcceptedCardPaysTheRewardItShowsEvenWhenBothCardsOfferTheSameLine) {
+    // A map with one line of a kind offers it on both cards; drawing the premium offer rolls
+    // the line's reward again after the ordinary card showed it. Whichever card is taken,
+    // the line pays what that card said.
+    for (const bool premium : {false, true}) {
+        SCOPED_TRACE(premium ? "premium card" : "ordinary card");
+        StartQuests({{"OnlyRace", QuestType::Race}});
+        bool sawDifferentRewards = false;
+        for (int attempt = 0; attempt < 20 && !sawDifferentRewards; ++attempt) {
+            hud->currentQuestCD = 0;
+            PressQuestButton();
+            ASSERT_EQ(FreeCard()->questLine.get(), PremiumCard()->questLine.get());
+            sawDifferentRewards = FreeCard()->money->text() != PremiumCard()->money->text();
+            if (!sawDifferentRewards) Back();
+        }
+        ASSERT_TRUE(sawDifferentRewards) << "the two draws never differed";
+        QuestSlotUI* card = premium ? PremiumCard() : FreeCard();
+        const std::string shown = card->money->text();
+        ASSERT_TRUE(card->displayBtn->Click());
+        Seconds(3);  // the premium card's video
+        ASSERT_NE(Running(), nullptr);
+        EXPECT_EQ("+ " + std::to_string(Running()->moneyReward), shown);
+    }
+}
+
 TEST_F(QuestHudTest, ARewardBoostMakesBothCardsPremiumAndFreeAndIsUsedUp) {
     StartCity();
     hud->rewardBoost = true;

@@ -23,6 +23,7 @@
 #include "platform/services/LocalAttributionSdk.h"
 #include "platform/services/Services.h"
 #include "support/TempDir.h"
+#include "support/ContentConfig.h"
 
 namespace adstest {
 
@@ -38,13 +39,8 @@ protected:
 
     // Builds the engine and installs the services with the content's settings, adjusted.
     void Start(const std::function<void(oc::ServiceSettings&)>& adjust = {}) {
-        oc::EngineConfig c;
-        c.dataDir = dir / "data";
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
-        c.stderrLevel = oc::LogLevel::Error;
         engine.reset();  // a test may start over
-        engine = std::make_unique<oc::Engine>(c);
+        engine = std::make_unique<oc::Engine>(oc::test::ContentConfig(dir / "data"));
         settings = oc::Services::SettingsFromContent(*engine);
         settings.ads.loadLatencySeconds = 0.2;
         settings.ads.initLatencySeconds = 0.1;

@@ -81,6 +81,31 @@ TEST_F(AdsPacingTest, TheRemoteSettingsSetTheFirstOpportunityAndTheInterval) {
     EXPECT_NEAR(pacing->currentInterTime, 20, 0.5);
 }
 
+TEST_F(AdsPacingTest, RemoteValuesThatAreNoNumberOfSecondsAnswerTheDefaultAndThePacingGoesOn) {
+    // "nan" and "inf" parse as floats but are no number; a negative countdown never reaches
+    // the due 0. Each would stop interstitial pacing for the whole stage.
+    for (const char* value : {"nan", "inf", "-inf", "NaN", "-20", "1e300"}) {
+        SCOPED_TRACE(value);
+        Start([&](oc::ServiceSettings& s) {
+            oc::test::WriteText(dir / "server.json", std::string(R"({"time_first_show_inter": ")") + value +
+                                                         R"(", "time_show_ads_inter_in_game": ")" + value + "\"}");
+            s.remoteConfig.serverFile = (dir / "server.json").string();
+        });
+        engine->prefs().DeleteAll();  // the data folder is the same for every case
+        engine->world().CreateObject("Service")->AddComponent<GameService>();
+        Frames(20);
+        pacing = StartStage();
+        ASSERT_NE(pacing, nullptr);
+        EXPECT_FLOAT_EQ(pacing->interTime, 55);
+        EXPECT_NEAR(pacing->currentInterTime, 75, 0.1);
+        Seconds(75.2);
+        EXPECT_EQ(InterShow(), 1);
+        EXPECT_NEAR(pacing->currentInterTime, 55, 0.5) << "the next opportunity is counted down";
+        Seconds(55);
+        EXPECT_EQ(InterShow(), 2);
+    }
+}
+
 TEST_F(AdsPacingTest, TheCountdownIsClampedToExactlyZeroSoNoOpportunityIsSkipped) {
     StartTutorialDone();
     pacing->currentInterTime = 0.01f;
@@ -104,6 +129,20 @@ TEST_F(AdsPacingTest, TheFourthOpportunityOfTheDeviceShowsTheRatingPopupInsteadO
     EXPECT_FALSE(InterShown());
     EXPECT_NEAR(pacing->currentInterTime, pacing->interTime, 0.1) << "the pacing goes on";
     EXPECT_TRUE(pacing->interShowed) << "the alternation is untouched";
+}
+
+TEST_F(AdsPacingTest, TheRatingPopupUsesUpAPendingSkipSoTheNextOpportunityShowsItsPanel) {
+    Start();  // the tutorial never shown: this stage's first opportunity is skipped
+    engine->prefs().SetInt("interShow", 3);
+    pacing = StartStage();
+    ASSERT_TRUE(pacing->skipAds);
+    Opportunity();
+    EXPECT_EQ(InterShow(), 4);
+    EXPECT_TRUE(Marlin::PopupRateGame::Instance()->isShow);
+    EXPECT_FALSE(pacing->skipAds);
+    Marlin::PopupRateGame::Instance()->Hide();
+    Opportunity();
+    EXPECT_TRUE(BreakShown()) << "the next opportunity is not swallowed as well";
 }
 
 TEST_F(AdsPacingTest, FromTheFifthOpportunityTheCountStaysAndThePanelsAlternate) {

@@ -2,6 +2,9 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/player/ExtraCharacterSkill.h"
+#include "game/player/PlayerMovement.h"
+#include "platform/character/ControllerInput.h"
 #include "game/player/TargetDetector.h"
 #include "game/population/AIContoller.h"
 #include "game/vehicles/VehicleDriverLink.h"
@@ -87,6 +90,27 @@ TEST_F(DriveVehicleTest, OnePressGetsInAndASecondPressGetsOutFacingTheCameraYaw)
     EXPECT_LT(AngleGap(YawOf(player->transform()), 137), 0.5f);
     const float dist = glm::distance(player->transform().position(), car.vehicleComponent->handleTrigger->transform().position());
     EXPECT_LT(dist, 0.6f) << "out beside the door";
+}
+
+// Getting in during a leap ends the leap: its end used to switch the controller back on in
+// the seat, and left the player immortal only by luck of timing.
+TEST_F(DriveVehicleTest, GettingInDuringALeapEndsTheLeapAndTheSeatKeepsTheControllerOff) {
+    ExtraVehicleControl& car = Vehicle("ParkedCar01");
+    WalkTo(car);
+    ASSERT_TRUE(drive->canEnter);
+    ExtraCharacterSkill* skill = player->abilityManager.get();
+    ASSERT_NE(skill, nullptr);
+    skill->ability2UseCount = 1;
+    skill->StartLeap();
+    ASSERT_EQ(player->movement->mode(), MovementMode::Leaping);
+    drive->GetInVehicle();
+    StepSeconds(3);
+    ASSERT_TRUE(drive->inVehicle);
+    EXPECT_EQ(player->movement->mode(), MovementMode::Seated);
+    EXPECT_FALSE(player->characterController->enabled()) << "off while seated";
+    EXPECT_FALSE(player->controllerInput->enabled());
+    EXPECT_FALSE(player->characterController->customAction);
+    EXPECT_FALSE(player->characterController->health->isImmortal) << "the leap ended with its immortality";
 }
 
 TEST_F(DriveVehicleTest, PressingTwiceToGetOutDoesNotEndTheNextRide) {
@@ -213,15 +237,17 @@ TEST_F(DriveVehicleTest, ACarDrivenByItsControlsMovesSteersAndStopsInTheCity) {
     EXPECT_GE(physics->currentGear, 2);
     EXPECT_EQ(player->transform().parent(), &car.vehicleComponent->sitPoint->transform()) << "the player rides along";
 
+    // Toward the road's centre: the car is parked at the right-hand kerb.
     const float yaw = YawOf(car.transform());
-    input().SetKey("d", true);
+    input().SetKey("a", true);
     StepSeconds(0.7);
-    input().SetKey("d", false);
+    input().SetKey("a", false);
     input().SetKey("w", false);
     EXPECT_GT(AngleGap(YawOf(car.transform()), yaw), 10) << "steering turns the car";
 
+    // Held until the car stands (at most 2.5 s): held on, the same key reverses.
     input().SetKey("s", true);
-    StepSeconds(2.5);
+    for (int i = 0; i < 75 && physics->forwardSpeed > 0.5f; ++i) Steps(1);
     input().SetKey("s", false);
     Steps(2);
     EXPECT_LT(std::abs(physics->forwardSpeed), 1.5f) << "the brake stops it before it reverses far";

@@ -156,7 +156,7 @@ TEST_F(ExtraVehicleControlTest, AVehicleNotDrivenByTrafficIsRecycledCloser) {
     oc::Object* o = engine.world().Instantiate(*engine.assets().LoadTemplate("Vehicles/PfCar01"));
     auto* v = o->GetComponent<ExtraVehicleControl>();
     v->AIControl->setVehicleStatus(VehicleStatus::AI);
-    EXPECT_FLOAT_EQ(v->spawnClear->clearDistance, 150);
+    EXPECT_FLOAT_EQ(v->spawnClear->clearDistance, 210) << "beyond where the spawner places traffic";
     v->AIControl->setVehicleStatus(VehicleStatus::EmptyOn);
     EXPECT_FLOAT_EQ(v->spawnClear->clearDistance, 75);
     EXPECT_FLOAT_EQ(Vehicle("ParkedCar01").spawnClear->clearDistance, 75) << "parked at the first frame";
@@ -165,6 +165,30 @@ TEST_F(ExtraVehicleControlTest, AVehicleNotDrivenByTrafficIsRecycledCloser) {
     v->ReturnToSpawner();
     EXPECT_FLOAT_EQ(v->health, v->maxHealth);
     EXPECT_FALSE(o->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The city's own pedestrian template in the way of the player's car: a pedestrian is run
+// down like an enemy (it was once left unhurt because only enemies and companions counted).
+TEST_F(ExtraVehicleControlTest, ThePlayersCarRunsDownAPedestrianOfTheCity) {
+    ExtraVehicleControl& car = Vehicle("ParkedCar01");
+    Enter(car);
+    oc::Transform& body = car.rbody->transform();
+    const oc::Vec3 ahead = body.position() + body.forward() * 7.0f;
+    oc::Object* walker = engine.assets().Instantiate("Character/Pedestrian");
+    ASSERT_NE(walker, nullptr);
+    walker->transform().SetPosition({ahead.x, body.position().y, ahead.z});
+    auto* health = walker->GetComponentInChildren<oc::HealthComponent>();
+    ASSERT_NE(health, nullptr);
+    const float before = health->currentHealth;
+    for (int i = 0; i < 30 && health->currentHealth == before; ++i) {
+        car.rbody->velocity = body.forward() * 15.0f;
+        Steps(1);
+    }
+    EXPECT_LT(health->currentHealth, before) << "hit at 15 m/s, above speedPoint";
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct TrafficCityTest : ::testing::Test {
 };
 
 TEST_F(TrafficCityTest, TheNetworkLinksEveryRoadToTheCrossingsAtItsEnds) {
-    auto* j = dynamic_cast<WaysControl*>(NodeAt("City/Junctions/Junction3_3"));
+    auto* j = dynamic_cast<WaysControl*>(NodeAt("City/Junctions/Junction2_3"));
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->ways, 4);
     EXPECT_TRUE(j->TCActive);
@@ -119,7 +119,7 @@ TEST_F(TrafficCityTest, AVehicleOnTheNetworkFollowsTheNodesAroundJunctions) {
 }
 
 TEST_F(TrafficCityTest, TheLampsOfACrossingChangeWithItsPhases) {
-    oc::Object* post = engine.world().Find("City/Junctions/Junction3_3/Light1");
+    oc::Object* post = engine.world().Find("City/Junctions/Junction2_3/Light1");
     ASSERT_NE(post, nullptr);
     auto* lamp = post->GetComponent<TrafficLight>();
     ASSERT_NE(lamp, nullptr);

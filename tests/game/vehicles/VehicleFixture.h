@@ -19,20 +19,14 @@
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/VehicleComponent.h"
 #include "support/TempDir.h"
+#include "support/ContentConfig.h"
 
 class VehicleFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 30;
 
     oc::test::TempDir dir;
-    oc::Engine engine{[this] {
-        oc::EngineConfig c;
-        c.contentDir = OVERCITY_CONTENT_DIR;
-        c.switches.insert("skipAllFlights");  // on foot at the spawn, as with ContentConfig
-        c.dataDir = dir / "data";
-        c.stderrLevel = oc::LogLevel::Error;
-        return c;
-    }()};
+    oc::Engine engine{oc::test::ContentConfig(dir / "data")};
     ExtraPlayerControl* player = nullptr;
     DriveVehicle* drive = nullptr;
     LawEnforcer* law = nullptr;

@@ -130,9 +130,9 @@ TEST_F(AirDropTest, OnAFreshProfileThePlayerIsDroppedGlidesGetsARaceAndIsShownTh
 
     UIFocusUtility* focus = hud->uIFocusUtility.get();
     ASSERT_NE(focus, nullptr);
+    // Only what can be pressed is spotlighted: not the minimap, the jump button.
     StepGame(3.2);
-    ASSERT_TRUE(focus->lastFocusElement);
-    EXPECT_EQ(focus->lastFocusElement->target.get(), hud->minimap.get()) << "the minimap first";
+    EXPECT_FALSE(focus->lastFocusElement) << "the minimap cannot be pressed";
     StepGame(6);
     ASSERT_TRUE(focus->lastFocusElement);
     EXPECT_EQ(focus->lastFocusElement->target.get(), hud->jumpBtn.get()) << "then the jump button";

@@ -1,0 +1,540 @@
+#include "apps/runner/PlayBot.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "apps/runner/Autopilot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/ExtraDataManager.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/MainMenu.h"
+#include "game/core/UIControl.h"
+#include "game/player/ExtraPlayerControl.h"
+#include "game/progression/CharacterSelectionUI.h"
+#include "game/progression/CharacterSlotUI.h"
+#include "game/progression/DailyReward.h"
+#include "game/progression/ShopItemUI.h"
+#include "game/progression/ShopUI.h"
+#include "game/progression/WeaponSelectionSlot.h"
+#include "game/progression/WeaponSelectionUI.h"
+#include "game/core/ExtraCollectible.h"
+#include "game/quests/AdjoiningPoint.h"
+#include "game/quests/CompoundPoint.h"
+#include "game/quests/DailyQuestSlot.h"
+#include "game/quests/DailyQuestUI.h"
+#include "game/quests/FightQuestPoint.h"
+#include "game/quests/MoveQuestPoint.h"
+#include "game/quests/QuestLine.h"
+#include "game/quests/QuestManager.h"
+#include "game/quests/QuestUIControl.h"
+#include "game/quests/VehicleThiefPoint.h"
+#include "game/vehicles/DriveVehicle.h"
+#include "game/vehicles/ExtraVehicleControl.h"
+#include "game/vehicles/VehicleComponent.h"
+#include "game/world_events/HealPoint.h"
+#include "platform/character/CharacterCore.h"
+
+namespace overcity {
+
+namespace {
+// Frames a menu step may take before the bot moves on (a window that never opens).
+constexpr int kMenuStepFrames = 240;
+// Metres: close enough to a place, and the range the bot fights from.
+constexpr float kArrived = 1.5f, kFightRange = 7.0f;
+// Beyond this a place is worth driving to when already at the wheel.
+constexpr float kDriveFar = 40.0f;
+
+ExtraPlayerControl* Player() {
+    auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
+    return stage ? dynamic_cast<ExtraPlayerControl*>(stage->player.get()) : nullptr;
+}
+
+UIControl* Hud() {
+    auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
+    return stage ? stage->UIControl.get() : nullptr;
+}
+
+bool Alive(const oc::Object* o) {
+    if (!o || !o->activeInHierarchy()) return false;
+    const auto* c = o->GetComponent<oc::CharacterCore>();
+    return !c || !c->isDead();
+}
+
+// Pressable and really on screen: windows open and close by tweening their scale or position,
+// so a closed window's buttons stay active but shrink to nothing or slide away.
+const oc::RectTransform* Shown(const oc::Engine& engine, const oc::Button* b) {
+    const oc::RectTransform* r = Autopilot::Pressable(b);
+    if (!r) return nullptr;
+    oc::Vec3 c[4];
+    r->GetWorldCorners(c);
+    const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
+    const float x = (c[0].x + c[2].x) * 0.5f, y = (c[0].y + c[2].y) * 0.5f;
+    const auto* input = const_cast<oc::Engine&>(engine).system<oc::InputSystem>();
+    if (w < 4 || h < 4 || x < 0 || y < 0 || x > input->screenWidth() || y > input->screenHeight()) return nullptr;
+    // A window still growing in or shrinking away is not ready yet.
+    for (const oc::Transform* t = &r->transform(); t; t = t->parent())
+        if (t->localScale().x < 0.9f) return nullptr;
+    // And within a finger's reach: nothing (a loading cover, another window) lies over it.
+    const oc::Graphic* hit = const_cast<oc::Engine&>(engine).system<oc::UISystem>()->Raycast({x, y});
+    if (!hit || !(&hit->transform() == &r->transform() || hit->transform().IsChildOf(r->transform()))) return nullptr;
+    return r;
+}
+
+float Flat(const oc::Vec3& a, const oc::Vec3& b) {
+    oc::Vec3 d = a - b;
+    d.y = 0;
+    return glm::length(d);
+}
+}  // namespace
+
+PlayBot::PlayBot(Autopilot& pilot, std::uint32_t seed, double watch) : pilot_(pilot), rng_(seed), watch_(watch) {}
+
+bool PlayBot::Uses(const std::string& screen) const {
+    return (choosingWeapon_ && screen == WeaponSelectionUI::kScreenName) || (shopping_ && screen == ShopUI::kScreenName);
+}
+
+bool PlayBot::WatchVideo() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < watch_; }
+
+bool PlayBot::TapObject(oc::Engine& engine, const oc::Object* o) {
+    if (!o || !o->activeInHierarchy()) return false;
+    const auto* r = o->GetComponent<oc::RectTransform>();
+    if (const auto* b = o->GetComponent<oc::Button>(); b && !b->IsInteractable()) return false;
+    return r && pilot_.Tap(engine, *r);
+}
+
+void PlayBot::PressKey(oc::Engine& engine, const char* key) {
+    auto* input = engine.system<oc::InputSystem>();
+    if (keyDown_) {
+        input->SetKey(keyDown_, false);
+        keyDown_ = nullptr;
+        return;
+    }
+    input->SetKey(key, true);
+    keyDown_ = key;
+}
+
+// --- the menu ---
+
+bool PlayBot::Menu(oc::Engine& engine, MainMenu& menu) {
+    if (menu_ != &menu) {
+        menu_ = &menu;
+        menuStep_ = MenuStep::Reward;
+        menuFrames_ = menuWait_ = 0;
+        slotIndex_ = 0;
+        opened_ = false;
+    }
+    if (menuStep_ == MenuStep::Done) return false;
+    // The menu comes up behind the loading cover: wait until its play button can be reached.
+    if (!Shown(engine, menu.playButton.get()) && ++menuWait_ < kMenuStepFrames) return true;
+    if (++menuFrames_ > kMenuStepFrames) {
+        menuStep_ = static_cast<MenuStep>(static_cast<int>(menuStep_) + 1);
+        menuFrames_ = 0;
+        slotIndex_ = 0;
+        opened_ = false;
+        return true;
+    }
+    bool busy = false;
+    switch (menuStep_) {
+        case MenuStep::Reward: busy = MenuReward(engine, menu); break;
+        case MenuStep::Quests: busy = MenuQuests(engine, menu); break;
+        case MenuStep::Characters: busy = MenuCharacters(engine); break;
+        case MenuStep::Done: break;
+    }
+    if (!busy) {
+        menuStep_ = static_cast<MenuStep>(static_cast<int>(menuStep_) + 1);
+        menuFrames_ = 0;
+        slotIndex_ = 0;
+        opened_ = false;
+    }
+    return true;
+}
+
+bool PlayBot::MenuReward(oc::Engine& engine, MainMenu&) {
+    auto* reward = engine.world().FindObjectOfType<DailyReward>(true);
+    if (!reward) return false;
+    if (!reward->ClaimedToday()) {
+        if (WatchVideo())
+            if (const auto* r = Shown(engine, reward->claimAdsBtn.get())) return pilot_.Tap(engine, *r), true;
+        if (const auto* r = Shown(engine, reward->claimBtn.get())) return pilot_.Tap(engine, *r), true;
+        if (!opened_ || menuFrames_ % 30 == 0)  // a tap may land on a screen that was still closing
+            if (const auto* r = Shown(engine, reward->openBtn.get())) return opened_ = pilot_.Tap(engine, *r), true;
+        return opened_ && menuFrames_ < 90;  // the window may still be opening
+    }
+    if (const auto* r = Shown(engine, reward->closeBtn.get())) return pilot_.Tap(engine, *r), true;
+    return false;
+}
+
+bool PlayBot::MenuQuests(oc::Engine& engine, MainMenu&) {
+    auto* quests = engine.world().FindObjectOfType<DailyQuestUI>(true);
+    if (!quests) return false;
+    const auto* close = Shown(engine, quests->closeBtn.get());
+    if (!close) {
+        // Open it once; it may also have opened by itself.
+        if (!opened_ || menuFrames_ % 30 == 0)  // a tap may land on a screen that was still closing
+            if (const auto* r = Shown(engine, quests->openBtn.get())) return opened_ = pilot_.Tap(engine, *r), true;
+        return opened_ && menuFrames_ < 90;
+    }
+    for (const auto& slot : quests->slotList)
+        if (const auto* r = slot ? Shown(engine, slot->claimBtn.get()) : nullptr) return pilot_.Tap(engine, *r), true;
+    pilot_.Tap(engine, *close);
+    return false;
+}
+
+bool PlayBot::MenuCharacters(oc::Engine& engine) {
+    auto* chars = engine.world().FindObjectOfType<CharacterSelectionUI>(true);
+    if (!chars) return false;
+    const auto* close = Shown(engine, chars->closeBtn.get());
+    if (!close) {
+        if (!opened_ || menuFrames_ % 30 == 0)  // a tap may land on a screen that was still closing
+            if (const auto* r = Shown(engine, chars->openBtn.get())) return opened_ = pilot_.Tap(engine, *r), true;
+        return opened_ && menuFrames_ < 90;
+    }
+    // Affordable: unlock; else now and then a video towards it.
+    if (const auto* r = Shown(engine, chars->unlockBtn.get())) return pilot_.Tap(engine, *r), true;
+    if (pilot_.cooldown_ == 0 && !pilot_.fingerDown_) {
+        if (slotIndex_ < static_cast<int>(chars->slotList.size())) {
+            const auto& slot = chars->slotList[static_cast<std::size_t>(slotIndex_++)];
+            if (const auto* r = slot ? Shown(engine, slot->button.get()) : nullptr) pilot_.Tap(engine, *r);
+            return true;
+        }
+        pilot_.Tap(engine, *close);
+        return false;
+    }
+    return true;
+}
+
+// --- the stage ---
+
+QuestPointBase* PlayBot::CurrentStep() const {
+    if (!QuestManager::HaveInstance()) return nullptr;
+    QuestLine* line = QuestManager::Instance()->current.get();
+    if (!line || !line->isActivated) return nullptr;
+    if (line->questIndex < 0 || line->questIndex >= line->stepCount()) return nullptr;
+    QuestPointBase* step = line->questLine[static_cast<std::size_t>(line->questIndex)].get();
+    // A compound step leads through its first running part that still needs doing.
+    if (auto* compound = dynamic_cast<CompoundPoint*>(step)) {
+        for (const auto* list : {&compound->MustCompletePoint, &compound->ExtraPoint})
+            for (const auto& part : *list)
+                if (part && part->isActivated) return part.get();
+    }
+    return step && step->isActivated ? step : nullptr;
+}
+
+void PlayBot::Stage(oc::Engine& engine) {
+    ExtraPlayerControl* player = Player();
+    if (!player) return pilot_.ReleaseStick(engine);
+    const std::string& scene = engine.scenes().activeSceneName();
+    if (scene != scene_) {
+        scene_ = scene;
+        sceneStart_ = engine.time().time();
+        shopped_ = false;
+        gate_ = nullptr;
+        drop_ = nullptr;
+        stillFrames_ = 0;
+        shop_ = engine.world().FindObjectOfType<ShopUI>(true);
+        healPoints_.clear();
+        for (HealPoint* h : engine.world().FindObjectsOfType<HealPoint>(true)) healPoints_.emplace_back(h);
+        gates_.clear();
+        for (AdjoiningPoint* g : engine.world().FindObjectsOfType<AdjoiningPoint>(true)) gates_.emplace_back(g);
+    }
+    if (keyDown_) return PressKey(engine, keyDown_);
+    if (player->CurrentHealth() <= 0) return pilot_.ReleaseStick(engine);
+    wantsToMove_ = false;
+
+    bool busy = Shop(engine);
+    if (!busy) busy = WeaponSlot(engine);
+    if (!busy) busy = Heal(engine);
+    if (!busy)
+        if (QuestPointBase* step = CurrentStep()) busy = PlayStep(engine, *step);
+    if (!busy) busy = PickUp(engine);
+    if (!busy) busy = Travel(engine);
+    if (!busy) busy = TakeMission(engine);
+    if (!busy) {
+        // Nothing else to do: out of the car, and to the gems.
+        if (!GetOut(engine)) {
+            pilot_.Walk(engine);
+            wantsToMove_ = pilot_.stickDown_;
+        }
+    }
+    Unstick(engine);
+}
+
+bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
+    ExtraPlayerControl* player = Player();
+    const oc::Vec3 at = player->transform().position();
+    if (auto* fight = dynamic_cast<FightQuestPoint*>(&step)) {
+        const oc::Object* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (const auto& e : fight->enemyList)
+            if (Alive(e.get()))
+                if (const float d = glm::distance(e->transform().position(), at); d < best) best = d, nearest = e.get();
+        if (!nearest) return false;
+        if (GetOut(engine)) return true;
+        return Fight(engine, nearest->transform().position());
+    }
+    if (auto* theft = dynamic_cast<VehicleThiefPoint*>(&step)) {
+        ExtraVehicleControl* car = theft->vehicle.get();
+        VehicleComponent* vc = car ? car->vehicleComponent.get() : nullptr;
+        if (!vc || !vc->handleTrigger) return false;
+        auto* driver = player->GetComponent<DriveVehicle>();
+        if (driver && driver->inVehicle && driver->vehicleControl.get() != car && GetOut(engine)) return true;
+        return GetIn(engine, *vc->handleTrigger);
+    }
+    if (dynamic_cast<MoveQuestPoint*>(&step)) {
+        GoTo(engine, step.transform().position(), true);
+        return true;
+    }
+    // Other steps (the police called in, say) end by themselves: carry on meanwhile.
+    return false;
+}
+
+bool PlayBot::Fight(oc::Engine& engine, const oc::Vec3& enemy) {
+    ExtraPlayerControl* player = Player();
+    const float d = Flat(enemy, player->transform().position());
+    if (d > kFightRange) {
+        GoTo(engine, enemy, false);
+        return true;
+    }
+    // In range: face it with a nudge of the stick, then attack; an ability now and then.
+    pilot_.WalkToward(engine, enemy);
+    pilot_.ReleaseStick(engine);
+    const double now = engine.time().time();
+    if (now >= nextAbility_) {
+        nextAbility_ = now + 4.0;
+        if (UIControl* ui = Hud()) {
+            const oc::Object* buttons[] = {ui->ability1Button.get(), ui->ability2Button.get(), ui->ability3Button.get(),
+                                           ui->ability4Button.get()};
+            abilityIndex_ = (abilityIndex_ + 1) % 4;
+            if (TapObject(engine, buttons[abilityIndex_])) return true;
+        }
+    }
+    PressKey(engine, "x");
+    return true;
+}
+
+void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
+    ExtraPlayerControl* player = Player();
+    auto* driver = player->GetComponent<DriveVehicle>();
+    const float d = Flat(point, player->transform().position());
+    if (driver && driver->inVehicle) {
+        if (mayDrive && d > kArrived * 4) {
+            pilot_.DriveToward(engine, &point);
+            wantsToMove_ = true;
+            return;
+        }
+        if (GetOut(engine)) return;
+    }
+    pilot_.LiftPedals(engine);
+    if (d < kArrived) return pilot_.ReleaseStick(engine);
+    // Far with a free car at hand: the bot takes it (the theft of the traffic the police see).
+    (void)kDriveFar;
+    if (!pilot_.WalkToward(engine, point)) return pilot_.ReleaseStick(engine);
+    wantsToMove_ = true;
+}
+
+bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door) {
+    ExtraPlayerControl* player = Player();
+    auto* driver = player->GetComponent<DriveVehicle>();
+    if (!driver) return false;
+    if (driver->inVehicle) return false;  // the step completes as the wheel is taken
+    if (driver->canEnter && pilot_.TapVehicleButton(engine)) return true;
+    if (driver->transform().parent()) {
+        pilot_.ReleaseStick(engine);
+        return true;
+    }
+    GoTo(engine, door.transform().position(), false);
+    return true;
+}
+
+bool PlayBot::GetOut(oc::Engine& engine) {
+    ExtraPlayerControl* player = Player();
+    auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
+    if (!driver || !driver->inVehicle) return false;
+    pilot_.LiftPedals(engine);
+    pilot_.TapVehicleButton(engine);
+    return true;
+}
+
+bool PlayBot::Heal(oc::Engine& engine) {
+    ExtraPlayerControl* player = Player();
+    if (player->MaxHealth() <= 0 || player->CurrentHealth() >= player->MaxHealth() * kHealBelow) return false;
+    ExtraDataManager* profile = ExtraDataManager::Instance();
+    const HealPoint* nearest = nullptr;
+    float best = 150;  // metres: farther is not worth the walk
+    for (const auto& ref : healPoints_)
+        if (const HealPoint* h = ref.get(); h && h->object().activeInHierarchy() && profile && profile->Money() >= h->cost)
+            if (const float d = Flat(h->transform().position(), player->transform().position()); d < best)
+                best = d, nearest = h;
+    if (!nearest) return false;
+    GoTo(engine, nearest->transform().position(), true);
+    return true;
+}
+
+bool PlayBot::Shop(oc::Engine& engine) {
+    ShopUI* shop = shop_.get();
+    if (!shop) return false;
+    if (shop->IsOpen()) {
+        // One article it can pay for, then close.
+        ExtraDataManager* profile = ExtraDataManager::Instance();
+        if (!shopped_ && profile && ++shopFrames_ > 15)
+            for (ShopItemUI* item : engine.world().FindObjectsOfType<ShopItemUI>())
+                if (item->moneyPrice <= profile->Money() && item->gemPrice <= profile->Gem() &&
+                    (item->moneyPrice > 0 || item->gemPrice > 0))
+                    if (TapObject(engine, &item->object())) {
+                        shopped_ = true;
+                        return true;
+                    }
+        if (shopFrames_ > 45 || shopped_) {
+            if (const auto* r = Autopilot::Pressable(shop->closeBtn.get())) pilot_.Tap(engine, *r);
+            shopped_ = true;
+            shopping_ = false;
+        }
+        return true;
+    }
+    shopFrames_ = 0;
+    // Once per map visit, when no mission runs and there is money to spend.
+    if (shopped_ || CurrentStep() || engine.time().time() - sceneStart_ < 30) return false;
+    ExtraDataManager* profile = ExtraDataManager::Instance();
+    if (!profile || profile->Money() < 100) return false;
+    if (const auto* r = Autopilot::Pressable(shop->shopBtn.get())) {
+        pilot_.ReleaseStick(engine);
+        shopping_ = pilot_.Tap(engine, *r);
+        return true;
+    }
+    return false;
+}
+
+bool PlayBot::Travel(oc::Engine& engine) {
+    const double now = engine.time().time();
+    if (now - sceneStart_ < kTravelAfterSeconds || now < nextTravelTry_) return false;
+    ExtraDataManager* profile = ExtraDataManager::Instance();
+    if (!profile) return false;
+    AdjoiningPoint* gate = gate_.get();
+    if (!gate) {
+        // The nearest gate that is open, or that the purse can open or pay a good part of:
+        // instalments paid stay paid, so a player chips away at a dear gate.
+        ExtraPlayerControl* player = Player();
+        float best = std::numeric_limits<float>::max();
+        for (const auto& ref : gates_) {
+            AdjoiningPoint* g = ref.get();
+            if (!g || !g->object().activeInHierarchy()) continue;
+            const int owed = g->Unlocked() ? 0 : g->unlockAmount - g->currentAmount;
+            if (owed > profile->Gem() && profile->Gem() < kTravelInstalmentGems) continue;
+            if (const float d = Flat(g->transform().position(), player->transform().position()); d < best)
+                best = d, gate = g;
+        }
+        gate_ = gate;
+    }
+    if (!gate) return false;
+    // Out of gems before it opened: come back with more.
+    if (!gate->Unlocked() && profile->Gem() < std::max(1, gate->Instalment())) {
+        gate_ = nullptr;
+        nextTravelTry_ = now + kTravelAfterSeconds;
+        return false;
+    }
+    // Paying and travelling both want the player standing still inside.
+    GoTo(engine, gate->transform().position(), true);
+    return true;
+}
+
+bool PlayBot::WeaponSlot(oc::Engine& engine) {
+    UIControl* ui = Hud();
+    WeaponSelectionUI* selection =
+        ui && ui->weaponSelectionUI ? ui->weaponSelectionUI->GetComponent<WeaponSelectionUI>() : nullptr;
+    if (!selection) return false;
+    if (selection->isOpen()) {
+        // The slot on offer: bought with money when the purse allows, or through its video.
+        if (!slotTried_ && ++slotFrames_ > 10) {
+            slotTried_ = true;
+            choosingWeapon_ = false;
+            const int i = selection->lockedIndex;
+            if (i >= 0 && i < static_cast<int>(selection->selectionSlots.size()))
+                if (WeaponSelectionSlot* slot = selection->selectionSlots[static_cast<std::size_t>(i)].get()) {
+                    ExtraDataManager* profile = ExtraDataManager::Instance();
+                    const bool video = slot->price == WeaponSelectionSlot::kVideoPrice;
+                    if ((video && WatchVideo()) || (!video && profile && profile->Money() >= slot->price))
+                        if (const auto* r = Autopilot::Pressable(slot->button.get())) return pilot_.Tap(engine, *r), true;
+                }
+        }
+        // Then close it (buying may already have).
+        if (slotTried_ && ++slotFrames_ > 30)
+            if (const auto* r = Autopilot::Pressable(selection->closeBtn.get())) pilot_.Tap(engine, *r);
+        return true;
+    }
+    slotFrames_ = 0;
+    if (choosingWeapon_ && engine.time().time() > nextSlotTry_ - 57) choosingWeapon_ = false;  // never opened
+    // Between missions, when the slot on offer is affordable (or a video), at most once a minute.
+    ExtraDataManager* profile = ExtraDataManager::Instance();
+    const double now = engine.time().time();
+    if (now < nextSlotTry_ || CurrentStep() || !profile) return false;
+    const int i = selection->lockedIndex;
+    if (i < 0 || i >= static_cast<int>(selection->selectionSlots.size())) return false;
+    const WeaponSelectionSlot* offer = selection->selectionSlots[static_cast<std::size_t>(i)].get();
+    if (!offer || (offer->price != WeaponSelectionSlot::kVideoPrice && profile->Money() < offer->price)) return false;
+    auto* driver = Player()->GetComponent<DriveVehicle>();
+    if (driver && driver->inVehicle) return false;
+    pilot_.ReleaseStick(engine);
+    PressKey(engine, "q");
+    nextSlotTry_ = now + 60;
+    slotTried_ = false;
+    choosingWeapon_ = true;
+    return true;
+}
+
+bool PlayBot::PickUp(oc::Engine& engine) {
+    const double now = engine.time().time();
+    ExtraCollectible* drop = drop_.get();
+    if (drop && (!drop->object().activeInHierarchy() || now > dropUntil_)) drop = nullptr, drop_ = nullptr;
+    if (!drop && --dropSearch_ <= 0) {
+        // Drops come and go: look around twice a second (a search visits every object).
+        dropSearch_ = 15;
+        const oc::Vec3 at = Player()->transform().position();
+        float best = 25;  // metres
+        for (ExtraCollectible* c : engine.world().FindObjectsOfType<ExtraCollectible>())
+            if (const float d = Flat(c->transform().position(), at); d < best) best = d, drop = c;
+        drop_ = drop;
+        dropUntil_ = now + 8;  // out of reach (on a roof, say): give up on it
+    }
+    if (!drop) return false;
+    GoTo(engine, drop->transform().position(), false);
+    return true;
+}
+
+bool PlayBot::TakeMission(oc::Engine& engine) {
+    if (!QuestManager::HaveInstance()) return false;
+    QuestManager* quests = QuestManager::Instance();
+    if (QuestLine* line = quests->current.get(); line && line->isActivated) return false;
+    const double now = engine.time().time();
+    if (now < nextMissionTry_) return false;
+    QuestUIControl* hud = quests->UIControl.get();
+    const auto* r = hud ? Autopilot::Pressable(hud->QuestButton.get()) : nullptr;
+    if (!r) return false;
+    nextMissionTry_ = now + 5;
+    pilot_.ReleaseStick(engine);
+    pilot_.Tap(engine, *r);
+    return true;
+}
+
+void PlayBot::Unstick(oc::Engine& engine) {
+    ExtraPlayerControl* player = Player();
+    const oc::Vec3 pos = player->transform().position();
+    auto* driver = player->GetComponent<DriveVehicle>();
+    const bool driving = driver && driver->inVehicle;
+    if (!wantsToMove_ || driving || glm::distance(pos, lastPos_) > 0.05f) {
+        stillFrames_ = 0;
+        lastPos_ = pos;
+        return;
+    }
+    // A second of pushing against something: jump (twice in a row makes the double jump).
+    if (++stillFrames_ % 30 == 0)
+        if (UIControl* ui = Hud()) TapObject(engine, ui->jumpBtn.get());
+}
+
+}  // namespace overcity

@@ -1,0 +1,114 @@
+#pragma once
+// The "play" autopilot: a player who uses the whole game through the input layer. In the menu
+// it claims the daily reward and finished daily quests and unlocks a character it can afford;
+// in a stage it takes missions from the quest button (sometimes the premium one through its
+// video) and plays their steps: it walks or drives to places, walks to the car of a theft step
+// and takes the wheel, and fights the enemies of a fight step with the attack key and the four
+// ability buttons. Between missions it heals at a heal point when hurt, buys in the shop,
+// pays and travels through a travel gate now and then, and picks up gems. Stuck, it jumps.
+// The Autopilot answers pop-ups for it and asks WatchVideo whether to say yes to a video.
+// Its choices come from its own generator seeded with the session's seed: same seed, same run.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace oc {
+class Engine;
+class Object;
+}  // namespace oc
+class AdjoiningPoint;
+class HealPoint;
+class MainMenu;
+class ShopUI;
+class ExtraCollectible;
+class WeaponSelectionUI;
+class QuestPointBase;
+
+namespace overcity {
+
+class Autopilot;
+
+class PlayBot {
+public:
+    // Game seconds in a map before the bot heads for a travel gate it can pay.
+    static constexpr double kTravelAfterSeconds = 150;
+    // Share of maximum health below which it looks for a heal point.
+    static constexpr float kHealBelow = 0.4f;
+    // Gems it is ready to pay into a gate it cannot open at once.
+    static constexpr int kTravelInstalmentGems = 30;
+
+    PlayBot(Autopilot& pilot, std::uint32_t seed, double watch);
+
+    // Whether to say yes to the video offered now (drawn per question).
+    bool WatchVideo();
+    // In the menu, before play is pressed; true while it has something to do there.
+    bool Menu(oc::Engine& engine, MainMenu& menu);
+    // In a stage, when no pop-up needs an answer.
+    void Stage(oc::Engine& engine);
+    // It opened this screen to use it (the shop, the weapon selection): leave it open for it.
+    bool Uses(const std::string& screen) const;
+
+private:
+    enum class MenuStep { Reward, Quests, Characters, Done };
+    bool MenuReward(oc::Engine& engine, MainMenu& menu);
+    bool MenuQuests(oc::Engine& engine, MainMenu& menu);
+    bool MenuCharacters(oc::Engine& engine);
+    // The step of the running mission that leads now, or null.
+    QuestPointBase* CurrentStep() const;
+    // Plays one step; false when there is nothing to do for it.
+    bool PlayStep(oc::Engine& engine, QuestPointBase& step);
+    bool Fight(oc::Engine& engine, const oc::Vec3& enemy);
+    // Walks (or, at the wheel, drives) to a point; at the point it stands still.
+    void GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive);
+    bool GetIn(oc::Engine& engine, const oc::Object& door);
+    bool GetOut(oc::Engine& engine);
+    bool Heal(oc::Engine& engine);
+    bool Shop(oc::Engine& engine);
+    bool Travel(oc::Engine& engine);
+    // Opens the weapon selection (the switch key) and buys the slot on offer when affordable.
+    bool WeaponSlot(oc::Engine& engine);
+    // Walks to a drop lying near (ammunition, money, healing, weapons).
+    bool PickUp(oc::Engine& engine);
+    bool TakeMission(oc::Engine& engine);
+    void Unstick(oc::Engine& engine);
+    void PressKey(oc::Engine& engine, const char* key);
+    bool TapObject(oc::Engine& engine, const oc::Object* buttonObject);
+
+    Autopilot& pilot_;
+    std::mt19937 rng_;
+    double watch_;
+    // Menu visit.
+    const MainMenu* menu_ = nullptr;
+    MenuStep menuStep_ = MenuStep::Reward;
+    int menuFrames_ = 0, menuWait_ = 0, slotIndex_ = 0;
+    bool opened_ = false;  // the step's window was asked to open
+    // Stage.
+    std::string scene_;
+    double sceneStart_ = 0;
+    bool shopped_ = false, travelled_ = false;
+    oc::Ref<AdjoiningPoint> gate_;
+    // Looked up once per map (a search visits every object of the city).
+    oc::Ref<ShopUI> shop_;
+    std::vector<oc::Ref<HealPoint>> healPoints_;
+    std::vector<oc::Ref<AdjoiningPoint>> gates_;
+    double nextMissionTry_ = 0, nextAbility_ = 0, nextTravelTry_ = 0;
+    int abilityIndex_ = 0;
+    const char* keyDown_ = nullptr;
+    oc::Vec3 lastPos_{0, 0, 0};
+    int stillFrames_ = 0;
+    bool wantsToMove_ = false;
+    int shopFrames_ = 0;
+    bool slotTried_ = false, choosingWeapon_ = false, shopping_ = false;
+    double nextSlotTry_ = 0;
+    int slotFrames_ = 0;
+    oc::Ref<ExtraCollectible> drop_;
+    double dropUntil_ = 0;
+    int dropSearch_ = 0;
+};
+
+}  // namespace overcity

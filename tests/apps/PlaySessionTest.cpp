@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "apps/runner/HeadlessRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using oc::test::ReadText;
+using oc::test::TempDir;
+
+overcity::RunnerOptions PlaySession(const std::filesystem::path& data, double seconds, std::uint32_t seed) {
+    overcity::RunnerOptions o;
+    o.headless = true;
+    o.seconds = seconds;
+    o.fps = 30;
+    o.seed = seed;
+    o.dataDir = data;
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    o.autopilot = "play";
+    o.day = "2027-01-04";
+    return o;
+}
+
+int Play(const overcity::RunnerOptions& o, overcity::SessionReport& report) {
+    std::FILE* out = std::tmpfile();
+    const int status = overcity::RunHeadless(o, {}, out, stderr, &report);
+    std::fclose(out);
+    return status;
+}
+
+long long Earned(const overcity::SessionReport& r, const char* currency, const char* cause) {
+    const auto& e = r.ledger[currency]["earned"];
+    return e.contains(cause) ? e[cause].get<long long>() : 0;
+}
+
+// Three minutes of the play autopilot on a fresh profile: through the menu (the daily reward
+// claimed) into the City, missions taken from the quest button and finished, and every coin
+// accounted for. About 10 s in Debug.
+TEST(PlaySessionTest, AFreshPlayerClaimsTheDailyRewardAndFinishesAMission) {
+    TempDir dir;
+    overcity::SessionReport r;
+    ASSERT_EQ(Play(PlaySession(dir / "data", 180, 1), r), 0);
+    EXPECT_NEAR(r.gameSeconds, 180, 0.1) << "the session ran its time";
+    EXPECT_GT(Earned(r, "money", "daily_reward"), 0) << "claimed in the menu";
+    int completed = 0;
+    for (const auto& [category, c] : r.activity["missionsByCategory"].items()) completed += c["completed"].get<int>();
+    EXPECT_GE(completed, 1);
+    EXPECT_TRUE(r.ledger["balanced"].get<bool>());
+    EXPECT_EQ(r.invariants["byKind"].value("ledger", 0), 0) << "every change of money and gems has a cause";
+    EXPECT_NE(ReadText(dir / "data/ledger.jsonl").find("\"cause\":\"mission_reward\""), std::string::npos);
+}
+
+// The whole game in fifteen minutes: a mission of every category the City offers, a trip
+// through the travel gate to the Harbour and back, a purchase, the daily reward, and no
+// broken invariant. Up to about 3 minutes in Debug; skipped under the sanitizers.
+// DISABLED: on this branch the session locks up after the second death (the weapon-switch
+// tutorial's backdrop over the quest offer; see the note), the ragdoll's stand-up moves the
+// respawned player back to where it fell (a "teleport" break), and the City offers no Fight
+// or Boss line the bot reaches yet. Enable once the screens, movement and mission content
+// work is merged.
+TEST(PlaySessionTest, DISABLED_FifteenMinutesPlayTheWholeGame) {
+#ifdef OVERCITY_SANITIZED
+    GTEST_SKIP() << "too long under the sanitizers";
+#endif
+    TempDir dir;
+    overcity::SessionReport r;
+    auto o = PlaySession(dir / "data", 900, 3);
+    ASSERT_EQ(Play(o, r), 0);
+    EXPECT_NEAR(r.gameSeconds, 900, 0.1);
+    for (const char* category : {"Race", "Heist", "Fight", "Boss"}) {
+        const auto& c = r.activity["missionsByCategory"];
+        EXPECT_TRUE(c.contains(category) && c[category]["completed"].get<int>() >= 1) << category;
+    }
+    EXPECT_GT(Earned(r, "money", "daily_reward"), 0);
+    const auto& spent = r.ledger["money"]["spent"];
+    EXPECT_TRUE(spent.contains("shop") || r.ledger["gems"]["spent"].contains("unlock")) << "bought something";
+    EXPECT_TRUE(r.ledger["gems"]["spent"].contains("travel")) << "paid the gate";
+    const std::string ledger = ReadText(dir / "data/ledger.jsonl");
+    EXPECT_NE(ledger.find("\"scene\":\"Harbour\""), std::string::npos) << "played in the second map";
+    EXPECT_EQ(r.scene, "City") << "and came back";
+    EXPECT_EQ(r.invariantBreaks, 0) << (r.invariantLines.empty() ? "" : r.invariantLines.front());
+}
+
+}  // namespace
