@@ -155,7 +155,8 @@ void Autopilot::Walk(oc::Engine& engine) {
         retargetFrames_ = kRetargetFrames;
         target = nullptr;
         float best = std::numeric_limits<float>::max();
-        for (GemCollectible* g : engine.world().FindObjectsOfType<GemCollectible>()) {
+        engine.world().FindObjectsOfType(gems_);
+        for (GemCollectible* g : gems_) {
             if (std::find(visited_.begin(), visited_.end(), g) != visited_.end()) continue;
             oc::Vec3 d = g->transform().position() - from;
             d.y = 0;
@@ -234,7 +235,8 @@ void Autopilot::Drive(oc::Engine& engine) {
         const oc::Vec3 from = player->transform().position();
         const oc::Object* door = nullptr;
         float best = std::numeric_limits<float>::max();
-        for (ExtraVehicleControl* v : engine.world().FindObjectsOfType<ExtraVehicleControl>()) {
+        engine.world().FindObjectsOfType(vehicles_);
+        for (ExtraVehicleControl* v : vehicles_) {
             VehicleComponent* vc = v->vehicleComponent.get();
             if (v->dying() || !vc || !vc->handleTrigger) continue;
             const float d = glm::distance(vc->handleTrigger->transform().position(), from);
@@ -341,7 +343,8 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
     }
     if (AnswerPopups(engine)) return;
     // Still on board the arrival plane: nothing to steer yet.
-    for (AirDropSystem* drop : engine.world().FindObjectsOfType<AirDropSystem>())
+    engine.world().FindObjectsOfType(drops_);
+    for (AirDropSystem* drop : drops_)
         if (drop->canDrop) return ReleaseStick(engine);
     ++frame_;
     if (play_) {

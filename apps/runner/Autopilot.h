@@ -24,6 +24,8 @@ class RectTransform;
 class Joystick;
 }  // namespace oc
 
+class AirDropSystem;
+class ExtraVehicleControl;
 class GemCollectible;
 class MainMenu;
 class PopupGDPR;
@@ -75,6 +77,10 @@ private:
     static constexpr int kRetargetFrames = 10, kPopupSearchFrames = 30;
     std::vector<oc::Ref<PopupGDPR>> consent_;
     std::vector<oc::Ref<MainMenu>> menus_;
+    // Storage kept for the searches made every frame or every few frames.
+    std::vector<AirDropSystem*> drops_;
+    std::vector<GemCollectible*> gems_;
+    std::vector<ExtraVehicleControl*> vehicles_;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;

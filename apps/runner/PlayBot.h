@@ -107,6 +107,7 @@ private:
     double nextSlotTry_ = 0;
     int slotFrames_ = 0;
     oc::Ref<ExtraCollectible> drop_;
+    std::vector<ExtraCollectible*> drops_;  // search results, storage kept
     double dropUntil_ = 0;
     int dropSearch_ = 0;
 };

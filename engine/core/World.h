@@ -65,6 +65,14 @@ public:
         found_.clear();
         return out;
     }
+    // The same into out (cleared first), whose storage is kept: for searches made every frame.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectOfType<T>(includeInactive);
+        for (Component* c : found_) out.push_back(ComponentTypes::Cast<T>(c));
+        found_.clear();
+    }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         CollectOfType<T>(includeInactive);

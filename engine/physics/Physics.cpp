@@ -11,6 +11,18 @@
 namespace oc {
 
 namespace {
+
+// Nearest first, hits at equal distance in the order found; in place (stable_sort takes a
+// buffer from the heap on every call), and a cast's hits are few.
+void SortByDistance(std::vector<RaycastHit>& hits) {
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        const RaycastHit h = hits[i];
+        std::size_t j = i;
+        for (; j > 0 && h.distance < hits[j - 1].distance; --j) hits[j] = hits[j - 1];
+        hits[j] = h;
+    }
+}
+
 // Entries spanning more columns than this (the ground, a sea) are tested by every query
 // instead of filling thousands of cells.
 constexpr long long kLargeCells = 256;
@@ -474,7 +486,7 @@ int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxD
         out.push_back(h);
         return true;
     });
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    SortByDistance(out);
     return static_cast<int>(out.size());
 }
 
@@ -555,7 +567,7 @@ int Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3&
         b.extents += h;
         VisitRegion(b, NextStamp(), [&](std::uint32_t id) { test(proxies_[id]); });
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    SortByDistance(out);
     return static_cast<int>(out.size());
 }
 
