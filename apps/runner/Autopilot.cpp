@@ -76,7 +76,8 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     // Missions are taken (the ordinary one); everything else gets its neutral answer (no,
     // thanks; cancel; close; give up and respawn rather than wait in the revive window).
     if (ScreenManager::HaveInstance())
-        if (auto top = ScreenManager::Instance()->Top()) {
+        if (ScreenManager::Instance()->Top(topView_)) {
+            const ScreenManager::TopView* top = &topView_;
             // A screen the play mode opened to use (the shop, the weapon selection) is its own.
             if (play_ && play_->Uses(top->name)) return false;
             if (top->answers.empty()) return false;

@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/core/ScreenManager.h"
 
 namespace oc {
 class Button;
@@ -79,6 +80,7 @@ private:
     std::vector<oc::Ref<MainMenu>> menus_;
     // Storage kept for the searches made every frame or every few frames.
     std::vector<AirDropSystem*> drops_;
+    ScreenManager::TopView topView_;
     std::vector<GemCollectible*> gems_;
     std::vector<ExtraVehicleControl*> vehicles_;
     bool fingerDown_ = false;

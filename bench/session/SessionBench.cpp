@@ -2,7 +2,10 @@
 // `play` autopilot, after the arrival, the menu and the first mission offers have passed. Each
 // iteration is one frame of the runner's loop (autopilot, engine step, invariants, statistics).
 // Counters: times_real_time (game seconds per wall second), runner_share (the runner's own part
-// of a frame: autopilot, invariants and statistics), allocs_per_frame.
+// of a frame: autopilot, invariants and statistics), allocs_per_frame, and the share of frames
+// that allocate nothing (the others hold an event: a save, an analytics line, an ad load, a
+// sound, a particle taken from its pool, a spawn). OC_WARMUP sets the game seconds played
+// before measuring.
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -94,13 +97,19 @@ void BM_SessionFrame(benchmark::State& state) {
     const long long allocs0 = gAllocations.load();
     if (const char* t = std::getenv("OC_ALLOC_TRACE")) gTrace = std::atoi(t);
     const auto wall0 = Clock::now();
-    for (auto _ : state) frame(runner);
+    long long quiet = 0;
+    for (auto _ : state) {
+        const long long before = gAllocations.load();
+        frame(runner);
+        if (gAllocations.load() == before) ++quiet;
+    }
     const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
     gTrace = 0;
     const double frames = static_cast<double>(state.iterations());
     state.counters["times_real_time"] = wall > 0 ? (engine.time().time() - game0) / wall : 0;
     state.counters["runner_share"] = wall > 0 ? runner / wall : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - allocs0) / frames;
+    state.counters["frames_without_allocs"] = static_cast<double>(quiet) / frames;
     std::filesystem::remove_all(dir);
 }
 // One session per seed, 60 game seconds of frames each.

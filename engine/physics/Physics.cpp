@@ -840,7 +840,8 @@ void Physics::Dispatch() {
                     Collider* self = side == 0 ? e.a.get() : e.b.get();
                     Collider* other = side == 0 ? e.b.get() : e.a.get();
                     if (!self || !other || self->proxy_ < 0 || other->proxy_ < 0) break;
-                    Collision col;
+                    Collision& col = collision_;  // its contact list's storage is kept
+                    col.contacts.clear();
                     col.collider = other;
                     col.rigidbody = other->attachedRigidbody();
                     col.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/RecyclingAllocator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ForceMode.h"
@@ -216,9 +217,13 @@ private:
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> large_;
     std::vector<Rigidbody*> bodies_;
-    std::unordered_map<std::uint64_t, Pair> pairs_;
+    // Pairs begin and end all the time: their nodes are recycled rather than allocated.
+    std::unordered_map<std::uint64_t, Pair, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
+                       RecyclingAllocator<std::pair<const std::uint64_t, Pair>>>
+        pairs_;
     std::vector<Event> events_;
     std::vector<std::uint32_t> scratch_;
+    Collision collision_;
     std::vector<Ref<Object>> moved_;        // reported moved since the last frame sync
     std::vector<std::uint32_t> fresh_;      // added since the last frame sync
     std::vector<std::uint32_t> ids_;
