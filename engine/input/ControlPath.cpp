@@ -47,7 +47,7 @@ const Table& T() {
 // The control whose path is prefix + name, ignoring case; -1 if none. Looked up on every key
 // query, so it compares in place instead of building the path.
 int Find(std::string_view prefix, std::string_view name) {
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     const auto& l = T().lower;
     for (std::size_t i = 0; i < l.size(); ++i) {
         const std::string& p = l[i];
@@ -78,11 +78,15 @@ int ControlPath::Key(std::string_view name) { return Find("<keyboard>/", name); 
 int ControlPath::GamepadControl(std::string_view name) { return Find("<gamepad>/", name); }
 
 void ControlPath::Parts(int control, int& a, int& b) {
+    // Asked for every control every frame: the names are looked up once.
     static const int ctrl = Key("ctrl"), shift = Key("shift"), alt = Key("alt");
+    static const int leftCtrl = Key("leftCtrl"), rightCtrl = Key("rightCtrl");
+    static const int leftShift = Key("leftShift"), rightShift = Key("rightShift");
+    static const int leftAlt = Key("leftAlt"), rightAlt = Key("rightAlt");
     a = b = -1;
-    if (control == ctrl) a = Key("leftCtrl"), b = Key("rightCtrl");
-    else if (control == shift) a = Key("leftShift"), b = Key("rightShift");
-    else if (control == alt) a = Key("leftAlt"), b = Key("rightAlt");
+    if (control == ctrl) a = leftCtrl, b = rightCtrl;
+    else if (control == shift) a = leftShift, b = rightShift;
+    else if (control == alt) a = leftAlt, b = rightAlt;
 }
 
 int ControlPath::StickOf(int control, int& axis, float& sign) {

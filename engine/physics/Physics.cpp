@@ -54,7 +54,7 @@ Physics& Physics::Instance() { return *Engine::Current().system<Physics>(); }
 
 std::uint32_t Physics::NextStamp() {
     if (++stamp_ == 0) {
-        for (auto& p : proxies_) p.stamp = 0;
+        for (Hot& h : hot_) h.stamp = 0;
         stamp_ = 1;
     }
     return stamp_;
@@ -69,6 +69,7 @@ void Physics::AddCollider(Collider& c) {
     } else {
         id = static_cast<std::uint32_t>(proxies_.size());
         proxies_.emplace_back();
+        hot_.emplace_back();
     }
     Proxy& p = proxies_[id];
     p = Proxy{};
@@ -163,6 +164,7 @@ void Physics::Refresh(Proxy& p) {
     p.localParams = c.LocalParams();
     p.shape = c.WorldShape();
     p.aabb = p.shape.Aabb();
+    hot_[static_cast<std::size_t>(&p - proxies_.data())].aabb = p.aabb;
     p.layer = std::clamp(c.object().layer(), 0, 31);
     p.layerBit = 1u << p.layer;
     p.trigger = c.isTrigger;
@@ -241,10 +243,12 @@ void Physics::SyncMoved() {
 }
 
 void Physics::Resync(std::uint32_t id, Proxy& p) {
-    // Whatever rested on or against it must look again.
+    // Whatever rested on or against it must look again; an awake body that moves by itself
+    // wakes what it runs into at its next step, so the search is skipped for it.
     Bounds moved = p.aabb;
     Refresh(p);
     UpdateGrid(id, p);
+    if (p.body && !p.body->isKinematic && !p.body->sleeping_ && !p.trigger) return;
     moved.Encapsulate(p.aabb);
     WakeRegion(moved);
 }
@@ -311,10 +315,10 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
         else return f(id), true;
     };
     for (std::uint32_t id : large_) {
-        Proxy& p = proxies_[id];
-        if (p.stamp == stamp) continue;
-        p.stamp = stamp;
-        if (p.aabb.Intersects(b) && !visit(id)) return;
+        Hot& h = hot_[id];
+        if (h.stamp == stamp) continue;
+        h.stamp = stamp;
+        if (h.aabb.Intersects(b) && !visit(id)) return;
     }
     PhysicsGrid::CellRange r = grid_.RangeOf(b);
     if (grid_.minX > grid_.maxX) return;
@@ -325,10 +329,10 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
             const auto* cell = grid_.Cell(x, z);
             if (!cell) continue;
             for (std::uint32_t id : *cell) {
-                Proxy& p = proxies_[id];
-                if (p.stamp == stamp) continue;
-                p.stamp = stamp;
-                if (p.aabb.Intersects(b) && !visit(id)) return;
+                Hot& h = hot_[id];
+                if (h.stamp == stamp) continue;
+                h.stamp = stamp;
+                if (h.aabb.Intersects(b) && !visit(id)) return;
             }
         }
 }
@@ -336,8 +340,7 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
 template <class F>
 void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f) {
     for (std::uint32_t id : large_) {
-        Proxy& p = proxies_[id];
-        p.stamp = stamp;
+        hot_[id].stamp = stamp;
         if (!f(id, 0.0f)) return;
     }
     if (grid_.minX > grid_.maxX) return;
@@ -365,9 +368,9 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
         const auto* cell = grid_.Cell(x, z);
         if (!cell) return true;
         for (std::uint32_t id : *cell) {
-            Proxy& p = proxies_[id];
-            if (p.stamp == stamp) continue;
-            p.stamp = stamp;
+            Hot& h = hot_[id];
+            if (h.stamp == stamp) continue;
+            h.stamp = stamp;
             if (!f(id, tIn)) return false;
         }
         return true;
@@ -747,6 +750,7 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
         const auto id = static_cast<std::uint32_t>(c->proxy_);
         Proxy& p = proxies_[id];
         p.aabb = p.shape.Aabb();
+        hot_[id].aabb = p.aabb;
         p.version = c->transform().version();
         UpdateGrid(id, p);
     }

@@ -155,12 +155,18 @@ private:
         std::uint64_t version = 0;
         Vec3 localCenter{0};
         Vec4 localParams{0};
-        std::uint32_t stamp = 0;
         std::uint32_t layerBit = 1;
         int layer = 0;
         bool trigger = false;
         bool large = false;
         bool alive = false;
+    };
+    // What a region walk reads of every proxy it passes, kept apart and small so that the walk
+    // stays in cache however large the city: the bounds (a copy of Proxy::aabb) and the stamp
+    // of the last query that saw it.
+    struct Hot {
+        Bounds aabb;
+        std::uint32_t stamp = 0;
     };
     struct Pair {
         Ref<Collider> a, b;
@@ -214,6 +220,7 @@ private:
     Engine& engine_;
     PhysicsGrid grid_;
     std::vector<Proxy> proxies_;
+    std::vector<Hot> hot_;  // beside proxies_, same index
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> large_;
     std::vector<Rigidbody*> bodies_;
