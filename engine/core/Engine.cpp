@@ -66,6 +66,11 @@ std::size_t Engine::NextSystemIndex() {
     return next++;
 }
 
+std::size_t Engine::NextSingletonIndex() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 void Engine::Step(double realSeconds) {
     gCurrent = this;
     if (realSeconds < 0) realSeconds = 0;

@@ -21,6 +21,7 @@
 //      if they changed
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -137,9 +138,12 @@ public:
         Ref<Component> instance;
         bool instantiated = false;
     };
+    // Looked up many times a frame: by an index per class, like systems.
     template <class T>
     SingletonSlot& singletonSlot() {
-        return singletons_[std::type_index(typeid(T))];
+        const std::size_t i = SingletonIndex<T>();
+        if (singletons_.size() <= i) singletons_.resize(i + 1);
+        return singletons_[i];
     }
 
     // Per-engine storage for a class's static state: one default-constructed T per engine,
@@ -153,6 +157,12 @@ public:
 
 private:
     static std::size_t NextSystemIndex();
+    static std::size_t NextSingletonIndex();
+    template <class T>
+    static std::size_t SingletonIndex() {
+        static const std::size_t i = NextSingletonIndex();
+        return i;
+    }
     template <class S>
     static std::size_t SystemIndex() {
         static const std::size_t i = NextSystemIndex();
@@ -172,7 +182,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;
-    std::unordered_map<std::type_index, SingletonSlot> singletons_;
+    std::deque<SingletonSlot> singletons_;  // a deque: growing keeps the slots callers hold
     std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
 };
 
