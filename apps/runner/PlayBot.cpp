@@ -1,10 +1,12 @@
 #include "apps/runner/PlayBot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "apps/runner/Autopilot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scenes/SceneManager.h"
@@ -50,6 +52,8 @@ constexpr int kMenuStepFrames = 240;
 constexpr float kArrived = 1.5f, kFightRange = 7.0f;
 // Beyond this a place is worth driving to when already at the wheel.
 constexpr float kDriveFar = 40.0f;
+// Metres from a car's centre: beyond its side across (the door's side), and past its ends.
+constexpr float kDoorSide = 1.4f, kClearOfCar = 3.8f;
 
 ExtraPlayerControl* Player() {
     auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
@@ -285,7 +289,7 @@ bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
         if (!vc || !vc->handleTrigger) return false;
         auto* driver = player->GetComponent<DriveVehicle>();
         if (driver && driver->inVehicle && driver->vehicleControl.get() != car && GetOut(engine)) return true;
-        return GetIn(engine, *vc->handleTrigger);
+        return GetIn(engine, *vc->handleTrigger, car->transform());
     }
     if (dynamic_cast<MoveQuestPoint*>(&step)) {
         GoTo(engine, step.transform().position(), true);
@@ -339,7 +343,7 @@ void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
     wantsToMove_ = true;
 }
 
-bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door) {
+bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car) {
     ExtraPlayerControl* player = Player();
     auto* driver = player->GetComponent<DriveVehicle>();
     if (!driver) return false;
@@ -349,7 +353,26 @@ bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door) {
         pilot_.ReleaseStick(engine);
         return true;
     }
-    GoTo(engine, door.transform().position(), false);
+    // Round the car to its door rather than through it: walking into a car shoves it along
+    // (against a wall, the door can no longer be reached). In the car's frame: a across, out
+    // of the door's side; b along its length.
+    const oc::Vec3 handle = door.transform().position(), centre = car.position();
+    oc::Vec3 out = car.right();
+    out.y = 0;
+    if (glm::length(out) < 1e-3f) return GoTo(engine, handle, false), true;
+    out = glm::normalize(out);
+    if (glm::dot(handle - centre, out) < 0) out = -out;
+    const oc::Vec3 along(-out.z, 0, out.x);
+    const oc::Vec3 rel = player->transform().position() - centre;
+    const float a = glm::dot(rel, out), b = glm::dot(rel, along);
+    const float side = b < 0 ? -1.0f : 1.0f;
+    if (a > kDoorSide) return GoTo(engine, handle, false), true;  // at the door's side
+    // Out past an end, then round it; the corners are passed by, not stood on.
+    const oc::Vec3 corner = std::abs(b) < kClearOfCar ? centre + out * a + along * (side * (kClearOfCar + 0.5f))
+                                                      : centre + out * (kDoorSide + 1.0f) + along * (side * kClearOfCar);
+    pilot_.LiftPedals(engine);
+    if (!pilot_.WalkToward(engine, corner)) pilot_.ReleaseStick(engine);
+    else wantsToMove_ = true;
     return true;
 }
 

@@ -20,6 +20,7 @@
 namespace oc {
 class Engine;
 class Object;
+class Transform;
 }  // namespace oc
 class AdjoiningPoint;
 class HealPoint;
@@ -65,7 +66,8 @@ private:
     bool Fight(oc::Engine& engine, const oc::Vec3& enemy);
     // Walks (or, at the wheel, drives) to a point; at the point it stands still.
     void GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive);
-    bool GetIn(oc::Engine& engine, const oc::Object& door);
+    // Walks round the car at car to its door and takes the wheel.
+    bool GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car);
     bool GetOut(oc::Engine& engine);
     bool Heal(oc::Engine& engine);
     bool Shop(oc::Engine& engine);
