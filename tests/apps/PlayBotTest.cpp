@@ -18,6 +18,11 @@
 #include "game/vehicles/DriveVehicle.h"
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/VehicleComponent.h"
+#include "platform/character/CharacterController.h"
+#include "platform/character/DamageRecord.h"
+#include "platform/character/HealthComponent.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/Services.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -106,6 +111,52 @@ TEST(PlayBotTest, AThiefWalksRoundTheCarToItsDoorInsteadOfShovingIt) {
     EXPECT_TRUE(entered) << "the bot took the wheel";
     EXPECT_GE(shoved, 0);
     EXPECT_LT(shoved, 1.0f) << "the car stayed where it stood";
+}
+
+// Saying yes to the revive is one decision: the bot watches the video to its end without
+// touching the game under it, and is revived where it fell. (It used to draw again at every
+// frame the revive window stayed on top, video playing or not, and soon tapped "give up"
+// through the video: in 16 sessions of ten minutes no player was ever revived.)
+TEST(PlayBotTest, ARevivedPlayerWatchesTheVideoThroughAndStaysWhereItFell) {
+    oc::test::TempDir dir;
+    overcity::Autopilot pilot("play", 4, 1.0);  // yes to every video
+    overcity::SessionHooks hooks;
+    bool killed = false, watched = false;
+    double stageAt = -1;
+    int tapsDuringAds = 0, lastTaps = 0;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        auto* ads = oc::Services::Instance().localAds();
+        const bool adShowing = ads && ads->IsShowingFullscreenAd();
+        pilot.BeforeFrame(engine);
+        if (adShowing) {
+            watched = true;
+            tapsDuringAds += pilot.taps() - lastTaps;
+        }
+        lastTaps = pilot.taps();
+        ExtraPlayerControl* player = Player();
+        if (!player) return;
+        if (stageAt < 0) stageAt = engine.time().time();
+        if (killed || engine.time().time() < stageAt + 10) return;
+        oc::HealthComponent* health = player->characterController ? player->characterController->health.get() : nullptr;
+        ASSERT_NE(health, nullptr);
+        oc::DamageRecord blow;
+        blow.damageValue = static_cast<int>(health->currentHealth) + 1000;
+        health->TakeDamage(blow);
+        killed = true;
+    };
+    std::FILE* out = std::tmpfile();
+    overcity::SessionReport report;
+    // Through the boot scene, which starts the ad network, and the menu.
+    overcity::RunnerOptions o = CityOnFoot(dir / "data", 60);
+    o.startScene.clear();
+    const int status = overcity::RunHeadless(o, hooks, out, stderr, &report);
+    std::fclose(out);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(killed);
+    EXPECT_TRUE(watched) << "a video was shown";
+    EXPECT_EQ(tapsDuringAds, 0) << "no tap lands on the game under a full-screen ad";
+    EXPECT_EQ(report.activity["revives"].get<int>(), 1);
+    EXPECT_EQ(report.activity["respawns"].get<int>(), 0);
 }
 
 }  // namespace
