@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -53,6 +54,10 @@ constexpr float kArrived = 1.5f, kFightRange = 7.0f;
 // Beyond this a place is worth driving to when already at the wheel.
 constexpr float kDriveFar = 40.0f;
 // Metres from a car's centre: beyond its side across (the door's side), and past its ends.
+// Metres: nearer than this the bot heads straight for a place, and a corner of its route
+// counts as passed (a car cannot turn on the spot).
+constexpr float kStraightMetres = 6.0f, kCornerMetres = 1.5f, kDriveCornerMetres = 8.0f;
+constexpr int kRouteFrames = 30;
 constexpr float kDoorSide = 1.4f, kClearOfCar = 3.8f;
 
 ExtraPlayerControl* Player() {
@@ -329,7 +334,8 @@ void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
     const float d = Flat(point, player->transform().position());
     if (driver && driver->inVehicle) {
         if (mayDrive && d > kArrived * 4) {
-            pilot_.DriveToward(engine, &point);
+            const oc::Vec3 next = Along(engine, point, kDriveCornerMetres);
+            pilot_.DriveToward(engine, &next);
             wantsToMove_ = true;
             return;
         }
@@ -339,8 +345,28 @@ void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
     if (d < kArrived) return pilot_.ReleaseStick(engine);
     // Far with a free car at hand: the bot takes it (the theft of the traffic the police see).
     (void)kDriveFar;
-    if (!pilot_.WalkToward(engine, point)) return pilot_.ReleaseStick(engine);
+    if (!pilot_.WalkToward(engine, Along(engine, point, kCornerMetres))) return pilot_.ReleaseStick(engine);
     wantsToMove_ = true;
+}
+
+oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner) {
+    // The way the route guide shows: the navigation path, looked up again every second or
+    // when the goal moves; the bot heads for its next corner. Straight at the goal, it ran
+    // into buildings and walls and stood there pushing.
+    const oc::Vec3 at = Player()->transform().position();
+    if (Flat(point, at) < kStraightMetres) return point;
+    if (--routeAge_ <= 0 || Flat(point, routeGoal_) > 2.0f) {
+        routeAge_ = kRouteFrames;
+        routeGoal_ = point;
+        oc::NavMeshPath path;
+        route_.clear();
+        if (oc::Navigation::Of(engine).CalculatePath(at, point, oc::Navigation::kAllAreas, path)) route_ = path.corners;
+        routeNext_ = 1;
+    }
+    // The path runs from where the player stood: its next corner not yet reached.
+    while (routeNext_ + 1 < route_.size() && Flat(route_[routeNext_], at) < corner) ++routeNext_;
+    if (routeNext_ < route_.size()) return route_[routeNext_];
+    return point;
 }
 
 bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car) {

@@ -67,6 +67,8 @@ private:
     // Walks (or, at the wheel, drives) to a point; at the point it stands still.
     void GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive);
     // Walks round the car at car to its door and takes the wheel.
+    // Where to head for now on the way to point: the next corner of its route.
+    oc::Vec3 Along(oc::Engine& engine, const oc::Vec3& point, float corner);
     bool GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car);
     bool GetOut(oc::Engine& engine);
     bool Heal(oc::Engine& engine);
@@ -108,6 +110,10 @@ private:
     bool slotTried_ = false, choosingWeapon_ = false, shopping_ = false;
     double nextSlotTry_ = 0;
     int slotFrames_ = 0;
+    std::vector<oc::Vec3> route_;
+    oc::Vec3 routeGoal_{0, 0, 0};
+    int routeAge_ = 0;
+    std::size_t routeNext_ = 1;
     oc::Ref<ExtraCollectible> drop_;
     double dropUntil_ = 0;
     int dropSearch_ = 0;

@@ -159,4 +159,59 @@ TEST(PlayBotTest, ARevivedPlayerWatchesTheVideoThroughAndStaysWhereItFell) {
     EXPECT_EQ(report.activity["respawns"].get<int>(), 0);
 }
 
+// The lines of both maps, taken by hand at the start of a stage and then left to the bot: it
+// finishes each in its time, on foot along its route. Not yet listed: CarJack and BoatYardJob
+// (the drive to the last step follows the walkers' route and sticks at kerbs and corners),
+// DockBrawl and HarbourBoss (the bot loses the fight and gives up, which stops the line).
+struct LineCase {
+    const char* scene;
+    const char* line;
+};
+
+class PlayBotLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(PlayBotLineTest, TheBotFinishesTheLineInItsTime) {
+#ifdef OVERCITY_SANITIZED
+    GTEST_SKIP() << "minutes of play: too long under the sanitizers";
+#endif
+    const LineCase c = GetParam();
+    oc::test::TempDir dir;
+    overcity::Autopilot pilot("play", 4, 0);
+    overcity::SessionHooks hooks;
+    bool started = false;
+    int completed = 0, failed = 0;
+    double limit = 0;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        pilot.BeforeFrame(engine);
+        QuestLine* line = Line(c.line);
+        if (!Player() || !line || engine.time().time() < 2) return;
+        if (!started) {
+            QuestManager::Instance()->StartQuestLine(line);
+            line->Completed.Subscribe([&] { ++completed; });
+            line->Failed.Subscribe([&] { ++failed; });
+            started = true;
+            limit = line->time;
+            return;
+        }
+    };
+    hooks.done = [&](oc::Engine&) { return completed + failed > 0; };
+    std::FILE* out = std::tmpfile();
+    overcity::SessionReport report;
+    overcity::RunnerOptions o = CityOnFoot(dir / "data", 300);
+    o.startScene = c.scene;
+    const int status = overcity::RunHeadless(o, hooks, out, stderr, &report);
+    std::fclose(out);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(started);
+    EXPECT_GE(completed, 1) << c.line << " failed " << failed << " in " << limit << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PlayBotLineTest,
+                         ::testing::Values(LineCase{"City", "RaceNorth"}, LineCase{"City", "RaceEast"}, LineCase{"City", "RaceWest"},
+                                           LineCase{"City", "Getaway"}, LineCase{"City", "Parcels"}, LineCase{"City", "BankAlarm"},
+                                           LineCase{"City", "StreetBrawl"}, LineCase{"City", "TwoGangs"},
+                                           LineCase{"City", "KingOfTheBlock"}, LineCase{"Harbour", "HarbourLoop"},
+                                           LineCase{"Harbour", "QuaySprint"}, LineCase{"Harbour", "ContainerAlarm"}),
+                         [](const auto& info) { return std::string(info.param.line); });
+
 }  // namespace
