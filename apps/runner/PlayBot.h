@@ -29,6 +29,7 @@ class ShopUI;
 class ExtraCollectible;
 class WeaponSelectionUI;
 class QuestPointBase;
+class Node;
 
 namespace overcity {
 
@@ -68,7 +69,9 @@ private:
     void GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive);
     // Walks round the car at car to its door and takes the wheel.
     // Where to head for now on the way to point: the next corner of its route.
-    oc::Vec3 Along(oc::Engine& engine, const oc::Vec3& point, float corner);
+    // roads: by the road network (at the wheel), else by the navigation mesh.
+    oc::Vec3 Along(oc::Engine& engine, const oc::Vec3& point, float corner, bool roads);
+    std::vector<oc::Vec3> RoadRoute(const oc::Vec3& from, const oc::Vec3& to) const;
     bool GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car);
     bool GetOut(oc::Engine& engine);
     bool Heal(oc::Engine& engine);
@@ -100,6 +103,7 @@ private:
     oc::Ref<ShopUI> shop_;
     std::vector<oc::Ref<HealPoint>> healPoints_;
     std::vector<oc::Ref<AdjoiningPoint>> gates_;
+    std::vector<oc::Ref<Node>> roads_;
     double nextMissionTry_ = 0, nextAbility_ = 0, nextTravelTry_ = 0;
     int abilityIndex_ = 0;
     const char* keyDown_ = nullptr;

@@ -160,9 +160,8 @@ TEST(PlayBotTest, ARevivedPlayerWatchesTheVideoThroughAndStaysWhereItFell) {
 }
 
 // The lines of both maps, taken by hand at the start of a stage and then left to the bot: it
-// finishes each in its time, on foot along its route. Not yet listed: CarJack and BoatYardJob
-// (the drive to the last step follows the walkers' route and sticks at kerbs and corners),
-// DockBrawl and HarbourBoss (the bot loses the fight and gives up, which stops the line).
+// finishes each in its time, on foot along its route or at the wheel along the roads. Not yet
+// listed: DockBrawl and HarbourBoss (the bot loses the fight and gives up, which stops the line).
 struct LineCase {
     const char* scene;
     const char* line;
@@ -209,9 +208,9 @@ TEST_P(PlayBotLineTest, TheBotFinishesTheLineInItsTime) {
 INSTANTIATE_TEST_SUITE_P(Lines, PlayBotLineTest,
                          ::testing::Values(LineCase{"City", "RaceNorth"}, LineCase{"City", "RaceEast"}, LineCase{"City", "RaceWest"},
                                            LineCase{"City", "Getaway"}, LineCase{"City", "Parcels"}, LineCase{"City", "BankAlarm"},
-                                           LineCase{"City", "StreetBrawl"}, LineCase{"City", "TwoGangs"},
+                                           LineCase{"City", "CarJack"}, LineCase{"City", "StreetBrawl"}, LineCase{"City", "TwoGangs"},
                                            LineCase{"City", "KingOfTheBlock"}, LineCase{"Harbour", "HarbourLoop"},
-                                           LineCase{"Harbour", "QuaySprint"}, LineCase{"Harbour", "ContainerAlarm"}),
+                                           LineCase{"Harbour", "QuaySprint"}, LineCase{"Harbour", "BoatYardJob"}, LineCase{"Harbour", "ContainerAlarm"}),
                          [](const auto& info) { return std::string(info.param.line); });
 
 }  // namespace
