@@ -21,8 +21,26 @@ struct JsonShapeLimits {
     std::size_t maxMembers = 10000;
 };
 
+// Files of the designers' content: any size they need, but never deep enough to exhaust the
+// stack.
+inline constexpr JsonShapeLimits kContentShape{
+    .maxBytes = 64u << 20, .maxDepth = 64, .maxValues = 10000000, .maxMembers = 10000000};
+
 // Why the text is beyond the limits, or nothing when it is within them. Says nothing about
 // whether the text is valid JSON: the parser decides that.
 std::optional<std::string> CheckJsonShape(std::string_view text, const JsonShapeLimits& limits = {});
+
+// Parses text within the limits (without exceptions); discarded, with the reason in *error,
+// when it is beyond them or is not valid JSON.
+template <class Json>
+Json ParseJsonWithin(std::string_view text, const JsonShapeLimits& limits, std::string* error = nullptr) {
+    if (auto beyond = CheckJsonShape(text, limits)) {
+        if (error) *error = *beyond;
+        return Json(Json::value_t::discarded);
+    }
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() && error) *error = "not valid JSON";
+    return j;
+}
 
 }  // namespace oc

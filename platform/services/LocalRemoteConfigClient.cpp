@@ -155,17 +155,34 @@ LocalRemoteConfigClient::Outcome LocalRemoteConfigClient::ReadServer(const std::
     Outcome o;
     std::string error;
     auto text = ReadWholeFile(file, &error);
-    nlohmann::json j(nlohmann::json::value_t::discarded);
-    if (text) j = ParseOutsideJson(*text, &error);
-    if (j.is_discarded()) {
+    if (text) o.config = ParseServerText(*text, fetchTime, error);
+    if (!o.config) {
         o.status = RemoteTaskStatus::Faulted;
         o.reason = FetchFailureReason::Error;
         o.error = !text ? error
                         : "server file " + file.string() + " is not a JSON object of string values (" + error + ")";
-        return o;
     }
-    o.config = BuildConfig(j, fetchTime);
     return o;
+}
+
+std::shared_ptr<const LocalRemoteConfigClient::Config> LocalRemoteConfigClient::ParseServerText(const std::string& text,
+                                                                                                double fetchTime,
+                                                                                                std::string& error) {
+    const nlohmann::json j = ParseOutsideJson(text, &error);
+    return j.is_discarded() ? nullptr : BuildConfig(j, fetchTime);
+}
+
+std::shared_ptr<const LocalRemoteConfigClient::Config> LocalRemoteConfigClient::ParseCacheText(const std::string& text,
+                                                                                               std::string& error) {
+    const nlohmann::json j = ParseOutsideJson(text, &error);
+    if (j.is_discarded()) return nullptr;
+    const auto values = j.find("values");
+    if (values == j.end() || !values->is_object()) {
+        error = "no \"values\" object";
+        return nullptr;
+    }
+    const auto time = j.find("fetchTime");
+    return BuildConfig(*values, time != j.end() && time->is_number() ? time->get<double>() : 0);
 }
 
 void LocalRemoteConfigClient::CancelPending() {
@@ -207,17 +224,15 @@ void LocalRemoteConfigClient::LoadCache() {
     std::string error;
     RemoveStaleTemporary(cacheFile_);
     auto text = ReadWholeFile(cacheFile_, &error);
-    nlohmann::json j = text ? ParseOutsideJson(*text, &error) : nlohmann::json();
-    if (!text || j.is_discarded() || !j.is_object() || !j.contains("values") || !j["values"].is_object()) {
+    std::shared_ptr<const Config> c = text ? ParseCacheText(*text, error) : nullptr;
+    if (!c) {
         const auto aside = KeepAside(cacheFile_);
-        Log::Warning("remote configuration cache {} is unreadable; kept aside as {}, starting with no configuration",
-                     cacheFile_.string(), aside.string());
+        Log::Warning("remote configuration cache {} is unreadable ({}); kept aside as {}, starting with no configuration",
+                     cacheFile_.string(), error, aside.string());
         return;
     }
-    const double fetchTime = j.contains("fetchTime") && j["fetchTime"].is_number() ? j["fetchTime"].get<double>() : 0;
-    auto c = BuildConfig(j["values"], fetchTime);
     fetched_ = c;
-    info_.fetchTime = fetchTime;
+    info_.fetchTime = c->fetchTime;
     active_.Store(c);
 }
 
