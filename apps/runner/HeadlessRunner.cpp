@@ -132,6 +132,10 @@ bool BootSession(oc::Engine& engine, const RunnerOptions& options, const Session
     if (options.headless && settings.remoteConfig.clockStart == 0) settings.remoteConfig.clockStart = 1.8e9;
     oc::Services::Install(engine, settings);
     AirDropSystem::skipAllFlights = options.skipArrival;
+    // Set on the template, so that the profile's first wait already uses it.
+    if (options.autosaveSeconds > 0)
+        if (oc::Object* t = engine.assets().LoadTemplate(ExtraDataManager::kTemplateAddress))
+            if (auto* profile = t->GetComponent<ExtraDataManager>()) profile->autosaveSeconds = options.autosaveSeconds;
     if (hooks.boot) hooks.boot(engine);
     else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
     else engine.scenes().LoadScene(0);
