@@ -28,6 +28,8 @@ namespace overcity::client {
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Debian's fonts-material-design-icons-iconfont: the icons the content's sprites name by code point.
+constexpr const char* kIconFont = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 }  // namespace
 
@@ -67,6 +69,8 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
             std::fprintf(stderr, "overcity: %s\n", error.c_str());
             status = 2;
         }
+        if (booted && !painter.LoadIcons(kIconFont, engine))
+            std::fprintf(stderr, "overcity: no icon font at %s (scripts/bootstrap installs it); buttons show no icons\n", kIconFont);
 
         SdlInputMap map;
         ToneAudio tones;
@@ -112,7 +116,8 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
             if (capped)
                 std::fprintf(stderr, "overcity: stalled: the frame cap (%lld frames) was reached at game time %.1f s (%s)\n",
                              frames, engine.time().time(), StallWatch::WhatIsOpen(engine).c_str());
-            const bool finalFrame = screenshot && (engine.time().time() >= options.seconds - 1e-9 || capped);
+            const bool finalFrame = screenshot && (engine.time().time() >= options.seconds - 1e-9 || capped ||
+                                                   (hooks.finished && hooks.finished(engine)));
 
             SDL_GL_GetDrawableSize(window.sdl(), &w, &h);
             PaintWorld(engine, gl, w, h);

@@ -23,6 +23,9 @@ struct SessionHooks {
     std::function<void(oc::Engine&)> beforeFrame;
     // At the end: money, gems, saves, analytics.
     std::function<void(oc::Engine&, SessionReport&)> fillReport;
+    // A window session with a screenshot path also ends after the frame where this says so
+    // (a screen that pauses the stage holds game time still).
+    std::function<bool(oc::Engine&)> finished;
 };
 
 // The engine settings of a session: seed, data directory and content.
