@@ -26,6 +26,8 @@ struct CameraView {
 struct Stripes {
     glm::vec4 color{1, 1, 1, 1};
     float perUnit = 0;
+    // A façade: a grid of windows this many metres apart across the shape's upright faces.
+    float windows = 0;
 };
 
 class PrimitiveRenderer {

@@ -5,7 +5,20 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <string_view>
+#include <unordered_map>
+
+#include <glm/gtx/quaternion.hpp>
+
+#include "apps/client/FigurePose.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/player/CustomRagdoll.h"
+#include "game/player/PlayerMovement.h"
+#include "platform/character/FreeClimb.h"
+#include "platform/vehicle/VehiclePhysics.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -55,17 +68,138 @@ CameraView ViewOf(const oc::Camera& cam) {
     return view;
 }
 
+// Wheel turns so far (degrees about the axle), by wheel: advanced once a frame from the speed.
+std::unordered_map<const oc::Renderer*, float>& WheelSpin() {
+    static std::unordered_map<const oc::Renderer*, float> spin;
+    return spin;
+}
+
+bool IsWheel(const oc::Renderer& r) {
+    return r.shape == oc::PrimitiveShape::Cylinder && r.object().name().rfind("Wheel", 0) == 0;
+}
+
+// An upright capsule of a person's size is a person (characters, pedestrians, drivers).
+bool IsPerson(const oc::Renderer& r) {
+    return r.shape == oc::PrimitiveShape::Capsule && r.size.y >= 1.0f && r.size.y <= 2.8f && r.size.x <= 1.2f;
+}
+
+template <class T>
+T* InParents(const oc::Object& o) {
+    for (const oc::Transform* t = &o.transform(); t; t = t->parent())
+        if (T* c = t->object().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+bool UnderSeat(const oc::Object& o) {
+    for (const oc::Transform* t = o.transform().parent(); t; t = t->parent())
+        if (t->object().name() == "SitPoint") return true;
+    return false;
+}
+
+// What the person is doing, from its movement mode, climbing, ragdoll, animator or speed.
+Activity ActivityOf(oc::Engine& engine, const oc::Renderer& r, float& phase) {
+    float speed = 0;
+    if (const oc::Rigidbody* body = InParents<oc::Rigidbody>(r.object())) speed = glm::length(glm::vec2(body->velocity.x, body->velocity.z));
+    phase = static_cast<float>(std::fmod(engine.time().time() * std::max(speed, 0.5f) / 1.6, 1.0));
+    if (UnderSeat(r.object())) return Activity::Seated;
+    if (const auto* ragdoll = InParents<CustomRagdoll>(r.object()); ragdoll && ragdoll->activated) return Activity::Ragdoll;
+    if (const auto* move = InParents<PlayerMovement>(r.object())) {
+        switch (move->mode()) {
+            case MovementMode::Seated:
+            case MovementMode::Boarding: return Activity::Seated;
+            case MovementMode::Gliding: return Activity::Glide;
+            case MovementMode::Climbing: return Activity::Climb;
+            case MovementMode::Ragdoll: return Activity::Ragdoll;
+            default: break;
+        }
+    }
+    if (const auto* climb = InParents<oc::FreeClimb>(r.object()); climb && climb->isClimbing) return Activity::Climb;
+    if (const oc::Animator* anim = InParents<oc::Animator>(r.object()); anim && anim->isActiveAndEnabled() && anim->layerCount() > 0) {
+        const oc::AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo(0);
+        if (anim->HasParameter("Speed")) speed = std::max(speed, anim->GetFloat("Speed"));
+        if (info.IsName("Run")) phase = info.normalizedTime - std::floor(info.normalizedTime);
+        return ActivityOfState(info.name, speed);
+    }
+    return ActivityOfState("", speed);
+}
+
+void DrawPerson(oc::Engine& engine, PrimitiveRenderer& gl, const oc::Renderer& r, const glm::vec4& color) {
+    float phase = 0;
+    const Activity activity = ActivityOf(engine, r, phase);
+    const glm::mat4 feet = r.transform().localToWorldMatrix() * glm::translate(glm::mat4(1.0f), r.center - glm::vec3(0, r.size.y * 0.5f, 0));
+    const glm::vec4 tones[3] = {color, glm::vec4(glm::mix(glm::vec3(color), glm::vec3(0.12f, 0.14f, 0.2f), 0.6f), color.a),
+                                glm::vec4(0.93f, 0.75f, 0.6f, color.a)};
+    for (const FigurePart& p : PoseFigure(activity, r.size.y, phase)) {
+        const glm::vec3 d = p.to - p.from;
+        const float len = glm::length(d);
+        glm::mat4 m = feet * glm::translate(glm::mat4(1.0f), (p.from + p.to) * 0.5f);
+        if (len < 1e-3f) {
+            gl.Draw(Shape::Sphere, m * glm::scale(glm::mat4(1.0f), glm::vec3(p.radius * 2)), tones[p.tone]);
+            continue;
+        }
+        m = m * glm::toMat4(glm::rotation(glm::vec3(0, 1, 0), d / len)) *
+            glm::scale(glm::mat4(1.0f), glm::vec3(p.radius * 2, len * 0.5f + p.radius, p.radius * 2));
+        gl.Draw(Shape::Capsule, m, tones[p.tone]);
+    }
+}
+
+// A wheel turned by the steering (front wheels) and rolled by the distance driven, with a
+// lighter hub bar so the roll shows.
+void DrawWheel(PrimitiveRenderer& gl, const oc::Renderer& r, const glm::vec4& color) {
+    const oc::Transform& t = r.transform();
+    const oc::VehiclePhysics* car = InParents<oc::VehiclePhysics>(r.object());
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition());
+    if (car && t.localPosition().z > 0) local = local * glm::rotate(glm::mat4(1.0f), glm::radians(car->steerAngle), glm::vec3(0, 1, 0));
+    local = local * glm::toMat4(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
+    const glm::mat4 parent = t.parent() ? t.parent()->localToWorldMatrix() : glm::mat4(1.0f);
+    const auto it = WheelSpin().find(&r);
+    const float spin = it == WheelSpin().end() ? 0 : it->second;
+    const glm::mat4 wheel = parent * local * glm::translate(glm::mat4(1.0f), r.center) *
+                            glm::rotate(glm::mat4(1.0f), glm::radians(spin), glm::vec3(0, 1, 0));
+    gl.Draw(Shape::Cylinder, wheel * glm::scale(glm::mat4(1.0f), glm::vec3(r.size.x, r.size.y * 0.5f, r.size.z)), color);
+    const glm::vec4 hub(0.75f, 0.76f, 0.8f, 1);
+    gl.Draw(Shape::Box, wheel * glm::scale(glm::mat4(1.0f), glm::vec3(r.size.x * 0.8f, r.size.y * 1.04f, r.size.z * 0.16f)), hub);
+}
+
+// Head lamps at the front of a vehicle's body and tail lamps at the back, brighter on the brake.
+void DrawLamps(PrimitiveRenderer& gl, const oc::Renderer& r, const oc::VehiclePhysics& car) {
+    const glm::mat4 body = r.transform().localToWorldMatrix();
+    const glm::vec3 c = r.center, h = r.size * 0.5f;
+    const bool braking = car.input.brake > 0.1f || car.input.handBrake;
+    for (const float side : {-1.0f, 1.0f}) {
+        const glm::vec3 inset(side * std::max(h.x - 0.3f, h.x * 0.5f), c.y + h.y * 0.25f, 0);
+        const glm::vec3 lamp(std::min(0.36f, h.x * 0.5f), std::min(0.16f, h.y * 0.5f), 0.06f);
+        gl.Draw(Shape::Box, body * glm::translate(glm::mat4(1.0f), inset + glm::vec3(0, 0, c.z + h.z)) * glm::scale(glm::mat4(1.0f), lamp),
+                {1.0f, 0.96f, 0.75f, 1});
+        gl.Draw(Shape::Box, body * glm::translate(glm::mat4(1.0f), inset + glm::vec3(0, 0, c.z - h.z)) * glm::scale(glm::mat4(1.0f), lamp),
+                braking ? glm::vec4(1.0f, 0.15f, 0.1f, 1) : glm::vec4(0.6f, 0.05f, 0.05f, 1));
+    }
+}
+
 void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
     oc::RenderSystem& rs = oc::RenderSystem::Of(engine);
+    const int buildings = engine.layers().NameToLayer("Building");
     for (const oc::Renderer* r : rs.renderers()) {
         const oc::Material* m = r->sharedMaterial();
+        const glm::vec4 color = m ? ToVec(m->drawnColor()) : glm::vec4(0.8f, 0.8f, 0.8f, 1);
+        if (IsPerson(*r)) {
+            DrawPerson(engine, gl, *r, color);
+            continue;
+        }
+        if (IsWheel(*r)) {
+            DrawWheel(gl, *r, color);
+            continue;
+        }
+        if (r->shape == oc::PrimitiveShape::Box && r->object().name() == "Body")
+            if (const auto* car = InParents<oc::VehiclePhysics>(r->object())) DrawLamps(gl, *r, *car);
         Stripes stripes;
+        if (buildings >= 0 && r->object().layer() == buildings && r->size.y > 6) stripes.windows = 3.2f;
         if (const oc::Texture* map = m ? m->mainTexture() : nullptr; map && map->stripes > 0) {
             // Stripes per metre over the shape's longest side (the unit mesh spans it once).
             stripes.color = ToVec(map->stripeColor);
             stripes.perUnit = map->stripes * std::max({r->size.x, r->size.y, r->size.z});
         }
-        gl.Draw(ToShape(r->shape), ShapeMatrix(*r), m ? ToVec(m->drawnColor()) : glm::vec4(0.8f, 0.8f, 0.8f, 1), stripes);
+        gl.Draw(ToShape(r->shape), ShapeMatrix(*r), color, stripes);
     }
     // Particles as small bright bits spreading from their emitter while the effect plays.
     for (const oc::ParticleSystem* ps : engine.world().FindObjectsOfType<oc::ParticleSystem>()) {
@@ -90,6 +224,12 @@ void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
 
 void PaintWorld(oc::Engine& engine, PrimitiveRenderer& gl, int w, int h) {
     oc::RenderSystem& rs = oc::RenderSystem::Of(engine);
+    // Roll the wheels by this frame's distance (the radius is half the wheel's diameter).
+    const float dt = static_cast<float>(engine.time().deltaTime());
+    for (const oc::Renderer* r : rs.renderers())
+        if (IsWheel(*r))
+            if (const auto* car = InParents<oc::VehiclePhysics>(r->object()))
+                WheelSpin()[r] = std::fmod(WheelSpin()[r] + glm::degrees(car->forwardSpeed * dt / std::max(0.1f, r->size.x * 0.5f)), 360.0f);
     oc::Camera* main = oc::Camera::mainOf(engine);
     CameraView view;
     if (main) {
