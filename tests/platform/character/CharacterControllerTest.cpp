@@ -176,7 +176,7 @@ TEST_F(ControllerTest, TheCameraInACornerOfTwoWallsStaysOutOfTheWallsAndTheBody)
     const float nearClip = 0.3f, bodyRadius = 0.3f, bodyTop = 1.8f;
     for (const float yaw : {0.0f, 20.0f, 45.0f, 70.0f, 90.0f})
         for (const float pitch : {-20.0f, 0.0f, 12.0f, 40.0f}) {
-            cam->yaw = yaw + 180;  // looking out of the corner, the camera behind toward it
+            cam->yaw = yaw;  // looking out of the corner, the camera behind it toward the walls
             cam->pitch = pitch;
             Steps(1);
             const Vec3 at = cam->transform().position();
