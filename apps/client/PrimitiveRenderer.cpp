@@ -34,13 +34,15 @@ uniform vec4 uColor;
 uniform vec4 uStripeColor;
 uniform float uStripes;
 uniform float uWindows;
+uniform int uStripeAxis;
 out vec4 fragColor;
 void main() {
     vec3 light = normalize(vec3(0.4, 1.0, -0.3));
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, light), 0.0);
     vec4 base = uColor;
-    if (uStripes > 0.0 && fract((vLocal.x + vLocal.y + vLocal.z) * uStripes) < 0.5) base = uStripeColor;
+    float along = uStripeAxis == 0 ? vLocal.x : uStripeAxis == 1 ? vLocal.y : uStripeAxis == 2 ? vLocal.z : vLocal.x + vLocal.y + vLocal.z;
+    if (uStripes > 0.0 && fract(along * uStripes) < 0.5) base = uStripeColor;
     if (uWindows > 0.0 && abs(n.y) < 0.5 && vWorld.y > 2.0) {
         float across = abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x;
         vec2 cell = fract(vec2(across / uWindows, vWorld.y / (uWindows * 1.15)));
@@ -290,6 +292,7 @@ void PrimitiveRenderer::Draw(Shape shape, const glm::mat4& model, const glm::vec
     glUniform4fv(glGetUniformLocation(program_, "uStripeColor"), 1, glm::value_ptr(stripes.color));
     glUniform1f(glGetUniformLocation(program_, "uStripes"), stripes.perUnit);
     glUniform1f(glGetUniformLocation(program_, "uWindows"), stripes.windows);
+    glUniform1i(glGetUniformLocation(program_, "uStripeAxis"), stripes.axis);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
 }

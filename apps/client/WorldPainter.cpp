@@ -176,6 +176,74 @@ void DrawLamps(PrimitiveRenderer& gl, const oc::Renderer& r, const oc::VehiclePh
     }
 }
 
+// Lane and crossing markings painted on the streets: a dashed centre line on each stretch
+// between two crossings and a zebra across each street at the edge of every crossing. Worked
+// out from the street slabs (long flat boxes named "Street...") once per set of streets.
+struct Marking {
+    glm::mat4 model;
+    Stripes stripes;
+    glm::vec3 centre;
+};
+
+std::vector<Marking>& StreetMarkings(const oc::RenderSystem& rs) {
+    static std::vector<Marking> marks;
+    static std::vector<const oc::Renderer*> built;
+    std::vector<const oc::Renderer*> streets;
+    for (const oc::Renderer* r : rs.renderers())
+        if (r->shape == oc::PrimitiveShape::Box && r->object().name().rfind("Street", 0) == 0 && r->size.y < 0.2f) streets.push_back(r);
+    if (streets == built) return marks;
+    built = streets;
+    marks.clear();
+    glm::vec4 road(0.23f, 0.24f, 0.26f, 1);
+    auto add = [&](glm::vec3 centre, glm::vec3 size, int axis, float bands) {
+        Marking m;
+        m.centre = centre;
+        m.model = glm::translate(glm::mat4(1.0f), centre) * glm::scale(glm::mat4(1.0f), size);
+        m.stripes = {road, bands, axis, 0};  // the gaps in the road's colour
+        marks.push_back(m);
+    };
+    for (const oc::Renderer* a : streets) {
+        if (const oc::Material* m = a->sharedMaterial()) road = ToVec(m->drawnColor());
+        const oc::Bounds ab = a->bounds();
+        const bool alongZ = ab.extents.z > ab.extents.x;  // which way the street runs
+        const float half = alongZ ? ab.extents.x : ab.extents.z;
+        const float lo = alongZ ? ab.center.z - ab.extents.z : ab.center.x - ab.extents.x;
+        const float hi = alongZ ? ab.center.z + ab.extents.z : ab.center.x + ab.extents.x;
+        const float mid = alongZ ? ab.center.x : ab.center.z, top = ab.center.y + ab.extents.y + 0.01f;
+        // Where the crossing streets cut this one, in order along it.
+        std::vector<std::pair<float, float>> cuts;
+        for (const oc::Renderer* b : streets) {
+            const oc::Bounds bb = b->bounds();
+            if ((bb.extents.z > bb.extents.x) == alongZ) continue;
+            const float c = alongZ ? bb.center.z : bb.center.x, e = alongZ ? bb.extents.z : bb.extents.x;
+            const float across = alongZ ? bb.center.x : bb.center.z, reach = alongZ ? bb.extents.x : bb.extents.z;
+            if (std::abs(across - mid) <= reach) cuts.emplace_back(c - e, c + e);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        auto at = [&](float along, float acrossOffset) {
+            return alongZ ? glm::vec3(mid + acrossOffset, top, along) : glm::vec3(along, top, mid + acrossOffset);
+        };
+        float from = lo;
+        cuts.emplace_back(hi, hi);
+        for (const auto& [c0, c1] : cuts) {
+            const float zebra = 3.0f;  // metres of zebra before each crossing
+            const float a0 = from + (from > lo ? zebra + 1 : 0), a1 = c0 - (c0 < hi ? zebra + 1 : 0);
+            if (a1 - a0 > 2) {
+                const float len = a1 - a0;
+                add(at((a0 + a1) * 0.5f, 0), alongZ ? glm::vec3(0.18f, 0.01f, len) : glm::vec3(len, 0.01f, 0.18f), alongZ ? 2 : 0,
+                    len / 6.0f);  // 3 m dashes, 3 m gaps
+            }
+            if (c0 < hi) {
+                for (const float edge : {c0 - zebra * 0.5f - 0.5f, c1 + zebra * 0.5f + 0.5f})
+                    add(at(edge, 0), alongZ ? glm::vec3(half * 1.7f, 0.01f, zebra) : glm::vec3(zebra, 0.01f, half * 1.7f),
+                        alongZ ? 0 : 2, half * 1.7f / 1.2f);  // 0.6 m bars
+            }
+            from = c1;
+        }
+    }
+    return marks;
+}
+
 void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
     oc::RenderSystem& rs = oc::RenderSystem::Of(engine);
     const int buildings = engine.layers().NameToLayer("Building");
@@ -201,6 +269,7 @@ void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
         }
         gl.Draw(ToShape(r->shape), ShapeMatrix(*r), color, stripes);
     }
+    for (const Marking& m : StreetMarkings(rs)) gl.Draw(Shape::Box, m.model, {0.92f, 0.92f, 0.88f, 1}, m.stripes);
     // Particles as small bright bits spreading from their emitter while the effect plays.
     for (const oc::ParticleSystem* ps : engine.world().FindObjectsOfType<oc::ParticleSystem>()) {
         if (!ps->isPlaying()) continue;
