@@ -244,6 +244,30 @@ std::vector<Marking>& StreetMarkings(const oc::RenderSystem& rs) {
     return marks;
 }
 
+// A signal post (a pole with lamps named Red, Yellow, Green): a dark housing behind the lamps and
+// the lamps that are off as dim glass, so the lit one reads as the phase.
+void DrawSignalHousing(PrimitiveRenderer& gl, const oc::Renderer& pole) {
+    const oc::Transform& post = pole.transform();
+    const oc::Transform* red = post.Find("Red");
+    const oc::Transform* green = post.Find("Green");
+    if (!red || !green) return;
+    const oc::Transform* yellow = post.Find("Yellow");
+    const glm::vec3 top = red->localPosition(), bottom = green->localPosition();
+    const glm::mat4 world = post.localToWorldMatrix();
+    const glm::vec3 centre((top + bottom) * 0.5f);
+    gl.Draw(Shape::Box, world * glm::translate(glm::mat4(1.0f), glm::vec3(0, centre.y, centre.z - 0.08f)) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(0.5f, top.y - bottom.y + 0.5f, 0.26f)),
+            {0.1f, 0.11f, 0.12f, 1});
+    for (const oc::Transform* lamp : {red, yellow, green}) {
+        if (!lamp || lamp->object().activeSelf()) continue;
+        const auto* r = lamp->object().GetComponent<oc::Renderer>();
+        const oc::Material* m = r ? r->sharedMaterial() : nullptr;
+        const glm::vec4 c = m ? ToVec(m->drawnColor()) : glm::vec4(0.5f, 0.5f, 0.5f, 1);
+        gl.Draw(Shape::Sphere, world * glm::translate(glm::mat4(1.0f), lamp->localPosition()) * glm::scale(glm::mat4(1.0f), glm::vec3(0.28f)),
+                {c.r * 0.22f + 0.05f, c.g * 0.22f + 0.05f, c.b * 0.22f + 0.05f, 1});
+    }
+}
+
 void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
     oc::RenderSystem& rs = oc::RenderSystem::Of(engine);
     const int buildings = engine.layers().NameToLayer("Building");
@@ -258,6 +282,7 @@ void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
             DrawWheel(gl, *r, color);
             continue;
         }
+        if (r->size.y > 2.5f && r->size.x < 0.3f) DrawSignalHousing(gl, *r);
         if (r->shape == oc::PrimitiveShape::Box && r->object().name() == "Body")
             if (const auto* car = InParents<oc::VehiclePhysics>(r->object())) DrawLamps(gl, *r, *car);
         Stripes stripes;
