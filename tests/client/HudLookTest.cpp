@@ -127,50 +127,84 @@ TEST(HudLookTest, EveryControlOfTheStageHudShowsAnIconOrAText) {
     EXPECT_GT(bright, static_cast<int>(r * 0.4f)) << "the arrow's stem over the disc (" << side << ")";
 }
 
-TEST(HudLookTest, TheMissionChoiceIsDrawnOverTheControlsAndItsTextsAreUncovered) {
-    oc::test::TempDir dir;
-    overcity::RunnerOptions o = CityShot(dir, 4, "quests.png");
-    bool clicked = false;
-    int framesOpen = 0;
-    std::vector<std::string> covered;
+// Taps a HUD button once the stage runs, waits while its screen opens (screens pause the
+// stage: counted in frames, not game time), then checks every text of the screen against
+// everything drawn after it that is not the screen's.
+struct ScreenCheck {
     int texts = 0;
+    std::vector<std::string> covered, over;
+    bool clicked = false, opened = false;
+};
+
+ScreenCheck OpenAndCheck(const std::string& file, const char* buttonPath, const char* screenPath, const char* backdropPath) {
+    oc::test::TempDir dir;
+    overcity::RunnerOptions o = CityShot(dir, 4, file);
+    ScreenCheck check;
+    int framesOpen = 0;
     overcity::SessionHooks hooks;
     hooks.beforeFrame = [&](oc::Engine& engine) {
         ExtraStageManager* stage = ExtraStageManager::Instance();
         if (!stage || !stage->UIControl) return;
         const oc::Object& hud = stage->UIControl->object();
-        const oc::Transform* questBtn = hud.transform().Find("QuestUI/QuestBtn");
-        const oc::Transform* selection = hud.transform().Find("QuestUI/Selection");
-        if (!questBtn || !selection) return;
+        const oc::Transform* button = hud.transform().Find(buttonPath);
+        const oc::Transform* screen = hud.transform().Find(screenPath);
+        const oc::Transform* backdrop = hud.transform().Find(backdropPath);
+        if (!button || !screen) return;
         auto* ui = engine.system<oc::UISystem>();
-        if (!clicked && engine.time().time() > 1.5) {
-            const Box b = BoxOf(*questBtn->object().GetComponent<oc::RectTransform>());
-            clicked = ui->ClickAt({(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f});
+        if (!check.clicked && engine.time().time() > 1.5) {
+            const Box b = BoxOf(*button->object().GetComponent<oc::RectTransform>());
+            check.clicked = ui->ClickAt({(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f});
         }
-        // Once it has slid in (it pauses the stage: counted in frames, not game time).
-        if (!selection->object().activeInHierarchy() || ++framesOpen < 40) return;
-        // Every text of the screen, against everything drawn after it that is not the screen's.
+        if (!check.clicked || !screen->object().activeInHierarchy() || ++framesOpen < 40) return;
+        check.opened = true;
         std::vector<oc::Graphic*> order;
         ui->CollectDrawOrder(order);
-        covered.clear();
-        texts = 0;
+        check.covered.clear();
+        check.over.clear();
+        check.texts = 0;
+        // Nothing of the HUD outside the screen is drawn over the screen's backdrop.
+        bool started = false;
+        for (const oc::Graphic* g : order) {
+            const bool mine = IsUnder(g->object(), backdrop ? backdrop->object() : screen->object());
+            if (mine) started = true;
+            else if (started && !IsUnder(g->object(), screen->object()) && g->EffectiveColor().a > 0.05f &&
+                     IsUnder(g->object(), hud))
+                check.over.push_back(g->object().name());
+        }
         for (std::size_t i = 0; i < order.size(); ++i) {
             const auto* label = dynamic_cast<const oc::Label*>(order[i]);
-            if (!label || label->text().empty() || !IsUnder(label->object(), selection->object())) continue;
+            if (!label || label->text().empty() || !IsUnder(label->object(), screen->object())) continue;
             const Box box = BoxOf(*label);
             if (box.x1 - box.x0 < 1 || box.y1 - box.y0 < 1) continue;
-            ++texts;
+            ++check.texts;
             for (std::size_t k = i + 1; k < order.size(); ++k)
-                if (!IsUnder(order[k]->object(), selection->object()) && order[k]->EffectiveColor().a > 0.05f &&
+                if (!IsUnder(order[k]->object(), screen->object()) && order[k]->EffectiveColor().a > 0.05f &&
                     BoxOf(*order[k]).Overlaps(box))
-                    covered.push_back(label->object().name() + " under " + order[k]->object().name());
+                    check.covered.push_back(label->object().name() + " under " + order[k]->object().name());
         }
     };
     hooks.finished = [&](oc::Engine&) { return framesOpen >= 40; };
-    ASSERT_EQ(overcity::client::RunWindow(o, hooks), 0);
-    ASSERT_TRUE(clicked) << "the mission button takes the tap";
-    EXPECT_GT(texts, 4) << "the screen is open with its cards";
-    EXPECT_TRUE(covered.empty()) << ::testing::PrintToString(covered);
+    EXPECT_EQ(overcity::client::RunWindow(o, hooks), 0);
+    return check;
+}
+
+TEST(HudLookTest, TheMissionChoiceAndTheShopAreDrawnOverTheControlsWithTheirTextsUncovered) {
+    const struct {
+        const char* file;
+        const char* button;
+        const char* screen;
+        const char* backdrop;
+    } screens[] = {{"quests.png", "QuestUI/QuestBtn", "QuestUI/Selection", "QuestUI/Selection"},
+                   {"shop.png", "Currency/ShopBtn", "Shop/Panel", "Shop/Background"}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        const ScreenCheck check = OpenAndCheck(s.file, s.button, s.screen, s.backdrop);
+        ASSERT_TRUE(check.clicked) << "the button takes the tap";
+        ASSERT_TRUE(check.opened);
+        EXPECT_GT(check.texts, 4) << "the screen is open with its texts";
+        EXPECT_TRUE(check.covered.empty()) << ::testing::PrintToString(check.covered);
+        EXPECT_TRUE(check.over.empty()) << "drawn over the screen's backdrop: " << ::testing::PrintToString(check.over);
+    }
 }
 
 }  // namespace
