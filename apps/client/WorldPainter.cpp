@@ -287,6 +287,8 @@ void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
             if (const auto* car = InParents<oc::VehiclePhysics>(r->object())) DrawLamps(gl, *r, *car);
         Stripes stripes;
         if (buildings >= 0 && r->object().layer() == buildings && r->size.y > 6) stripes.windows = 3.2f;
+        // The city's edge: hazard bands, so nobody takes it for another building.
+        if (r->object().tag() == "Border") stripes = {{0.78f, 0.64f, 0.22f, 1}, 6, -1, 0};
         if (const oc::Texture* map = m ? m->mainTexture() : nullptr; map && map->stripes > 0) {
             // Stripes per metre over the shape's longest side (the unit mesh spans it once).
             stripes.color = ToVec(map->stripeColor);
