@@ -83,6 +83,9 @@ private:
     ScreenManager::TopView topView_;
     std::vector<GemCollectible*> gems_;
     std::vector<ExtraVehicleControl*> vehicles_;
+    // The answer chosen for the screen on top (by name and root), kept while it stays there.
+    std::string decidedScreen_, decidedAnswer_;
+    const void* decidedRoot_ = nullptr;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;
