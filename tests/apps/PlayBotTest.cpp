@@ -159,6 +159,44 @@ TEST(PlayBotTest, ARevivedPlayerWatchesTheVideoThroughAndStaysWhereItFell) {
     EXPECT_EQ(report.activity["respawns"].get<int>(), 0);
 }
 
+// At the wheel the on-foot vehicle button is hidden: the way out is the driving controls' own
+// button. The bot pressed the hidden one and sat in a car for the rest of the session.
+TEST(PlayBotTest, ABotWithNothingToDriveToGetsOutOfTheCar) {
+    oc::test::TempDir dir;
+    overcity::Autopilot pilot("play", 4, 0);
+    overcity::SessionHooks hooks;
+    bool seated = false, out = false;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        ExtraPlayerControl* player = Player();
+        if (!player || engine.time().time() < 2) return pilot.BeforeFrame(engine);
+        auto* driver = player->GetComponent<DriveVehicle>();
+        if (!seated) {
+            // Put at the door of the nearest car and in, as the interact key does.
+            ExtraVehicleControl* car = nullptr;
+            for (ExtraVehicleControl* c : engine.world().FindObjectsOfType<ExtraVehicleControl>())
+                if (c->vehicleComponent && c->vehicleComponent->handleTrigger &&
+                    (!car || glm::distance(c->transform().position(), player->transform().position()) <
+                                 glm::distance(car->transform().position(), player->transform().position())))
+                    car = c;
+            ASSERT_NE(car, nullptr);
+            const oc::Transform& door = car->vehicleComponent->handleTrigger->transform();
+            player->PlaceAt(door.position() + oc::Vec3(0, 0.05f, 0), door.rotation());
+            if (driver->canEnter) driver->GetInVehicle();
+            seated = driver->inVehicle;
+            return;
+        }
+        if (!driver->inVehicle && !driver->transform().parent()) out = true;
+        pilot.BeforeFrame(engine);
+    };
+    hooks.done = [&](oc::Engine&) { return out; };
+    std::FILE* file = std::tmpfile();
+    overcity::SessionReport report;
+    ASSERT_EQ(overcity::RunHeadless(CityOnFoot(dir / "data", 20), hooks, file, stderr, &report), 0);
+    std::fclose(file);
+    ASSERT_TRUE(seated);
+    EXPECT_TRUE(out) << "back on foot";
+}
+
 // Giving up in the revive window stops the running line without a result: the report counts
 // it as stopped (it was neither paid nor failed, and vanished from the counts).
 TEST(PlayBotTest, GivingUpStopsTheRunningLineAndTheReportSaysSo) {
