@@ -90,6 +90,9 @@ public:
     std::optional<TopView> Top() const;
     // Names of the open screens, bottom first.
     std::vector<std::string> OpenNames() const;
+    // Names of the open screens an answer of which a player could press now, bottom first:
+    // never more than one (the session checker's rule).
+    std::vector<std::string> TakingInput() const;
 
     // --- spotlights -------------------------------------------------------------------------
     // Focuses target with the HUD's focus utility; false (nothing shown) when busy or when
