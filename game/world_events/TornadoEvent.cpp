@@ -39,7 +39,6 @@ void TornadoEvent::OnPhysicsStep() {
 }
 
 void TornadoEvent::OnTriggerEnter(oc::Collider& other) {
-    if (other.isTrigger) return;
     oc::Rigidbody* body = other.object().GetComponentInParent<oc::Rigidbody>();
     if (!body || body->object().transform().IsChildOf(transform())) return;
     if (std::any_of(thrown_.begin(), thrown_.end(), [body](const auto& b) { return b.get() == body; })) return;

@@ -3,9 +3,8 @@
 // sweeps straight toward and past the player's side at `speed` for `duration` seconds of game
 // time. Every rigid body whose collider enters its trigger volume (content, on this object
 // with a kinematic body) is thrown up by lift / r metres per second, r being its distance in
-// metres from the tornado's centre: bodies near the centre fly highest. Only solid colliders
-// count (a car's entry trigger is not a touch), and a body is thrown once per pass, however
-// many of its colliders (a car's hull, bumpers and wheels) enter.
+// metres from the tornado's centre: bodies near the centre fly highest. A body is thrown once
+// per pass, however many of its colliders (a car's hull, bumpers and wheels) enter.
 
 #include <vector>
 
