@@ -58,7 +58,7 @@ TEST(PlaySessionTest, AFreshPlayerClaimsTheDailyRewardAndFinishesAMission) {
 // The whole game in fifteen minutes: a mission of every category, a trip through the travel
 // gate to the Harbour and back, a purchase, the daily reward, and no broken invariant. The
 // player returns with savings (a gate costs more gems than a first quarter of an hour pays),
-// and comes back on a new day. About 2 minutes in Debug; skipped under the sanitizers.
+// and comes back on a new day. About a minute in Debug; skipped under the sanitizers.
 TEST(PlaySessionTest, FifteenMinutesPlayTheWholeGame) {
 #ifdef OVERCITY_SANITIZED
     GTEST_SKIP() << "too long under the sanitizers";
