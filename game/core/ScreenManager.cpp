@@ -155,6 +155,20 @@ std::vector<std::string> ScreenManager::OpenNames() const {
     return names;
 }
 
+std::vector<std::string> ScreenManager::TakingInput() const {
+    std::vector<std::string> names;
+    for (const Entry& e : screens_) {
+        const oc::Object* root = e.screen.root.get();
+        if (!root || !root->activeInHierarchy()) continue;
+        for (const Answer& a : e.screen.answers)
+            if (a.button && a.button->object().activeInHierarchy() && Pressable(a.button.get())) {
+                names.push_back(e.screen.name);
+                break;
+            }
+    }
+    return names;
+}
+
 bool ScreenManager::Pressable(const oc::Button* b) {
     if (!b || !b->IsInteractable()) return false;
     const auto* rect = b->GetComponent<oc::RectTransform>();

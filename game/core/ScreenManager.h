@@ -93,6 +93,9 @@ public:
     bool Top(TopView& view) const;
     // Names of the open screens, bottom first.
     std::vector<std::string> OpenNames() const;
+    // Names of the open screens an answer of which a player could press now, bottom first:
+    // never more than one (the session checker's rule).
+    std::vector<std::string> TakingInput() const;
 
     // --- spotlights -------------------------------------------------------------------------
     // Focuses target with the HUD's focus utility; false (nothing shown) when busy or when
