@@ -189,6 +189,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         progress.Update(engine.time().time());
         if (stall.Check(engine)) break;
         if (options.strict && invariants.broken()) break;
+        if (hooks.done && hooks.done(engine)) break;
     }
     if (!stall.stalled() && frames >= maxFrames && engine.time().time() < options.seconds - 1e-9)
         stall.FrameCapReached(engine, frames);
