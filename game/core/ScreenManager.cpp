@@ -218,7 +218,7 @@ bool ScreenManager::Spotlight(std::string name, oc::Button& target, int canvasOr
         const oc::Object* top = screens_.back().screen.root.get();
         if (!top || !target.transform().IsChildOf(top->transform())) return false;
     }
-    focus->SetRingColor(oc::Color(1, 1, 1, 1));
+    focus->SetRingColor(oc::Color{1, 1, 1, 1});
     focus->SetCanvasOrder(canvasOrder);
     focus->Focus(target, useRing, usePointer, useBG);
     if (!focus->isFocused()) return false;

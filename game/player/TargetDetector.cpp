@@ -41,7 +41,8 @@ void TargetDetector::OnTriggerEnter(oc::Collider& other) {
     auto* targetable = other.transform().root().object().GetComponentInChildren<ITargetable>(true);
     if (!targetable) return;
     oc::Object* point = &targetable->LockOnPoint()->object();
-    if (std::find(targetList.begin(), targetList.end(), point) == targetList.end()) targetList.push_back(point);
+    const oc::Ref<oc::Object> ref(point);  // a bare pointer against references is ambiguous to clang
+    if (std::find(targetList.begin(), targetList.end(), ref) == targetList.end()) targetList.push_back(ref);
 }
 
 void TargetDetector::OnTriggerExit(oc::Collider& other) {

@@ -119,14 +119,17 @@ void LawEnforcer::EndArrest() {
 
 void LawEnforcer::PruneOfficers() { DropRemoved(policeOfficerList); }
 
+// Looked up as references: a bare pointer against a list of references is ambiguous to clang.
 void LawEnforcer::Add(PoliceVehicle* vehicle) {
-    if (vehicle && std::find(policeVehicleList.begin(), policeVehicleList.end(), vehicle) == policeVehicleList.end())
-        policeVehicleList.emplace_back(vehicle);
+    const oc::Ref<PoliceVehicle> ref(vehicle);
+    if (vehicle && std::find(policeVehicleList.begin(), policeVehicleList.end(), ref) == policeVehicleList.end())
+        policeVehicleList.push_back(ref);
 }
 
 void LawEnforcer::Add(PoliceOfficer* officer) {
-    if (officer && std::find(policeOfficerList.begin(), policeOfficerList.end(), officer) == policeOfficerList.end())
-        policeOfficerList.emplace_back(officer);
+    const oc::Ref<PoliceOfficer> ref(officer);
+    if (officer && std::find(policeOfficerList.begin(), policeOfficerList.end(), ref) == policeOfficerList.end())
+        policeOfficerList.push_back(ref);
 }
 
 void LawEnforcer::OnUpdate() {
