@@ -10,13 +10,14 @@
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
+#include "game/core/HudViews.h"
 #include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/population/LawEnforcer.h"
 #include "game/progression/ShopUI.h"
 #include "game/quests/QuestUIControl.h"
 #include "game/services/AdsUIControl.h"
-#include "game/world_events/HealNotification.h"
+#include "game/services/VideoOfferPopup.h"
 #include "game/services/MarlinAdManager.h"
 #include "platform/character/HealthComponent.h"
 
@@ -53,10 +54,9 @@ oc::Routine DeadUI::TakePlayer() {
     co_await oc::EndOfFrame();
     ExtraStageManager* stage = ExtraStageManager::Instance();
     IStagePlayer* p = stage ? stage->player.get() : nullptr;
-    auto* component = dynamic_cast<oc::Component*>(p);
-    if (!component) co_return;
-    player = dynamic_cast<ExtraPlayerControl*>(p);
-    health = component->GetComponent<oc::HealthComponent>();
+    if (!p) co_return;
+    player = p;
+    health = p->PlayerObject().GetComponent<oc::HealthComponent>();
     if (oc::HealthComponent* h = health.get()) h->onChangeHealth.Subscribe(this, &DeadUI::OnChangeHealth);
 }
 
@@ -87,9 +87,8 @@ void DeadUI::OnChangeHealth(float value) {
 
 namespace {
 QuestUIControl* StageQuestUI() {
-    if (!ExtraStageManager::HaveInstance()) return nullptr;
-    ::UIControl* hud = ExtraStageManager::Instance()->UIControl.get();
-    return hud && hud->questUIControl ? hud->questUIControl->GetComponent<QuestUIControl>() : nullptr;
+    const QuestHudView* hud = StageHud::Quests();
+    return hud ? hud->quests.get() : nullptr;
 }
 }  // namespace
 
@@ -166,7 +165,7 @@ void DeadUI::ShowHealNotification(bool show) {
     oc::Object* n = ads ? ads->healNotificationUI.get() : nullptr;
     if (!n) return;
     // The offer pauses the stage while it shows: hide it the way its decline does.
-    if (auto* heal = n->GetComponent<HealNotification>()) {
+    if (auto* heal = n->GetComponent<VideoOfferPopup>()) {
         if (show) heal->Show();
         else if (heal->IsShowing()) heal->Decline();
         return;

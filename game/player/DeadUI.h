@@ -21,7 +21,7 @@ class Button;
 class HealthComponent;
 class Image;
 }  // namespace oc
-class ExtraPlayerControl;
+class IStagePlayer;
 
 class DeadUI : public oc::Component {
     OC_COMPONENT(DeadUI)
@@ -41,7 +41,7 @@ public:
     oc::Tween reviveTween;
     oc::Ref<oc::Button> cancelBtn;
     // Taken from the stage at the end of the first frame.
-    oc::Ref<ExtraPlayerControl> player;
+    oc::Ref<IStagePlayer> player;
     oc::Ref<oc::HealthComponent> health;
 
     // Overrides of what the revive window does to the shop and the quest screens (tests set

@@ -15,7 +15,7 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ParticleElement.h"
 #include "game/core/SimpleParticleManager.h"
-#include "game/core/UIControl.h"
+#include "game/core/HudViews.h"
 #include "game/player/AbilityButtonUI.h"
 #include "game/player/CrossHair.h"
 #include "game/player/ExtraInputManager.h"
@@ -50,12 +50,9 @@ void ExtraCharacterSkill::DeclareFields(oc::Fields<ExtraCharacterSkill>& f) {
 }
 
 namespace {
-UIControl* Hud() {
-    return ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance()->UIControl.get() : nullptr;
-}
 CrossHair* HudCrossHair() {
-    UIControl* ui = Hud();
-    return ui && ui->crosshair ? ui->crosshair->GetComponent<CrossHair>() : nullptr;
+    const PlayerHudView* hud = StageHud::Player();
+    return hud ? hud->crosshair.get() : nullptr;
 }
 LockOnIndicator* ShowingIndicator() {
     if (!LockOnIndicator::HaveInstance()) return nullptr;
@@ -111,12 +108,8 @@ void ExtraCharacterSkill::OnDestroy() {
 // --- buttons and rewards ----------------------------------------------------------------------
 
 AbilityButtonUI* ExtraCharacterSkill::Button(int number) const {
-    UIControl* ui = Hud();
-    if (!ui) return nullptr;
-    const oc::Ref<oc::Object>* buttons[] = {&ui->ability1Button, &ui->ability2Button, &ui->ability3Button,
-                                            &ui->ability4Button};
-    oc::Object* o = buttons[number - 1]->get();
-    return o ? o->GetComponent<AbilityButtonUI>() : nullptr;
+    const PlayerHudView* hud = StageHud::Player();
+    return hud ? hud->abilities[number - 1].get() : nullptr;
 }
 
 void ExtraCharacterSkill::UpdateButton(int number, int count) {

@@ -54,8 +54,8 @@ void ShopItemUI::OnCreate() {
 
 bool ShopItemUI::Buy() {
     ExtraDataManager* profile = ExtraDataManager::Instance();
-    ExtraPlayerControl* player = stage_access::Player();
-    oc::Inventory* inventory = player ? player->itemManager.get() : nullptr;
+    IStagePlayer* player = stage_access::Player();
+    oc::Inventory* inventory = player ? player->Items() : nullptr;
     GlobalAudioManager* audio = GlobalAudioManager::Instance();
     // A full stack takes nothing more: refuse before any price is taken.
     const oc::ItemDatabase* items = inventory ? inventory->itemDatabase : nullptr;

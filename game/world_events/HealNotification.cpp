@@ -42,12 +42,12 @@ void HealNotification::SendReward(int result) {
     ExtraStageManager* stage = stage_access::Stage();
     if (!stage) return;
     stage->RevivePlayer(true);
-    ExtraPlayerControl* player = stage_access::Player();
+    IStagePlayer* player = stage_access::Player();
     if (!itemData) itemData = oc::ItemDatabase::Default(engine());
-    if (player && player->itemManager && targetWeaponItem >= 0) {
-        player->itemManager->AddItem(targetWeaponItem, 1, true, true);
+    if (player && player->Items() && targetWeaponItem >= 0) {
+        player->Items()->AddItem(targetWeaponItem, 1, true, true);
         const oc::ItemInfo* info = itemData ? itemData->Find(targetWeaponItem) : nullptr;
-        if (info && info->ammoItemId >= 0) player->itemManager->AddItem(info->ammoItemId, info->clipSize * kAmmoClips);
+        if (info && info->ammoItemId >= 0) player->Items()->AddItem(info->ammoItemId, info->clipSize * kAmmoClips);
     }
     if (stage->UIControl && stage->UIControl->characterTrialUI)
         if (auto* trial = stage->UIControl->characterTrialUI->GetComponent<CharacterTrialUI>()) trial->Close();
