@@ -8,7 +8,6 @@
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
-#include "game/core/UIControl.h"
 #include "game/overlays/UIFocusUtility.h"
 #include "game/core/IStagePlayer.h"
 #include "game/progression/WeaponSelectionSlot.h"

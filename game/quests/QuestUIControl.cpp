@@ -10,7 +10,6 @@
 #include "game/core/ClickSound.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
-#include "game/core/UIControl.h"
 #include "game/quests/QuestLine.h"
 #include "game/quests/QuestManager.h"
 #include "game/quests/QuestResultUI.h"
