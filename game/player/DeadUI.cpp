@@ -10,12 +10,7 @@
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
-#include "game/core/HudViews.h"
-#include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
-#include "game/population/LawEnforcer.h"
-#include "game/progression/ShopUI.h"
-#include "game/quests/QuestUIControl.h"
 #include "game/services/AdsUIControl.h"
 #include "game/services/VideoOfferPopup.h"
 #include "game/services/MarlinAdManager.h"
@@ -78,7 +73,8 @@ void DeadUI::OnChangeHealth(float value) {
         o->SetActive(false);
     }
     if (value <= 0) {
-        if (LawEnforcer* police = LawEnforcer::Instance()) police->SetArrestGauge(kDeadArrestGauge);
+        if (ExtraStageManager::HaveInstance())
+            if (oc::Event<>& fell = ExtraStageManager::Instance()->playerFell; !fell.empty()) fell.Raise();
         if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SaveGame();
         ShowReviveWindow();
         ShowHealNotification(false);
@@ -86,24 +82,18 @@ void DeadUI::OnChangeHealth(float value) {
 }
 
 namespace {
-QuestUIControl* StageQuestUI() {
-    const QuestHudView* hud = StageHud::Quests();
-    return hud ? hud->quests.get() : nullptr;
+// The stage's hook, when there is a stage and the screen set it.
+void RunStageHook(std::function<void()> ExtraStageManager::*hook) {
+    if (!ExtraStageManager::HaveInstance()) return;
+    if (const auto& f = ExtraStageManager::Instance()->*hook) f();
 }
 }  // namespace
 
 void DeadUI::ShowReviveWindow() {
-    if (closeShop) {
-        closeShop();
-    } else if (ExtraStageManager::HaveInstance()) {
-        if (::UIControl* hud = ExtraStageManager::Instance()->UIControl.get())
-            if (oc::Object* shop = hud->shopUIControl.get()) {
-                if (auto* ui = shop->GetComponent<ShopUI>()) ui->Close();
-                else shop->SetActive(false);
-            }
-    }
+    if (closeShop) closeShop();
+    else RunStageHook(&ExtraStageManager::closeShop);
     if (closeQuestUI) closeQuestUI();
-    else if (QuestUIControl* quests = StageQuestUI()) quests->Close();
+    else RunStageHook(&ExtraStageManager::closeQuestScreens);
     Marlin::MarlinAdManager::ShowInterstitial(kRespawnInterstitial);
     if (oc::Object* w = reviveWindow.get()) {
         w->SetActive(true);
@@ -151,7 +141,7 @@ void DeadUI::OnCancelBtnClick() {
     if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->RevivePlayer(false);
     HideReviveWindow();
     if (remindQuestAvailability) remindQuestAvailability();
-    else if (QuestUIControl* quests = StageQuestUI()) quests->RemindQuestAvailability();
+    else RunStageHook(&ExtraStageManager::remindQuests);
 }
 
 void DeadUI::HideReviveWindow() {

@@ -59,13 +59,17 @@ void LawEnforcer::OnCreate() {
     VehicleEvents& vehicles = VehicleEvents::Get();
     vehicles.Stolen.Subscribe(this, &LawEnforcer::OnVehicleStolen);
     vehicles.HurtByPlayer.Subscribe(this, &LawEnforcer::OnVehicleHurt);
+    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->playerFell.Subscribe(this, &LawEnforcer::OnPlayerFell);
 }
 
 void LawEnforcer::OnDestroy() {
     VehicleEvents& vehicles = VehicleEvents::Get();
     vehicles.Stolen.Unsubscribe(this, &LawEnforcer::OnVehicleStolen);
     vehicles.HurtByPlayer.Unsubscribe(this, &LawEnforcer::OnVehicleHurt);
+    if (ExtraStageManager::HaveInstance()) ExtraStageManager::Instance()->playerFell.Unsubscribe(this, &LawEnforcer::OnPlayerFell);
 }
+
+void LawEnforcer::OnPlayerFell() { SetArrestGauge(kFallenArrestGauge); }
 
 void LawEnforcer::OnVehicleStolen(VehicleComponent&, oc::Object*) { SetArrestGauge(ArrestGauge() + kDriverArrestPoints); }
 

@@ -36,6 +36,19 @@ void QuestUIControl::DeclareFields(oc::Fields<QuestUIControl>& f) {
     f.Add("questCD", &QuestUIControl::questCD);
 }
 
+void QuestUIControl::OnCreate() {
+    // The revive window closes the quest screens, and a player who gave up is reminded.
+    if (ExtraStageManager* stage = ExtraStageManager::Instance()) {
+        const oc::Ref<QuestUIControl> self(this);
+        stage->closeQuestScreens = [self] {
+            if (self) self->Close();
+        };
+        stage->remindQuests = [self] {
+            if (self) self->RemindQuestAvailability();
+        };
+    }
+}
+
 void QuestUIControl::OnStart() {
     if (backBtn) backClick_ = backBtn->onClick.Subscribe([this] { OnBackButton(); });
     if (QuestButton) questClick_ = QuestButton->onClick.Subscribe([this] { OnQuestButton(); });
