@@ -46,8 +46,9 @@ public:
     // barriers instead of junction lights.
     std::vector<oc::Vec2> postCrossings;
     // The edge of the map: a wall tagged "Border" along each side of the ground, taller than
-    // any building so that nobody glides over it. Height 0 builds none.
-    float borderHeight = 100;
+    // any building so that nobody glides over it, and than a tornado's highest throw (about
+    // 500 m). Height 0 builds none.
+    float borderHeight = 600;
     float borderThickness = 2;
     oc::Material* borderMaterial = nullptr;
 

@@ -38,6 +38,7 @@ void TornadoEvent::OnPhysicsStep() {
 }
 
 void TornadoEvent::OnTriggerEnter(oc::Collider& other) {
+    if (other.isTrigger) return;
     oc::Rigidbody* body = other.object().GetComponentInParent<oc::Rigidbody>();
     if (!body || body->object().transform().IsChildOf(transform())) return;
     const float r = std::max(kMinLiftDistance, glm::distance(other.transform().position(), transform().position()));

@@ -3,7 +3,8 @@
 // sweeps straight toward and past the player's side at `speed` for `duration` seconds of game
 // time. Every rigid body whose collider enters its trigger volume (content, on this object
 // with a kinematic body) is thrown up by lift / r metres per second, r being its distance in
-// metres from the tornado's centre: bodies near the centre fly highest.
+// metres from the tornado's centre: bodies near the centre fly highest. Only solid colliders
+// count (a car's entry trigger is not a touch), so a body is not thrown once per collider.
 
 #include "engine/assets/TypeRegistry.h"
 #include "game/world_events/WorldEvent.h"
@@ -13,9 +14,9 @@ class TornadoEvent : public WorldEvent {
 public:
     // Metres beyond the event point where the tornado appears.
     static constexpr float kEntryDistance = 70;
-    // Bodies closer than this are thrown as if they stood this far (metres), so the centre
-    // does not fling them without bound.
-    static constexpr float kMinLiftDistance = 1;
+    // Bodies closer than this are thrown as if they stood this far (metres): at most
+    // lift / 10 = 100 m/s, about 500 m up, which the maps' borders are built to hold.
+    static constexpr float kMinLiftDistance = 10;
 
     float duration = 20;   // seconds of game time
     float speed = 8;       // metres per second

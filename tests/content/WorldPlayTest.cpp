@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scenes/SceneManager.h"
+#include "game/world_events/TornadoEvent.h"
 #include "game/core/ExtraStageManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -145,6 +146,18 @@ TEST_F(WorldPlayTest, TheBorderStopsACarAtTheEdgeOfEveryMap) {
         ASSERT_TRUE(car);
         EXPECT_LT(car->transform().position().x, wall) << "held by the wall";
         EXPECT_GT(car->transform().position().y, -1) << "still on the ground";
+        // Thrown by a tornado's strongest lift toward the wall, it comes down inside.
+        oc::Ref<oc::Object> thrown = Spawn("Vehicles/PfCar01Parked", {wall - 25, 0.2f, 6});
+        ASSERT_TRUE(thrown);
+        const float strongest = TornadoEvent{}.lift / TornadoEvent::kMinLiftDistance;
+        thrown->GetComponent<oc::Rigidbody>()->velocity = {20, strongest, 0};
+        // Up for ten seconds and down again (the recycler may take it once it is far above).
+        float furthest = -1e9f;
+        for (int i = 0; i < 220 && thrown; ++i) {
+            furthest = std::max(furthest, thrown->transform().position().x);
+            Seconds(0.1);
+        }
+        EXPECT_LT(furthest, wall) << "held by the wall";
     }
 }
 

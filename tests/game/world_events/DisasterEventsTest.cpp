@@ -73,11 +73,20 @@ TEST_F(DisasterTest, ATornadoThrowsBodiesUpByTheInverseOfTheirDistance) {
     // The tornado will stand at (0, 0, -70), 70 m beyond the point at the origin.
     oc::Rigidbody* near = FloatingBody({10, 0, -70});
     oc::Rigidbody* far = FloatingBody({0, 0, -120});
+    // Closer than 10 m: thrown as from 10 m, not without bound.
+    oc::Rigidbody* centre = FloatingBody({0, 0, -71});
+    // A body with a trigger besides its collider (a car's entry trigger) is thrown once.
+    oc::Rigidbody* car = FloatingBody({0, 0, -95});
+    oc::Object* entry = Create("EntryTrigger", {0, 0, -95});
+    entry->transform().SetParent(&car->transform());
+    entry->AddComponent<oc::SphereCollider>()->isTrigger = true;
     Step();
     tornado->Activate({0, 0, 0});
     Step(2);
     EXPECT_NEAR(near->velocity.y, 100, 0.5f);
     EXPECT_NEAR(far->velocity.y, 20, 0.5f);
+    EXPECT_NEAR(centre->velocity.y, 100, 0.5f);
+    EXPECT_NEAR(car->velocity.y, 40, 0.5f);
 }
 
 TEST_F(DisasterTest, AStormAlwaysStrikesTheOneDamageableTargetAmongScenery) {
