@@ -50,10 +50,6 @@ void ExtraCharacterSkill::DeclareFields(oc::Fields<ExtraCharacterSkill>& f) {
 }
 
 namespace {
-CrossHair* HudCrossHair() {
-    const PlayerHudView* hud = StageHud::Player();
-    return hud ? hud->crosshair.get() : nullptr;
-}
 LockOnIndicator* ShowingIndicator() {
     if (!LockOnIndicator::HaveInstance()) return nullptr;
     LockOnIndicator* i = LockOnIndicator::Instance();
@@ -108,8 +104,7 @@ void ExtraCharacterSkill::OnDestroy() {
 // --- buttons and rewards ----------------------------------------------------------------------
 
 AbilityButtonUI* ExtraCharacterSkill::Button(int number) const {
-    const PlayerHudView* hud = StageHud::Player();
-    return hud ? hud->abilities[number - 1].get() : nullptr;
+    return parts.hud.abilities[number - 1].get();
 }
 
 void ExtraCharacterSkill::UpdateButton(int number, int count) {
@@ -179,7 +174,7 @@ oc::Vec3 ExtraCharacterSkill::AimPoint(bool cast, oc::RaycastHit* hit) {
     if (LockOnIndicator* indicator = ShowingIndicator(); indicator && h) {
         ray = oc::Ray(h->position(), indicator->transform().position() - h->position());
     } else if (parts.mainCam) {
-        ray = parts.mainCam->ScreenPointToRay(oc::Vec3(CrossHairScreenPoint(HudCrossHair()), 0));
+        ray = parts.mainCam->ScreenPointToRay(oc::Vec3(CrossHairScreenPoint(parts.hud.crosshair.get()), 0));
     } else {
         ray = oc::Ray(transform().position() + oc::kUp * 1.5f, transform().forward());
     }
@@ -258,7 +253,7 @@ void ExtraCharacterSkill::OnLateUpdate() {
 
 oc::Transform* ExtraCharacterSkill::LeapTarget() {
     if (LockOnIndicator* indicator = ShowingIndicator()) return &indicator->transform();
-    if (CrossHair* c = HudCrossHair(); c && c->object().activeInHierarchy() && c->currentLockTarget)
+    if (CrossHair* c = parts.hud.crosshair.get(); c && c->object().activeInHierarchy() && c->currentLockTarget)
         return &c->currentLockTarget->transform();
     if (!virtualTarget) virtualTarget = engine().world().CreateObject("VirtualTarget");
     oc::Transform& t = virtualTarget->transform();

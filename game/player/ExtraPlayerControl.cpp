@@ -125,6 +125,7 @@ void ExtraPlayerControl::HandOutParts() {
     p.glideCamPos = glideCamPos;
     p.crosshair = crosshair;
     p.hookLine = grapplingHook;
+    if (const PlayerHudView* hud = StageHud::Player()) p.hud = *hud;
     movement->Refresh();
     if (traversal) traversal->parts = p;
     if (abilityManager) abilityManager->parts = p;

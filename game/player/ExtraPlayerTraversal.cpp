@@ -119,21 +119,18 @@ std::function<void()> ExtraPlayerTraversal::Ender(void (ExtraPlayerTraversal::*c
 // --- HUD --------------------------------------------------------------------------------------
 
 void ExtraPlayerTraversal::ShowHookCount() {
-    const PlayerHudView* hud = StageHud::Player();
-    if (AbilityButtonUI* b = hud ? hud->hookUses.get() : nullptr) b->UpdateDisplay(grappleUseCount);
+    if (AbilityButtonUI* b = parts.hud.hookUses.get()) b->UpdateDisplay(grappleUseCount);
 }
 
 void ExtraPlayerTraversal::SetButton(bool hook, bool active) {
-    const PlayerHudView* hud = StageHud::Player();
-    ActivatibleButton* b = hud ? (hook ? hud->hook.get() : hud->glide.get()) : nullptr;
+    ActivatibleButton* b = hook ? parts.hud.hook.get() : parts.hud.glide.get();
     if (!b) return;
     if (active) b->Activate();
     else b->DeActivate();
 }
 
 JumpButtonUI* ExtraPlayerTraversal::JumpButton() const {
-    const PlayerHudView* hud = StageHud::Player();
-    return hud ? hud->jump.get() : nullptr;
+    return parts.hud.jump.get();
 }
 
 void ExtraPlayerTraversal::SetJumpCover(float fill) {
@@ -442,8 +439,7 @@ void ExtraPlayerTraversal::UpdateJumpButton(float p) {
 }
 
 void ExtraPlayerTraversal::UpdateClimbPrompt() {
-    const PlayerHudView* hud = StageHud::Player();
-    InteractBtn* btn = hud ? hud->interact.get() : nullptr;
+    InteractBtn* btn = parts.hud.interact.get();
     oc::FreeClimb* climb = parts.climb.get();
     if (!btn || !climb) return;
     const bool showing = btn->object().activeSelf();
@@ -483,8 +479,7 @@ void ExtraPlayerTraversal::OnLateUpdate() {
 
 void ExtraPlayerTraversal::InteractInput() {
     if (!Active()) return;
-    const PlayerHudView* hud = StageHud::Player();
-    InteractBtn* btn = hud ? hud->interact.get() : nullptr;
+    InteractBtn* btn = parts.hud.interact.get();
     const bool climbShowing = btn && btn->object().activeSelf() && btn->climbBtn && btn->climbBtn->object().activeSelf();
     if (climbShowing && parts.climb && !Climbing()) parts.climb->StartClimb();
 }

@@ -228,6 +228,7 @@ TEST_F(WorldPlayTest, EachMapsHudGivesGameplayEveryWidgetOfItsViews) {
         EXPECT_TRUE(StageHud::Quests()->quests);
         EXPECT_TRUE(StageHud::Police()->stars);
         EXPECT_EQ(p->crosshair.get(), player->Parts().crosshair.get()) << "the control layer hands on the HUD's cross-hair";
+        EXPECT_EQ(p->jump.get(), player->Parts().hud.jump.get()) << "and the player view, to the traversal and the abilities";
     }
 }
 
