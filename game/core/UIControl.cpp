@@ -72,6 +72,8 @@ void UIControl::BuildViews() {
     policeView_.stars = On<ArrestGauge>(arrestGauge);
 }
 
+IFocusHighlight* UIControl::focusHighlight() const { return uIFocusUtility.get(); }
+
 namespace StageHud {
 UIControl* Root() { return ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance()->UIControl.get() : nullptr; }
 const PlayerHudView* Player() {

@@ -12,6 +12,7 @@
 #include "game/core/HudViews.h"
 
 class ActivatibleButton;
+class IFocusHighlight;
 class UIFocusUtility;
 class WorldEventAnnouncer;
 
@@ -50,6 +51,8 @@ public:
     const VehicleHudView& vehicleView() const { return vehicleView_; }
     const QuestHudView& questView() const { return questView_; }
     const PoliceHudView& policeView() const { return policeView_; }
+    // The focus highlight the screens owner shows its spotlights with, or null.
+    IFocusHighlight* focusHighlight() const;
 
     // Shows or hides the on-screen controls, the weapon display and the quest UI together.
     void ShowIngameUI(bool show);

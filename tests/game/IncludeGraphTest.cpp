@@ -48,8 +48,6 @@ constexpr AllowedInclude kAllowed[] = {
      "the HUD root holds every panel by its class and builds the gameplay views from them (HudViews.h)"},
     {"core/UIControl.cpp", "world_events/WorldEventAnnouncer.h",
      "the HUD root holds every panel by its class and builds the gameplay views from them (HudViews.h)"},
-    {"core/ScreenManager.cpp", "overlays/UIFocusUtility.h",
-     "the screens owner shows its spotlight with the HUD's focus highlight"},
     {"core/MainMenu.cpp", "progression/CharacterSelectionUI.h",
      "the menu opens the lobby's screens: characters, the reward calendar, daily quests"},
     {"core/MainMenu.cpp", "progression/DailyReward.h",
