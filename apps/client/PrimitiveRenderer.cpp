@@ -18,24 +18,37 @@ uniform mat4 uViewProjection;
 uniform mat4 uModel;
 out vec3 vNormal;
 out vec3 vLocal;
+out vec3 vWorld;
 void main() {
     vNormal = mat3(transpose(inverse(uModel))) * aNormal;
     vLocal = aPos;
+    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
     gl_Position = uViewProjection * uModel * vec4(aPos, 1.0);
 })";
 
 const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vLocal;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec4 uStripeColor;
 uniform float uStripes;
+uniform float uWindows;
+uniform int uStripeAxis;
 out vec4 fragColor;
 void main() {
     vec3 light = normalize(vec3(0.4, 1.0, -0.3));
-    float diffuse = max(dot(normalize(vNormal), light), 0.0);
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, light), 0.0);
     vec4 base = uColor;
-    if (uStripes > 0.0 && fract((vLocal.x + vLocal.y + vLocal.z) * uStripes) < 0.5) base = uStripeColor;
+    float along = uStripeAxis == 0 ? vLocal.x : uStripeAxis == 1 ? vLocal.y : uStripeAxis == 2 ? vLocal.z : vLocal.x + vLocal.y + vLocal.z;
+    if (uStripes > 0.0 && fract(along * uStripes) < 0.5) base = uStripeColor;
+    if (uWindows > 0.0 && abs(n.y) < 0.5 && vWorld.y > 2.0) {
+        float across = abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x;
+        vec2 cell = fract(vec2(across / uWindows, vWorld.y / (uWindows * 1.15)));
+        if (cell.x > 0.28 && cell.x < 0.72 && cell.y > 0.3 && cell.y < 0.78)
+            base = vec4(mix(vec3(0.16, 0.22, 0.3), base.rgb, 0.15) + vec3(0.25, 0.22, 0.1) * step(0.8, fract(sin(dot(floor(vec2(across, vWorld.y) / uWindows), vec2(12.9, 78.2))) * 43758.5)), base.a);
+    }
     fragColor = vec4(base.rgb * (0.45 + 0.55 * diffuse), base.a);
 })";
 
@@ -278,6 +291,8 @@ void PrimitiveRenderer::Draw(Shape shape, const glm::mat4& model, const glm::vec
     glUniform4fv(glGetUniformLocation(program_, "uColor"), 1, glm::value_ptr(color));
     glUniform4fv(glGetUniformLocation(program_, "uStripeColor"), 1, glm::value_ptr(stripes.color));
     glUniform1f(glGetUniformLocation(program_, "uStripes"), stripes.perUnit);
+    glUniform1f(glGetUniformLocation(program_, "uWindows"), stripes.windows);
+    glUniform1i(glGetUniformLocation(program_, "uStripeAxis"), stripes.axis);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
 }

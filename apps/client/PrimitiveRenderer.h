@@ -26,6 +26,9 @@ struct CameraView {
 struct Stripes {
     glm::vec4 color{1, 1, 1, 1};
     float perUnit = 0;
+    int axis = -1;  // bands along one local axis (0 x, 1 y, 2 z); -1 across all three
+    // A façade: a grid of windows this many metres apart across the shape's upright faces.
+    float windows = 0;
 };
 
 class PrimitiveRenderer {

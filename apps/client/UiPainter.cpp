@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <imgui.h>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -72,6 +74,14 @@ std::vector<Run> ParseRichText(const std::string& text, const oc::Color& baseCol
     return runs;
 }
 
+// "e5d8" → 0xE5D8; 0 for none or text that is no code point of the 16-bit range the font uses.
+unsigned GlyphCodePoint(const std::string& glyph) {
+    if (glyph.empty()) return 0;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(glyph.c_str(), &end, 16);
+    return (end && *end == 0 && v > 0 && v <= 0xFFFF) ? static_cast<unsigned>(v) : 0;
+}
+
 }  // namespace
 
 bool UiPainter::Init(const std::string& fontFile) {
@@ -79,6 +89,23 @@ bool UiPainter::Init(const std::string& fontFile) {
     font_ = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 64.0f);
     if (!font_) font_ = io.Fonts->AddFontDefault();
     return font_ != nullptr;
+}
+
+bool UiPainter::LoadIcons(const std::string& iconFontFile, oc::Engine& engine) {
+    // Only the glyphs the content names: the whole font at this size would be a huge atlas.
+    std::vector<unsigned> points;
+    for (const oc::Sprite* s : engine.assets().AssetsOfType<oc::Sprite>())
+        if (const unsigned cp = GlyphCodePoint(s->glyph); cp != 0) points.push_back(cp);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    if (points.empty()) return true;
+    iconRanges_.clear();
+    for (unsigned cp : points) iconRanges_.insert(iconRanges_.end(), {static_cast<unsigned short>(cp), static_cast<unsigned short>(cp)});
+    iconRanges_.push_back(0);
+    if (std::FILE* f = std::fopen(iconFontFile.c_str(), "rb")) std::fclose(f);
+    else return false;
+    icons_ = ImGui::GetIO().Fonts->AddFontFromFileTTF(iconFontFile.c_str(), 96.0f, nullptr, iconRanges_.data());
+    return icons_ != nullptr;
 }
 
 void UiPainter::Paint(oc::Engine& engine, ImDrawList& list, float screenHeight) {
@@ -99,8 +126,9 @@ void UiPainter::PaintImage(const oc::Image& image, ImDrawList& list, float h) {
     const ImU32 color = ToColor(image.EffectiveColor());
     if ((color >> IM_COL32_A_SHIFT) == 0) return;
     auto P = [h](const oc::Vec3& v) { return ImVec2(v.x, h - v.y); };
-    if (image.sprite && !image.sprite->shapes.empty()) {
+    if (image.sprite && (!image.sprite->shapes.empty() || !image.sprite->glyph.empty())) {
         PaintShapes(*image.sprite, image.EffectiveColor(), c[0], c[2], list, h);
+        PaintGlyph(image.sprite->glyph, image.EffectiveColor(), c[0], c[2], list, h);
         return;
     }
     float fill = image.type == oc::Image::Type::Filled ? std::clamp(image.fillAmount(), 0.0f, 1.0f) : 1.0f;
@@ -155,6 +183,20 @@ void UiPainter::PaintShapes(const oc::Sprite& sprite, const oc::Color& tint, con
             list.AddRectFilled(a, b, color);
         }
     }
+}
+
+// The icon centred in the rectangle, as large as its shorter side allows.
+void UiPainter::PaintGlyph(const std::string& glyph, const oc::Color& tint, const oc::Vec3& bl, const oc::Vec3& tr,
+                           ImDrawList& list, float h) {
+    const unsigned cp = GlyphCodePoint(glyph);
+    if (!icons_ || cp == 0) return;
+    char utf8[4] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (cp & 0x3F)), 0};
+    const float px = std::min(tr.x - bl.x, tr.y - bl.y);
+    if (px <= 0) return;
+    const ImVec2 size = icons_->CalcTextSizeA(px, 1e9f, 0, utf8);
+    const ImVec2 at((bl.x + tr.x - size.x) * 0.5f, h - (bl.y + tr.y) * 0.5f - px * 0.5f);
+    list.AddText(icons_, px, at, ToColor(tint), utf8);
 }
 
 void UiPainter::PaintLabel(const oc::Label& label, ImDrawList& list, float h) {

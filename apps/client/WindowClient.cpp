@@ -22,12 +22,16 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scenes/SceneManager.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/UIControl.h"
 
 namespace overcity::client {
 
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Debian's fonts-material-design-icons-iconfont: the icons the content's sprites name by code point.
+constexpr const char* kIconFont = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 }  // namespace
 
@@ -67,6 +71,8 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
             std::fprintf(stderr, "overcity: %s\n", error.c_str());
             status = 2;
         }
+        if (booted && !painter.LoadIcons(kIconFont, engine))
+            std::fprintf(stderr, "overcity: no icon font at %s (scripts/bootstrap installs it); buttons show no icons\n", kIconFont);
 
         SdlInputMap map;
         ToneAudio tones;
@@ -75,6 +81,10 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
         int w = width, h = height;
         bool running = booted, focused = true;
         auto last = std::chrono::steady_clock::now();
+        auto loadStart = last;
+        bool waitingForStage = false;
+        double loadFrame = 0;
+        int loadFrames = 0;
         const double fixedDt = 1.0 / options.fps;
         const long long frameCap = StallWatch::FrameCap(options.seconds, options.fps);
         long long frames = 0;
@@ -105,14 +115,35 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
             const auto now = std::chrono::steady_clock::now();
             const double dt = screenshot ? fixedDt : std::min(std::chrono::duration<double>(now - last).count(), 0.1);
             last = now;
+            const std::string sceneBefore = engine.scenes().activeSceneName();
             engine.Step(dt);
+            // How long a stage keeps the player waiting: from the frame that loads it until its
+            // loading cover goes.
+            if (engine.scenes().activeSceneName() != sceneBefore) {
+                loadStart = now;
+                loadFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+                loadFrames = 0;
+                waitingForStage = true;
+            } else if (waitingForStage && ExtraStageManager::HaveInstance()) {
+                const ExtraStageManager* stage = ExtraStageManager::Instance();
+                const oc::Object* cover = stage->UIControl ? stage->UIControl->loadingDisplay.get() : nullptr;
+                ++loadFrames;
+                if (!cover || !cover->activeInHierarchy()) {
+                    waitingForStage = false;
+                    std::printf("overcity: \"%s\" ready after %.2f s of wall time (the loading frame %.2f s, then %d frames)\n",
+                                engine.scenes().activeSceneName().c_str(),
+                                std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count(), loadFrame,
+                                loadFrames);
+                }
+            }
             tones.Update(engine);
             // A screenshot session under a pause nobody answers would never get there.
             const bool capped = screenshot && ++frames >= frameCap;
             if (capped)
                 std::fprintf(stderr, "overcity: stalled: the frame cap (%lld frames) was reached at game time %.1f s (%s)\n",
                              frames, engine.time().time(), StallWatch::WhatIsOpen(engine).c_str());
-            const bool finalFrame = screenshot && (engine.time().time() >= options.seconds - 1e-9 || capped);
+            const bool finalFrame = screenshot && (engine.time().time() >= options.seconds - 1e-9 || capped ||
+                                                   (hooks.finished && hooks.finished(engine)));
 
             SDL_GL_GetDrawableSize(window.sdl(), &w, &h);
             PaintWorld(engine, gl, w, h);

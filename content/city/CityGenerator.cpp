@@ -61,9 +61,13 @@ void CityGenerator::Build(const CityDescription& d) {
     const float pitch = d.pitch();
     const float width = d.blocksX * pitch + d.streetWidth, depth = d.blocksZ * pitch + d.streetWidth;
 
-    // The ground is the street surface; its top is y = 0.
+    // The ground is the street surface; its top is y = 0. It is deep, so that a body driven
+    // down hard (a blast from above, a fall from a tornado's throw) is pushed back up instead
+    // of through its far side within one step.
     const float groundX = width + 40, groundZ = depth + 40;
-    Slab(w, &transform(), "Ground", {0, -0.5f, 0}, {groundX, 1, groundZ}, d.groundMaterial, groundLayer, true);
+    constexpr float kGroundDepth = 20;
+    Slab(w, &transform(), "Ground", {0, -kGroundDepth * 0.5f, 0}, {groundX, kGroundDepth, groundZ}, d.groundMaterial,
+         groundLayer, true);
     BuildBorders(d, groundX, groundZ);
 
     oc::Object* streets = w.CreateObject("Streets", &transform());

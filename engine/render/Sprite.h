@@ -1,7 +1,9 @@
 #pragma once
 // A sprite: a rectangle of a texture (pixels, origin bottom-left) with a pivot, for UI images.
-// A sprite the program draws (a character's picture) has no texture but flat shapes instead.
+// A sprite the program draws (a character's picture) has no texture but flat shapes instead,
+// or a glyph of the window's icon font (an icon on a button).
 
+#include <string>
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
@@ -32,6 +34,7 @@ public:
     Vec4 border{0, 0, 0, 0};     // left, bottom, right, top in pixels: the nine-slice margins
     float pixelsPerUnit = 100;
     std::vector<SpriteShape> shapes;  // drawn back to front, tinted by the image's colour
+    std::string glyph;                // hex code point in the icon font ("e5d8"), over the shapes
     static void DeclareFields(Fields<Sprite>& f) {
         f.Add("texture", &Sprite::texture);
         f.Add("rect", &Sprite::rect);
@@ -39,6 +42,7 @@ public:
         f.Add("border", &Sprite::border);
         f.Add("pixelsPerUnit", &Sprite::pixelsPerUnit);
         f.Add("shapes", &Sprite::shapes);
+        f.Add("glyph", &Sprite::glyph);
     }
 };
 

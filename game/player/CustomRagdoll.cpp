@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/player/PlayerMovement.h"
+#include "platform/character/CharacterController.h"
 #include "platform/character/ICharacter.h"
 
 OC_REGISTER_COMPONENT(CustomRagdoll)
@@ -159,6 +162,20 @@ void CustomRagdoll::FollowCharacter(const oc::Vec3& fromPosition, const oc::Quat
         }
 }
 
+bool CustomRagdoll::ClearWay(const oc::Vec3& from, const oc::Vec3& to) const {
+    const oc::Vec3 chest(0, 1, 0);
+    const oc::Vec3 way = to - from;
+    const float length = glm::length(way);
+    if (length < 1e-3f) return true;
+    // What the character itself would run into, but not itself.
+    oc::Physics& physics = oc::Physics::Instance();
+    const int own = object().layer();
+    std::uint32_t mask = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != own && !physics.GetIgnoreLayerCollision(own, layer)) mask |= 1u << layer;
+    return !physics.Raycast(from + chest, way, length, mask, oc::QueryTriggerInteraction::Ignore);
+}
+
 void CustomRagdoll::DeactivateRagdoll() {
     for (const auto& [c, body] : validParts) {
         if (c) c->SetEnabled(false);
@@ -175,7 +192,8 @@ void CustomRagdoll::DeactivateRagdoll() {
     if (BodyLiesApart()) {
         // Stand where the body lies, then take the bones back.
         oc::Transform* ownParent = characterParent_ ? &characterParent_->transform() : nullptr;
-        const float standingHeight = transform().position().y;
+        const oc::Vec3 wentDown = transform().position();
+        const float standingHeight = wentDown.y;
         transform().SetParent(&rootTr, false);
         transform().SetLocalPosition(posDif);
         transform().SetLocalRotation(rotDif);
@@ -184,6 +202,9 @@ void CustomRagdoll::DeactivateRagdoll() {
         // be tipped over, and the character must not sink into the ground it lies on.
         oc::Vec3 at = transform().position();
         if (animator) at.y = standingHeight;
+        // Bones can be pushed through a wall (the map's border) or sink under the street;
+        // the character does not follow them through scenery.
+        if (!ClearWay(wentDown, at)) at = wentDown;
         const oc::Vec3 fwd = transform().forward();
         const oc::Vec3 flat(fwd.x, 0, fwd.z);
         transform().SetPositionAndRotation(

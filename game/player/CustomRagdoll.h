@@ -76,6 +76,8 @@ private:
     oc::Routine StandUp(double wait);
     void DeactivateRagdoll();
     bool BodyLiesApart() const;
+    // Nothing solid between where the character went down and where its body lies.
+    bool ClearWay(const oc::Vec3& from, const oc::Vec3& to) const;
 
     bool setUp_ = false;
     oc::Ref<oc::Object> characterParent_;

@@ -66,14 +66,34 @@ void ThirdPersonCamera::UpdateCamera(float seconds) {
     const Quat rot = EulerToQuat(Vec3(pitch, yaw, 0));
     const Vec3 p = pivot();
     Vec3 offset = rot * Vec3(cur_.right, 0, -cur_.distance);
+    Vec3 lift(0);
     if (wallMask_) {
         Physics* ph = engine().system<Physics>();
-        RaycastHit hit;
         const float len = glm::length(offset);
-        if (ph && len > 1e-4f &&
-            character::RaycastIgnoring(*ph, p, offset, len, wallMask_, &target->transform().root().object(), hit, scratch_))
-            offset = offset / len * std::max(0.0f, hit.distance - wallOffset);
+        if (ph && len > 1e-4f) {
+            // A sphere as wide as the wall offset, so the near plane's corners stay out of walls too.
+            RaycastHit hit;
+            const Vec3 dir = offset / len;
+            float reach = len;
+            if (character::RaycastIgnoring(*ph, p, offset, len, wallMask_, &target->transform().root().object(), hit, scratch_))
+                reach = std::min(reach, hit.distance - wallOffset);
+            if (ph->SphereCast(p, wallOffset, dir, hit, len, wallMask_, QueryTriggerInteraction::Ignore) &&
+                hit.collider && !character::IsPartOf(*hit.collider.get(), &target->transform().root().object()))
+                reach = std::min(reach, hit.distance);
+            reach = std::max(0.0f, reach);
+            offset = dir * reach;
+            // Pulled in close, the body would fill the view: rise over the head instead, as far as
+            // the room above allows.
+            if (reach < closeDistance) {
+                float up = (closeDistance - reach) * closeLift;
+                if (character::RaycastIgnoring(*ph, p + offset, kUp, up + wallOffset, wallMask_,
+                                               &target->transform().root().object(), hit, scratch_))
+                    up = std::max(0.0f, hit.distance - wallOffset);
+                lift = kUp * up;
+            }
+        }
     }
+    offset += lift;
     transform().SetPositionAndRotation(p + offset, rot);
 }
 

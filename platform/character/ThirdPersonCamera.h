@@ -3,7 +3,10 @@
 // by the camera input (yaw and pitch in degrees per unit of input), framed by the current
 // camera state. A state change either snaps or settles smoothly; ResetState returns to
 // "Default". The pivot height scales with heightModifier (taller bodies). A ray from the
-// pivot to the camera against collisionLayers pulls the camera in front of walls.
+// pivot to the camera against collisionLayers pulls the camera in front of walls (a sphere of
+// wallOffset radius, so no corner of the near plane pokes through); pulled closer than
+// closeDistance it rises over the target's head (closeLift metres per metre short), so the
+// body never fills the view.
 // Each late update reads the input fed since the last frame (by the controller input, or by
 // hand through FeedInput when that is disabled) and places the camera.
 
@@ -29,6 +32,8 @@ public:
     float inputSpeed = 120;                 // degrees per unit of input
     std::vector<std::string> collisionLayers;  // empty: no wall check
     float wallOffset = 0.2f;
+    float closeDistance = 1.4f;  // metres from the pivot
+    float closeLift = 0.8f;
 
     const std::string& currentState() const { return stateName_; }
     float fieldOfView() const { return cur_.fieldOfView; }
@@ -61,6 +66,8 @@ public:
         f.Add("inputSpeed", &ThirdPersonCamera::inputSpeed);
         f.Add("collisionLayers", &ThirdPersonCamera::collisionLayers);
         f.Add("wallOffset", &ThirdPersonCamera::wallOffset);
+        f.Add("closeDistance", &ThirdPersonCamera::closeDistance);
+        f.Add("closeLift", &ThirdPersonCamera::closeLift);
     }
 
 private:

@@ -83,8 +83,8 @@ TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
     EXPECT_TRUE(orange(png.at(120, 328))) << "the button's upper right";
     EXPECT_FALSE(orange(png.at(77, 312))) << "above it, below the minimap frame";
     EXPECT_FALSE(orange(png.at(135, 370))) << "beside it: the street";
-    // The player's body (Char00, red) stands in the middle of the street.
-    const unsigned char* body = png.at(568, 470);
+    // The player (Char00: a red shirt) stands in the middle of the street.
+    const unsigned char* body = png.at(566, 425);
     EXPECT_GT(body[0], 120);
     EXPECT_LT(body[2], 80);
 }

@@ -188,4 +188,28 @@ TEST_F(RagdollTest, ADeadCharacterStaysDownAndGetsUpWhereItsBodyLiesOnceRevived)
     EXPECT_NEAR(glm::distance(ch->transform().forward(), facing), 0, 1e-3f) << "facing as it lay";
 }
 
+// Bones pushed through a wall (the map's border) do not take the character through it: it
+// gets up where it went down.
+TEST_F(RagdollTest, TheCharacterDoesNotFollowItsBodyThroughAWall) {
+    oc::Object* wall = w.CreateObject("Wall");
+    wall->SetLayer(10);  // scenery: the character's own layer is left out of the check
+    wall->transform().SetPosition({2, 1, 0});
+    wall->AddComponent<oc::BoxCollider>()->size = {0.5f, 4, 4};
+    controller->TakeDamage(Blow(0));
+    Step(1);
+    ASSERT_EQ(hips->transform().parent(), &ragdoll->ragdollHolder->transform());
+    hips->transform().SetPosition({4, 0.3f, 0});  // beyond the wall
+    SecondsUntilUp();
+    ExpectStanding();
+    EXPECT_NEAR(glm::distance(ch->transform().position(), oc::Vec3(0)), 0, 1e-3f);
+
+    w.Destroy(wall);
+    Step(1);
+    controller->TakeDamage(Blow(0));
+    Step(1);
+    hips->transform().SetPosition({4, 0.3f, 0});
+    SecondsUntilUp();
+    EXPECT_NEAR(ch->transform().position().x, 4, 1e-3f) << "with the way clear, where the body lies";
+}
+
 }  // namespace

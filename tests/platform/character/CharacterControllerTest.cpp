@@ -159,3 +159,36 @@ TEST_F(ControllerTest, ThirdPersonCameraFollowsAndChangesState) {
 
 }  // namespace
 }  // namespace oc::test
+
+namespace oc::test {
+namespace {
+
+// Backed into the corner of two buildings, the camera stays out of the walls and out of the body.
+TEST_F(ControllerTest, TheCameraInACornerOfTwoWallsStaysOutOfTheWallsAndTheBody) {
+    Box("WallBack", {0, 5, -1.2f}, {10, 10, 0.4f}, "Building");
+    Box("WallLeft", {-1.0f, 5, 0}, {0.4f, 10, 10}, "Building");
+    Object* camObj = engine.world().CreateObject("Camera");
+    camObj->SetActive(false);  // the wall mask is made at creation, from the layers set here
+    auto* cam = camObj->AddComponent<ThirdPersonCamera>();
+    cam->collisionLayers = {"Building", "Ground"};
+    cam->SetTarget(&c->object());
+    camObj->SetActive(true);
+    const float nearClip = 0.3f, bodyRadius = 0.3f, bodyTop = 1.8f;
+    for (const float yaw : {0.0f, 20.0f, 45.0f, 70.0f, 90.0f})
+        for (const float pitch : {-20.0f, 0.0f, 12.0f, 40.0f}) {
+            cam->yaw = yaw;  // looking out of the corner, the camera behind it toward the walls
+            cam->pitch = pitch;
+            Steps(1);
+            const Vec3 at = cam->transform().position();
+            SCOPED_TRACE(::testing::Message() << "yaw " << yaw << " pitch " << pitch << " at " << at.x << "," << at.y << "," << at.z);
+            EXPECT_GT(at.z, -1.0f + nearClip * 0.5f) << "in front of the back wall";
+            EXPECT_GT(at.x, -0.8f + nearClip * 0.5f) << "in front of the left wall";
+            const Vec3 feet = c->transform().position();
+            const float across = glm::length(Vec2(at.x - feet.x, at.z - feet.z));
+            const bool overHead = at.y > feet.y + bodyTop + nearClip;
+            EXPECT_TRUE(across > bodyRadius + nearClip || overHead) << "the near plane clear of the body";
+        }
+}
+
+}  // namespace
+}  // namespace oc::test

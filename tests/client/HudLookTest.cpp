@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "apps/client/WindowClient.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/ExtraStageManager.h"
+#include "game/core/UIControl.h"
+#include "platform/vehicle/DrivingPedal.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    explicit Png(const std::string& file) { px = stbi_load(file.c_str(), &w, &h, nullptr, 4); }
+    ~Png() { stbi_image_free(px); }
+    // x, y: UI pixels (from the bottom-left).
+    const unsigned char* ui(float x, float y) const {
+        const int ix = std::clamp(static_cast<int>(x), 0, w - 1), iy = std::clamp(h - 1 - static_cast<int>(y), 0, h - 1);
+        return px + (static_cast<std::size_t>(iy) * w + ix) * 4;
+    }
+};
+
+// The first city on foot at the spawn, offscreen; with OVERCITY_SHOT_DIR set the picture stays there.
+overcity::RunnerOptions CityShot(const oc::test::TempDir& dir, double seconds, const std::string& file) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    overcity::RunnerOptions o;
+    o.seconds = seconds;
+    o.fps = 30;
+    o.dataDir = dir / "data";
+    o.contentDir = OVERCITY_CONTENT_DIR;
+    o.autopilot = "none";
+    o.startScene = "City";
+    o.skipArrival = true;
+    const char* keep = std::getenv("OVERCITY_SHOT_DIR");
+    o.screenshot = keep ? std::filesystem::path(keep) / file : dir / file;
+    return o;
+}
+
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+Box BoxOf(const oc::Component& c) {
+    const auto* rect = c.GetComponent<oc::RectTransform>();
+    if (!rect) return {};
+    oc::Vec3 k[4];
+    rect->GetWorldCorners(k);
+    return {k[0].x, k[0].y, k[2].x, k[2].y};
+}
+
+bool IsUnder(const oc::Object& o, const oc::Object& root) {
+    for (const oc::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->object() == &root) return true;
+    return false;
+}
+
+// What tells a player what a control does: an icon (a glyph, or a drawn picture on a child) or
+// a text, anywhere under it (hidden parts count: they show with the control).
+bool HasMark(const oc::Object& control) {
+    std::vector<oc::Image*> images;
+    control.GetComponentsInChildren(images, true);
+    for (const oc::Image* i : images)
+        if (i->sprite && (!i->sprite->glyph.empty() || (!i->sprite->shapes.empty() && &i->object() != &control &&
+                                                          i->sprite->shapes.size() > 2)))
+            return true;
+    std::vector<oc::Label*> labels;
+    control.GetComponentsInChildren(labels, true);
+    for (const oc::Label* l : labels)
+        if (!l->text().empty()) return true;
+    return false;
+}
+
+TEST(HudLookTest, EveryControlOfTheStageHudShowsAnIconOrAText) {
+    oc::test::TempDir dir;
+    overcity::RunnerOptions o = CityShot(dir, 2, "hud.png");
+    std::vector<std::string> blank;
+    Box jump;
+    bool seen = false;
+    overcity::SessionHooks hooks;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        if (engine.time().time() < 1.9 || seen) return;
+        ExtraStageManager* stage = ExtraStageManager::Instance();
+        if (!stage || !stage->UIControl) return;
+        seen = true;
+        const oc::Object& hud = stage->UIControl->object();
+        // The on-screen controls (the screens' buttons carry texts; their pictures come with offers).
+        std::vector<oc::Button*> buttons;
+        for (const char* part : {"Controls", "VehicleControls", "PauseMenu/PauseBtn", "QuestUI/QuestBtn", "Currency"})
+            if (const oc::Transform* t = hud.transform().Find(part)) t->object().GetComponentsInChildren(buttons, true);
+        for (const oc::Button* b : buttons)
+            if (!HasMark(b->object())) blank.push_back(b->object().name());
+        std::vector<oc::DrivingPedal*> pedals;
+        hud.GetComponentsInChildren(pedals, true);
+        EXPECT_GE(pedals.size(), 5u) << "steering, throttle, brake and hand brake";
+        for (const oc::DrivingPedal* p : pedals)
+            if (!HasMark(p->object())) blank.push_back(p->object().name());
+        if (const oc::Transform* j = hud.transform().Find("Controls/RightHand/JumpBtn"))
+            jump = BoxOf(*j->object().GetComponent<oc::RectTransform>());
+    };
+    ASSERT_EQ(overcity::client::RunWindow(o, hooks), 0);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(blank.empty()) << "controls with neither icon nor text: " << ::testing::PrintToString(blank);
+
+    // The jump button's arrow is drawn: bright pixels down its middle, the dark disc beside it.
+    Png png(o.screenshot.string());
+    ASSERT_NE(png.px, nullptr);
+    ASSERT_GT(jump.x1 - jump.x0, 20);
+    const float cx = (jump.x0 + jump.x1) * 0.5f, cy = (jump.y0 + jump.y1) * 0.5f, r = (jump.x1 - jump.x0) * 0.5f;
+    // (It may be dimmed by its cover while the jump is not ready.)
+    const int side = png.ui(cx - r * 0.6f, cy - r * 0.3f)[0];
+    int bright = 0;
+    for (float y = cy - r * 0.5f; y <= cy + r * 0.5f; y += 1) bright += png.ui(cx, y)[0] > side + 40 ? 1 : 0;
+    EXPECT_GT(bright, static_cast<int>(r * 0.4f)) << "the arrow's stem over the disc (" << side << ")";
+}
+
+// Taps a HUD button once the stage runs, waits while its screen opens (screens pause the
+// stage: counted in frames, not game time), then checks every text of the screen against
+// everything drawn after it that is not the screen's.
+struct ScreenCheck {
+    int texts = 0;
+    std::vector<std::string> covered, over;
+    bool clicked = false, opened = false;
+};
+
+ScreenCheck OpenAndCheck(const std::string& file, const char* buttonPath, const char* screenPath, const char* backdropPath) {
+    oc::test::TempDir dir;
+    overcity::RunnerOptions o = CityShot(dir, 4, file);
+    ScreenCheck check;
+    int framesOpen = 0;
+    overcity::SessionHooks hooks;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        ExtraStageManager* stage = ExtraStageManager::Instance();
+        if (!stage || !stage->UIControl) return;
+        const oc::Object& hud = stage->UIControl->object();
+        const oc::Transform* button = hud.transform().Find(buttonPath);
+        const oc::Transform* screen = hud.transform().Find(screenPath);
+        const oc::Transform* backdrop = hud.transform().Find(backdropPath);
+        if (!button || !screen) return;
+        auto* ui = engine.system<oc::UISystem>();
+        if (!check.clicked && engine.time().time() > 1.5) {
+            const Box b = BoxOf(*button->object().GetComponent<oc::RectTransform>());
+            check.clicked = ui->ClickAt({(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f});
+        }
+        if (!check.clicked || !screen->object().activeInHierarchy() || ++framesOpen < 40) return;
+        check.opened = true;
+        std::vector<oc::Graphic*> order;
+        ui->CollectDrawOrder(order);
+        check.covered.clear();
+        check.over.clear();
+        check.texts = 0;
+        // Nothing of the HUD outside the screen is drawn over the screen's backdrop.
+        bool started = false;
+        for (const oc::Graphic* g : order) {
+            const bool mine = IsUnder(g->object(), backdrop ? backdrop->object() : screen->object());
+            if (mine) started = true;
+            else if (started && !IsUnder(g->object(), screen->object()) && g->EffectiveColor().a > 0.05f &&
+                     IsUnder(g->object(), hud))
+                check.over.push_back(g->object().name());
+        }
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto* label = dynamic_cast<const oc::Label*>(order[i]);
+            if (!label || label->text().empty() || !IsUnder(label->object(), screen->object())) continue;
+            const Box box = BoxOf(*label);
+            if (box.x1 - box.x0 < 1 || box.y1 - box.y0 < 1) continue;
+            ++check.texts;
+            for (std::size_t k = i + 1; k < order.size(); ++k)
+                if (!IsUnder(order[k]->object(), screen->object()) && order[k]->EffectiveColor().a > 0.05f &&
+                    BoxOf(*order[k]).Overlaps(box))
+                    check.covered.push_back(label->object().name() + " under " + order[k]->object().name());
+        }
+    };
+    hooks.finished = [&](oc::Engine&) { return framesOpen >= 40; };
+    EXPECT_EQ(overcity::client::RunWindow(o, hooks), 0);
+    return check;
+}
+
+TEST(HudLookTest, TheMissionChoiceAndTheShopAreDrawnOverTheControlsWithTheirTextsUncovered) {
+    const struct {
+        const char* file;
+        const char* button;
+        const char* screen;
+        const char* backdrop;
+    } screens[] = {{"quests.png", "QuestUI/QuestBtn", "QuestUI/Selection", "QuestUI/Selection"},
+                   {"shop.png", "Currency/ShopBtn", "Shop/Panel", "Shop/Background"}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        const ScreenCheck check = OpenAndCheck(s.file, s.button, s.screen, s.backdrop);
+        ASSERT_TRUE(check.clicked) << "the button takes the tap";
+        ASSERT_TRUE(check.opened);
+        EXPECT_GT(check.texts, 4) << "the screen is open with its texts";
+        EXPECT_TRUE(check.covered.empty()) << ::testing::PrintToString(check.covered);
+        EXPECT_TRUE(check.over.empty()) << "drawn over the screen's backdrop: " << ::testing::PrintToString(check.over);
+    }
+}
+
+}  // namespace
