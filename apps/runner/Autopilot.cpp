@@ -78,7 +78,8 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     // Missions are taken (the ordinary one); everything else gets its neutral answer (no,
     // thanks; cancel; close; give up and respawn rather than wait in the revive window).
     if (ScreenManager::HaveInstance())
-        if (auto top = ScreenManager::Instance()->Top()) {
+        if (ScreenManager::Instance()->Top(topView_)) {
+            const ScreenManager::TopView* top = &topView_;
             // A screen the play mode opened to use (the shop, the weapon selection) is its own.
             if (play_ && play_->Uses(top->name)) return false;
             if (top->answers.empty()) return false;
@@ -168,7 +169,8 @@ void Autopilot::Walk(oc::Engine& engine) {
         retargetFrames_ = kRetargetFrames;
         target = nullptr;
         float best = std::numeric_limits<float>::max();
-        for (GemCollectible* g : engine.world().FindObjectsOfType<GemCollectible>()) {
+        engine.world().FindObjectsOfType(gems_);
+        for (GemCollectible* g : gems_) {
             if (std::find(visited_.begin(), visited_.end(), g) != visited_.end()) continue;
             oc::Vec3 d = g->transform().position() - from;
             d.y = 0;
@@ -247,7 +249,8 @@ void Autopilot::Drive(oc::Engine& engine) {
         const oc::Vec3 from = player->transform().position();
         const oc::Object* door = nullptr;
         float best = std::numeric_limits<float>::max();
-        for (ExtraVehicleControl* v : engine.world().FindObjectsOfType<ExtraVehicleControl>()) {
+        engine.world().FindObjectsOfType(vehicles_);
+        for (ExtraVehicleControl* v : vehicles_) {
             VehicleComponent* vc = v->vehicleComponent.get();
             if (v->dying() || !vc || !vc->handleTrigger) continue;
             const float d = glm::distance(vc->handleTrigger->transform().position(), from);
@@ -361,7 +364,8 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
         }
     if (AnswerPopups(engine)) return;
     // Still on board the arrival plane: nothing to steer yet.
-    for (AirDropSystem* drop : engine.world().FindObjectsOfType<AirDropSystem>())
+    engine.world().FindObjectsOfType(drops_);
+    for (AirDropSystem* drop : drops_)
         if (drop->canDrop) return ReleaseStick(engine);
     ++frame_;
     if (play_) {

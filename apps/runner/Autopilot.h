@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/core/ScreenManager.h"
 
 namespace oc {
 class Button;
@@ -24,6 +25,8 @@ class RectTransform;
 class Joystick;
 }  // namespace oc
 
+class AirDropSystem;
+class ExtraVehicleControl;
 class GemCollectible;
 class MainMenu;
 class PopupGDPR;
@@ -75,6 +78,11 @@ private:
     static constexpr int kRetargetFrames = 10, kPopupSearchFrames = 30;
     std::vector<oc::Ref<PopupGDPR>> consent_;
     std::vector<oc::Ref<MainMenu>> menus_;
+    // Storage kept for the searches made every frame or every few frames.
+    std::vector<AirDropSystem*> drops_;
+    ScreenManager::TopView topView_;
+    std::vector<GemCollectible*> gems_;
+    std::vector<ExtraVehicleControl*> vehicles_;
     // The answer chosen for the screen on top (by name and root), kept while it stays there.
     std::string decidedScreen_, decidedAnswer_;
     const void* decidedRoot_ = nullptr;

@@ -119,6 +119,7 @@ private:
     int routeAge_ = 0;
     std::size_t routeNext_ = 1;
     oc::Ref<ExtraCollectible> drop_;
+    std::vector<ExtraCollectible*> drops_;  // search results, storage kept
     double dropUntil_ = 0;
     int dropSearch_ = 0;
 };

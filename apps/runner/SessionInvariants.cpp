@@ -84,13 +84,15 @@ void SessionInvariants::CheckPlayer() {
         player_ = player;
         scene_ = scene;
         airDrop_ = nullptr;
-        for (AirDropSystem* drop : engine_.world().FindObjectsOfType<AirDropSystem>()) airDrop_ = drop;
+        airDrop_ = nullptr;
+        engine_.world().FindObjectsOfType(drops_);
+        if (!drops_.empty()) airDrop_ = drops_.back();
         samples_.clear();
         insideFrames_ = 0;
         wasBelow_ = wasOutside_ = wasInside_ = false;
     }
     samples_.push_back({engine_.time().time(), pos, player->CurrentHealth()});
-    if (samples_.size() > kTraceFrames) samples_.pop_front();
+    if (samples_.size() > kTraceFrames) samples_.erase(samples_.begin());
 
     // A jump needs a cause: a placement by the game (spawn, respawn, travel arrival), a new
     // stage, or the arrival's plane, which carries the player from its boarding on.

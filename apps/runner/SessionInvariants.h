@@ -6,7 +6,6 @@
 // ledger balances; the engine never warns of a broken hierarchy. Each break is kept with the
 // game time and a short trace of the player's last frames.
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,7 +89,9 @@ private:
         oc::Vec3 pos;
         float health;
     };
-    std::deque<Sample> samples_;
+    // The last few frames, oldest first (few: a deque would allocate as it rolls).
+    std::vector<Sample> samples_;
+    std::vector<AirDropSystem*> drops_;  // search results, storage kept
     std::vector<InvariantBreak> breaks_;
     std::map<std::string, int> counts_;
     int total_ = 0;

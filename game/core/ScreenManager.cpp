@@ -133,6 +133,22 @@ std::optional<ScreenManager::TopView> ScreenManager::Top() const {
     return view;
 }
 
+bool ScreenManager::Top(TopView& view) const {
+    if (screens_.empty()) return false;
+    const Screen& s = screens_.back().screen;
+    view.name = s.name;
+    view.root = s.root.get();
+    std::size_t n = 0;
+    for (const Answer& a : s.answers)
+        if (Pressable(a.button.get())) {
+            if (n < view.answers.size()) view.answers[n] = a;
+            else view.answers.push_back(a);
+            ++n;
+        }
+    view.answers.resize(n);
+    return true;
+}
+
 std::vector<std::string> ScreenManager::OpenNames() const {
     std::vector<std::string> names;
     for (const Entry& e : screens_) names.push_back(e.screen.name);

@@ -88,6 +88,9 @@ public:
     bool AnyModal() const { return !screens_.empty(); }
     // The screen taking input now, or none.
     std::optional<TopView> Top() const;
+    // The same into a view the caller keeps (its storage reused, for every-frame callers);
+    // false when no screen is open.
+    bool Top(TopView& view) const;
     // Names of the open screens, bottom first.
     std::vector<std::string> OpenNames() const;
 

@@ -28,8 +28,6 @@
 
 OC_REGISTER_COMPONENT(AirDropSystem)
 
-bool AirDropSystem::skipAllFlights = false;
-
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -78,7 +76,7 @@ IStagePlayer* AirDropSystem::Player() const {
 }
 
 void AirDropSystem::OnStart() {
-    if (skipFlight || skipAllFlights) {
+    if (skipFlight || engine().config().Switch(kSkipAllFlights)) {
         if (plane) plane->SetActive(false);
         return;
     }

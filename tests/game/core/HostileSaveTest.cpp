@@ -76,6 +76,21 @@ TEST_F(HostileSaveTest, NumbersOutOfRangeAreClampedAndNeverWrittenAsNull) {
     }
 }
 
+// Only a number at or below 0 says the save was made at a death: a null health (an older
+// writer's infinity) or a text keeps the money.
+TEST_F(HostileSaveTest, ASaveWithNoNumberForHealthIsNotADeath) {
+    for (const char* text : {R"({"health": null, "money": 3000})", R"({"health": "full", "money": 3000})"}) {
+        SCOPED_TRACE(text);
+        WriteSave(text);
+        {
+            oc::Engine fresh(Config(dataDir_));
+            fresh.time().wallClock().SetToday(today);
+            EXPECT_EQ(ExtraDataManager::Instance()->Money(), 3000);
+        }
+        engine_.MakeCurrent();
+    }
+}
+
 TEST_F(HostileSaveTest, ASaveThatCannotBeWrittenIsSaidOnceRetriedAndTheProgressKeptInMemory) {
     WriteSave(R"({"health": 100.0, "money": 100})");
     ExtraDataManager& p = Profile();
