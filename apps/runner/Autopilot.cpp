@@ -167,14 +167,16 @@ void Autopilot::ReleaseStick(oc::Engine& engine) {
 }
 
 namespace {
-oc::Component* StagePlayer() {
+// The stage player's root object, or null.
+oc::Object* StagePlayer() {
     auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    return stage ? dynamic_cast<oc::Component*>(stage->player.get()) : nullptr;
+    IStagePlayer* player = stage ? stage->player.get() : nullptr;
+    return player ? &player->PlayerObject() : nullptr;
 }
 }  // namespace
 
 void Autopilot::Walk(oc::Engine& engine) {
-    oc::Component* player = StagePlayer();
+    oc::Object* player = StagePlayer();
     if (!player) return ReleaseStick(engine);
 
     // The nearest gem still lying out that was not walked to yet, looked for again every few
@@ -217,7 +219,7 @@ void Autopilot::Walk(oc::Engine& engine) {
 bool Autopilot::WalkToward(oc::Engine& engine, const oc::Vec3& point) {
     auto* input = engine.system<oc::InputSystem>();
     oc::Joystick* stick = input->FindJoystick("Movement");
-    oc::Component* player = StagePlayer();
+    oc::Object* player = StagePlayer();
     oc::Camera* cam = oc::Camera::mainOf(engine);
     const oc::RectTransform* rect = stick ? stick->GetComponent<oc::RectTransform>() : nullptr;
     if (!stick || !stick->isActiveAndEnabled() || !rect || !player || !cam) return false;
@@ -260,7 +262,7 @@ void Autopilot::Hold(oc::Engine& engine, int finger, bool& down, const oc::RectT
 }
 
 void Autopilot::Drive(oc::Engine& engine) {
-    oc::Component* player = StagePlayer();
+    oc::Object* player = StagePlayer();
     auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
     if (!driver || !oc::VehicleManager::Instance()) return ReleaseStick(engine);
     if (!driver->inVehicle) {
@@ -311,7 +313,7 @@ void Autopilot::LiftPedals(oc::Engine& engine) {
 }
 
 void Autopilot::DriveToward(oc::Engine& engine, const oc::Vec3* target) {
-    oc::Component* player = StagePlayer();
+    oc::Object* player = StagePlayer();
     auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
     oc::VehicleManager* vm = oc::VehicleManager::Instance();
     if (!driver || !vm || !driver->inVehicle) return LiftPedals(engine);

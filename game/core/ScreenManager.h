@@ -42,7 +42,7 @@ class Button;
 class CanvasGroup;
 class Object;
 }  // namespace oc
-class UIFocusUtility;
+class IFocusHighlight;
 
 class ScreenManager : public oc::Component {
     OC_COMPONENT(ScreenManager)
@@ -137,7 +137,7 @@ private:
     void Forget(std::size_t index);
     oc::Routine RunPending();
     oc::Routine SpotlightTimeout();
-    UIFocusUtility* HudFocus() const;
+    IFocusHighlight* HudFocus() const;
     bool PlayerDown() const;
 
     std::vector<Entry> screens_;

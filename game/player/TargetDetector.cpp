@@ -62,8 +62,7 @@ oc::Routine TargetDetector::SelectionLoop() {
 
 oc::Vec3 TargetDetector::PlayerPosition() const {
     ExtraStageManager* stage = ExtraStageManager::Instance();
-    if (auto* player = dynamic_cast<oc::Component*>(stage ? stage->player.get() : nullptr))
-        return player->transform().position();
+    if (IStagePlayer* player = stage ? stage->player.get() : nullptr) return player->PlayerObject().transform().position();
     return transform().root().position();
 }
 
