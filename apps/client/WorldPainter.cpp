@@ -282,6 +282,8 @@ void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
             DrawWheel(gl, *r, color);
             continue;
         }
+        // What a seated player holds stays at standing height: it would poke through the roof.
+        if (const auto* move = InParents<PlayerMovement>(r->object()); move && move->mode() == MovementMode::Seated) continue;
         if (r->size.y > 2.5f && r->size.x < 0.3f) DrawSignalHousing(gl, *r);
         if (r->shape == oc::PrimitiveShape::Box && r->object().name() == "Body")
             if (const auto* car = InParents<oc::VehiclePhysics>(r->object())) DrawLamps(gl, *r, *car);
