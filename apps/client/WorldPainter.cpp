@@ -290,7 +290,7 @@ void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
         Stripes stripes;
         if (buildings >= 0 && r->object().layer() == buildings && r->size.y > 6) stripes.windows = 3.2f;
         // The city's edge: hazard bands, so nobody takes it for another building.
-        if (r->object().tag() == "Border") stripes = {{0.78f, 0.64f, 0.22f, 1}, 6, -1, 0};
+        if (r->object().tag() == "Border") stripes = {{0.72f, 0.62f, 0.3f, 1}, 16, -1, 0};
         if (const oc::Texture* map = m ? m->mainTexture() : nullptr; map && map->stripes > 0) {
             // Stripes per metre over the shape's longest side (the unit mesh spans it once).
             stripes.color = ToVec(map->stripeColor);
