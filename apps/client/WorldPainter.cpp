@@ -127,8 +127,8 @@ void DrawPerson(oc::Engine& engine, PrimitiveRenderer& gl, const oc::Renderer& r
     float phase = 0;
     const Activity activity = ActivityOf(engine, r, phase);
     const glm::mat4 feet = r.transform().localToWorldMatrix() * glm::translate(glm::mat4(1.0f), r.center - glm::vec3(0, r.size.y * 0.5f, 0));
-    const glm::vec4 tones[3] = {color, glm::vec4(glm::mix(glm::vec3(color), glm::vec3(0.12f, 0.14f, 0.2f), 0.6f), color.a),
-                                glm::vec4(0.93f, 0.75f, 0.6f, color.a)};
+    const glm::vec4 tones[4] = {color, glm::vec4(glm::mix(glm::vec3(color), glm::vec3(0.12f, 0.14f, 0.2f), 0.6f), color.a),
+                                glm::vec4(0.93f, 0.75f, 0.6f, color.a), glm::vec4(0.22f, 0.15f, 0.1f, color.a)};
     for (const FigurePart& p : PoseFigure(activity, r.size.y, phase)) {
         const glm::vec3 d = p.to - p.from;
         const float len = glm::length(d);
