@@ -90,6 +90,12 @@ T* InParents(const oc::Object& o) {
     return nullptr;
 }
 
+bool IsUnder(const oc::Transform& t, const oc::Transform& root) {
+    for (const oc::Transform* p = &t; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
 bool UnderSeat(const oc::Object& o) {
     for (const oc::Transform* t = o.transform().parent(); t; t = t->parent())
         if (t->object().name() == "SitPoint") return true;
@@ -139,7 +145,7 @@ void DrawPerson(oc::Engine& engine, PrimitiveRenderer& gl, const oc::Renderer& r
         }
         m = m * glm::toMat4(glm::rotation(glm::vec3(0, 1, 0), d / len)) *
             glm::scale(glm::mat4(1.0f), glm::vec3(p.radius * 2, len * 0.5f + p.radius, p.radius * 2));
-        gl.Draw(Shape::Capsule, m, tones[p.tone]);
+        gl.Draw(Shape::SmallCapsule, m, tones[p.tone]);
     }
 }
 
@@ -263,32 +269,36 @@ void DrawSignalHousing(PrimitiveRenderer& gl, const oc::Renderer& pole) {
         const auto* r = lamp->object().GetComponent<oc::Renderer>();
         const oc::Material* m = r ? r->sharedMaterial() : nullptr;
         const glm::vec4 c = m ? ToVec(m->drawnColor()) : glm::vec4(0.5f, 0.5f, 0.5f, 1);
-        gl.Draw(Shape::Sphere, world * glm::translate(glm::mat4(1.0f), lamp->localPosition()) * glm::scale(glm::mat4(1.0f), glm::vec3(0.28f)),
+        gl.Draw(Shape::SmallSphere, world * glm::translate(glm::mat4(1.0f), lamp->localPosition()) * glm::scale(glm::mat4(1.0f), glm::vec3(0.28f)),
                 {c.r * 0.22f + 0.05f, c.g * 0.22f + 0.05f, c.b * 0.22f + 0.05f, 1});
     }
 }
 
-void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
+// detail: the main view; insets (the minimap) draw the plain shapes only.
+void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl, bool detail) {
     oc::RenderSystem& rs = oc::RenderSystem::Of(engine);
     const int buildings = engine.layers().NameToLayer("Building");
+    // What a seated player holds stays at standing height: it would poke through the roof.
+    const oc::Transform* seatedRoot = nullptr;
+    for (const PlayerMovement* move : engine.world().FindObjectsOfType<PlayerMovement>())
+        if (move->mode() == MovementMode::Seated) seatedRoot = &move->transform();
     for (const oc::Renderer* r : rs.renderers()) {
         const oc::Material* m = r->sharedMaterial();
         const glm::vec4 color = m ? ToVec(m->drawnColor()) : glm::vec4(0.8f, 0.8f, 0.8f, 1);
-        if (IsPerson(*r)) {
+        if (detail && IsPerson(*r)) {
             DrawPerson(engine, gl, *r, color);
             continue;
         }
-        if (IsWheel(*r)) {
+        if (detail && IsWheel(*r)) {
             DrawWheel(gl, *r, color);
             continue;
         }
-        // What a seated player holds stays at standing height: it would poke through the roof.
-        if (const auto* move = InParents<PlayerMovement>(r->object()); move && move->mode() == MovementMode::Seated) continue;
-        if (r->size.y > 2.5f && r->size.x < 0.3f) DrawSignalHousing(gl, *r);
-        if (r->shape == oc::PrimitiveShape::Box && r->object().name() == "Body")
+        if (seatedRoot && !IsPerson(*r) && IsUnder(r->transform(), *seatedRoot)) continue;
+        if (detail && r->size.y > 2.5f && r->size.x < 0.3f) DrawSignalHousing(gl, *r);
+        if (detail && r->shape == oc::PrimitiveShape::Box && r->object().name() == "Body")
             if (const auto* car = InParents<oc::VehiclePhysics>(r->object())) DrawLamps(gl, *r, *car);
         Stripes stripes;
-        if (buildings >= 0 && r->object().layer() == buildings && r->size.y > 6) stripes.windows = 3.2f;
+        if (detail && buildings >= 0 && r->object().layer() == buildings && r->size.y > 6) stripes.windows = 3.2f;
         // The city's edge: hazard bands, so nobody takes it for another building.
         if (r->object().tag() == "Border") stripes = {{0.72f, 0.62f, 0.3f, 1}, 16, -1, 0};
         if (const oc::Texture* map = m ? m->mainTexture() : nullptr; map && map->stripes > 0) {
@@ -341,7 +351,7 @@ void PaintWorld(oc::Engine& engine, PrimitiveRenderer& gl, int w, int h) {
         if (sky->HasProperty("_HorizonColor")) horizon = ToVec(sky->GetColor("_HorizonColor"));
     }
     gl.BeginFrame(w, h, view, horizon, zenith);
-    DrawScene(engine, gl);
+    DrawScene(engine, gl, true);
     // Other cameras that draw into part of the screen (the minimap), in depth order.
     std::vector<oc::Camera*> insets;
     for (oc::Camera* c : rs.cameras())
@@ -353,7 +363,7 @@ void PaintWorld(oc::Engine& engine, PrimitiveRenderer& gl, int w, int h) {
         c->pixelWidth = iw;
         c->pixelHeight = ih;
         gl.BeginInset(x, y, iw, ih, ViewOf(*c), {0.12f, 0.14f, 0.17f, 1});
-        DrawScene(engine, gl);
+        DrawScene(engine, gl, false);
     }
     gl.EndFrame();
     glm::ivec4 full{0, 0, w, h};
