@@ -22,6 +22,8 @@
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/VehicleComponent.h"
 #include "game/world_events/AirDropSystem.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/Services.h"
 #include "platform/vehicle/DrivingPedal.h"
 #include "platform/vehicle/VehicleManager.h"
 #include "platform/vehicle/VehiclePhysics.h"
@@ -85,16 +87,25 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
                     if (a.name == name) return &a;
                 return nullptr;
             };
-            const ScreenManager::Answer* pick = &top->answers.front();
-            // The play mode now and then says yes to a video: the premium mission, a revive, an offer.
-            const bool video = play_ && play_->WatchVideo();
-            if (top->name == QuestSelectionUI::kScreenName) {
-                if (const auto* a = video ? find("premium") : nullptr) pick = a;
-                else if (const auto* b = find("accept")) pick = b;
-            } else if (video) {
-                if (const auto* a = find("revive")) pick = a;
-                else if (const auto* b = find("accept")) pick = b;
+            // A screen is answered as one decision, not a fresh draw at every tap: a "no" taken
+            // while a "yes" waits for its video would undo it.
+            if (top->name != decidedScreen_ || top->root != decidedRoot_) {
+                decidedScreen_ = top->name;
+                decidedRoot_ = top->root;
+                decidedAnswer_ = top->answers.front().name;
+                // The play mode now and then says yes to a video: the premium mission, a revive, an offer.
+                const bool video = play_ && play_->WatchVideo();
+                if (top->name == QuestSelectionUI::kScreenName) {
+                    if (const auto* a = video ? find("premium") : nullptr) decidedAnswer_ = a->name;
+                    else if (const auto* b = find("accept")) decidedAnswer_ = b->name;
+                } else if (video) {
+                    if (const auto* a = find("revive")) decidedAnswer_ = a->name;
+                    else if (const auto* b = find("accept")) decidedAnswer_ = b->name;
+                }
             }
+            const ScreenManager::Answer* pick = find(decidedAnswer_.c_str());
+            // The chosen way out went away (the revive offer ran out): the neutral one.
+            if (!pick || !Pressable(pick->button.get())) pick = &top->answers.front();
             if (const auto* r = pick->button ? pick->button->GetComponent<oc::RectTransform>() : nullptr)
                 return Tap(engine, *r), true;
             return false;
@@ -339,6 +350,13 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
         fingerDown_ = false;
         return;
     }
+    // A full-screen ad covers the game: the player watches it and touches nothing.
+    if (oc::Services::HaveInstance())
+        if (const oc::LocalAdNetwork* ads = oc::Services::Instance().localAds(); ads && ads->IsShowingFullscreenAd()) {
+            ReleaseStick(engine);
+            LiftPedals(engine);
+            return;
+        }
     if (AnswerPopups(engine)) return;
     // Still on board the arrival plane: nothing to steer yet.
     for (AirDropSystem* drop : engine.world().FindObjectsOfType<AirDropSystem>())

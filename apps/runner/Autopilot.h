@@ -75,6 +75,9 @@ private:
     static constexpr int kRetargetFrames = 10, kPopupSearchFrames = 30;
     std::vector<oc::Ref<PopupGDPR>> consent_;
     std::vector<oc::Ref<MainMenu>> menus_;
+    // The answer chosen for the screen on top (by name and root), kept while it stays there.
+    std::string decidedScreen_, decidedAnswer_;
+    const void* decidedRoot_ = nullptr;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;

@@ -151,6 +151,11 @@ int RunBalance(const RunnerOptions& o, std::FILE* out, std::FILE* err, const fs:
     std::fprintf(out, "balance: %d sessions of %d players, %.2f game hours; %s and %s written\n", total, players,
                  summary.value("gameHours", 0.0), (dir / "balance.json").string().c_str(),
                  (dir / "balance.html").string().c_str());
+    // Every session checks its ledger as it ends; the sweep says whether all of them added up.
+    const int ledgerBreaks =
+        summary.contains("invariantBreaksByKind") ? summary["invariantBreaksByKind"].value("ledger", 0) : 0;
+    if (ledgerBreaks == 0) std::fprintf(out, "balance: the ledger of every session adds up\n");
+    else std::fprintf(err, "overcity: %d ledger break(s) in the sessions (see balance.json)\n", ledgerBreaks);
     if (failed) std::fprintf(err, "overcity: %d session(s) ended with a non-zero status (see statuses.json and logs/)\n", failed);
     return failed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "apps/runner/HeadlessRunner.h"
 
 #include "apps/runner/Autopilot.h"
+#include "apps/runner/FrameCostHistogram.h"
 #include "apps/runner/SessionInvariants.h"
 #include "apps/runner/SessionStats.h"
 #include "apps/runner/StallWatch.h"
@@ -132,6 +133,10 @@ bool BootSession(oc::Engine& engine, const RunnerOptions& options, const Session
     if (options.headless && settings.remoteConfig.clockStart == 0) settings.remoteConfig.clockStart = 1.8e9;
     oc::Services::Install(engine, settings);
     AirDropSystem::skipAllFlights = options.skipArrival;
+    // Set on the template, so that the profile's first wait already uses it.
+    if (options.autosaveSeconds > 0)
+        if (oc::Object* t = engine.assets().LoadTemplate(ExtraDataManager::kTemplateAddress))
+            if (auto* profile = t->GetComponent<ExtraDataManager>()) profile->autosaveSeconds = options.autosaveSeconds;
     if (hooks.boot) hooks.boot(engine);
     else if (!options.startScene.empty()) engine.scenes().LoadScene(options.startScene);
     else engine.scenes().LoadScene(0);
@@ -168,8 +173,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     // more frames than its game time, is stopped and reported as stalled.
     const long long maxFrames = StallWatch::FrameCap(options.seconds, options.fps);
     StallWatch stall;
-    std::vector<double> costs;
-    costs.reserve(static_cast<std::size_t>(options.seconds * options.fps) + 16);
+    FrameCostHistogram costs;
     Progress progress(out, options.seconds);
     const auto start = Clock::now();
     long long frames = 0;
@@ -180,11 +184,12 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         engine.Step(dt);
         invariants.AfterFrame();
         stats.AfterFrame();
-        costs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        costs.Add(std::chrono::duration<double>(Clock::now() - t0).count());
         ++frames;
         progress.Update(engine.time().time());
         if (stall.Check(engine)) break;
         if (options.strict && invariants.broken()) break;
+        if (hooks.done && hooks.done(engine)) break;
     }
     if (!stall.stalled() && frames >= maxFrames && engine.time().time() < options.seconds - 1e-9)
         stall.FrameCapReached(engine, frames);

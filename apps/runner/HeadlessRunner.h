@@ -21,6 +21,8 @@ struct SessionHooks {
     std::function<void(oc::Engine&)> boot;
     // Before each frame: the autopilot feeds the input layer here.
     std::function<void(oc::Engine&)> beforeFrame;
+    // After each frame: true ends the session there (a test that has seen what it waited for).
+    std::function<bool(oc::Engine&)> done;
     // At the end: money, gems, saves, analytics.
     std::function<void(oc::Engine&, SessionReport&)> fillReport;
     // A window session with a screenshot path also ends after the frame where this says so

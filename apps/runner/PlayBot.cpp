@@ -1,12 +1,16 @@
 #include "apps/runner/PlayBot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "apps/runner/Autopilot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -36,6 +40,8 @@
 #include "game/quests/QuestUIControl.h"
 #include "game/quests/VehicleThiefPoint.h"
 #include "game/vehicles/DriveVehicle.h"
+#include "game/vehicles/Node.h"
+#include "game/vehicles/WaysControl.h"
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/VehicleComponent.h"
 #include "game/world_events/HealPoint.h"
@@ -50,6 +56,12 @@ constexpr int kMenuStepFrames = 240;
 constexpr float kArrived = 1.5f, kFightRange = 7.0f;
 // Beyond this a place is worth driving to when already at the wheel.
 constexpr float kDriveFar = 40.0f;
+// Metres from a car's centre: beyond its side across (the door's side), and past its ends.
+// Metres: nearer than this the bot heads straight for a place, and a corner of its route
+// counts as passed (a car cannot turn on the spot).
+constexpr float kStraightMetres = 6.0f, kCornerMetres = 1.5f, kDriveCornerMetres = 8.0f;
+constexpr int kRouteFrames = 30;
+constexpr float kDoorSide = 1.4f, kClearOfCar = 3.8f;
 
 ExtraPlayerControl* Player() {
     auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
@@ -241,6 +253,8 @@ void PlayBot::Stage(oc::Engine& engine) {
         shop_ = engine.world().FindObjectOfType<ShopUI>(true);
         healPoints_.clear();
         for (HealPoint* h : engine.world().FindObjectsOfType<HealPoint>(true)) healPoints_.emplace_back(h);
+        roads_.clear();
+        for (Node* r : engine.world().FindObjectsOfType<Node>(true)) roads_.emplace_back(r);
         gates_.clear();
         for (AdjoiningPoint* g : engine.world().FindObjectsOfType<AdjoiningPoint>(true)) gates_.emplace_back(g);
     }
@@ -285,7 +299,7 @@ bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
         if (!vc || !vc->handleTrigger) return false;
         auto* driver = player->GetComponent<DriveVehicle>();
         if (driver && driver->inVehicle && driver->vehicleControl.get() != car && GetOut(engine)) return true;
-        return GetIn(engine, *vc->handleTrigger);
+        return GetIn(engine, *vc->handleTrigger, car->transform());
     }
     if (dynamic_cast<MoveQuestPoint*>(&step)) {
         GoTo(engine, step.transform().position(), true);
@@ -325,7 +339,8 @@ void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
     const float d = Flat(point, player->transform().position());
     if (driver && driver->inVehicle) {
         if (mayDrive && d > kArrived * 4) {
-            pilot_.DriveToward(engine, &point);
+            const oc::Vec3 next = Along(engine, point, kDriveCornerMetres, true);
+            pilot_.DriveToward(engine, &next);
             wantsToMove_ = true;
             return;
         }
@@ -335,11 +350,90 @@ void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
     if (d < kArrived) return pilot_.ReleaseStick(engine);
     // Far with a free car at hand: the bot takes it (the theft of the traffic the police see).
     (void)kDriveFar;
-    if (!pilot_.WalkToward(engine, point)) return pilot_.ReleaseStick(engine);
+    if (!pilot_.WalkToward(engine, Along(engine, point, kCornerMetres, false))) return pilot_.ReleaseStick(engine);
     wantsToMove_ = true;
 }
 
-bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door) {
+oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner, bool roads) {
+    // The way the route guide shows: the navigation path, looked up again every second or
+    // when the goal moves; the bot heads for its next corner. Straight at the goal, it ran
+    // into buildings and walls and stood there pushing.
+    const oc::Vec3 at = Player()->transform().position();
+    if (Flat(point, at) < kStraightMetres) return point;
+    if (--routeAge_ <= 0 || Flat(point, routeGoal_) > 2.0f) {
+        routeAge_ = kRouteFrames;
+        routeGoal_ = point;
+        oc::NavMeshPath path;
+        route_.clear();
+        if (roads) route_ = RoadRoute(at, point);
+        else if (oc::Navigation::Of(engine).CalculatePath(at, point, oc::Navigation::kAllAreas, path)) route_ = path.corners;
+        routeNext_ = 1;
+    }
+    // The path runs from where the player stood: its next corner not yet reached.
+    while (routeNext_ + 1 < route_.size() && Flat(route_[routeNext_], at) < corner) ++routeNext_;
+    if (routeNext_ < route_.size()) return route_[routeNext_];
+    return point;
+}
+
+std::vector<oc::Vec3> PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to) const {
+    // The road network as a graph (its links both ways, junctions with their exits), and the
+    // shortest way over it from the node nearest the car to the node nearest the goal. The
+    // walkers' route cuts across corners and kerbs a car cannot take.
+    std::vector<const Node*> nodes;
+    std::unordered_map<const Node*, std::size_t> index;
+    for (const auto& ref : roads_)
+        if (const Node* n = ref.get(); n && n->object().activeInHierarchy()) {
+            index.emplace(n, nodes.size());
+            nodes.push_back(n);
+        }
+    const std::size_t n = nodes.size();
+    if (n == 0) return {from, to};
+    std::vector<std::vector<std::size_t>> links(n);
+    auto link = [&](std::size_t a, const Node* b) {
+        if (auto it = index.find(b); b && it != index.end() && it->second != a) {
+            links[a].push_back(it->second);
+            links[it->second].push_back(a);
+        }
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        link(i, nodes[i]->previousNode.get());
+        link(i, nodes[i]->nextNode.get());
+        if (const auto* junction = dynamic_cast<const WaysControl*>(nodes[i])) {
+            for (int k = 1; k <= 4; ++k) link(i, junction->way(k));
+            for (const auto& w : junction->waysConnected) link(i, w.get());
+        }
+    }
+    auto nearest = [&](const oc::Vec3& p) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            if (Flat(nodes[i]->transform().position(), p) < Flat(nodes[best]->transform().position(), p)) best = i;
+        return best;
+    };
+    const std::size_t start = nearest(from), goal = nearest(to);
+    std::vector<float> dist(n, std::numeric_limits<float>::max());
+    std::vector<std::size_t> prev(n, n);
+    std::vector<bool> done(n, false);
+    dist[start] = 0;
+    for (std::size_t round = 0; round < n; ++round) {
+        std::size_t u = n;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!done[i] && dist[i] < std::numeric_limits<float>::max() && (u == n || dist[i] < dist[u])) u = i;
+        if (u == n || u == goal) break;
+        done[u] = true;
+        for (std::size_t v : links[u]) {
+            const float d = dist[u] + Flat(nodes[u]->transform().position(), nodes[v]->transform().position());
+            if (d < dist[v]) dist[v] = d, prev[v] = u;
+        }
+    }
+    if (dist[goal] == std::numeric_limits<float>::max()) return {from, to};
+    std::vector<oc::Vec3> route{to};
+    for (std::size_t i = goal; i != n; i = prev[i]) route.push_back(nodes[i]->transform().position());
+    route.push_back(from);
+    std::reverse(route.begin(), route.end());
+    return route;
+}
+
+bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car) {
     ExtraPlayerControl* player = Player();
     auto* driver = player->GetComponent<DriveVehicle>();
     if (!driver) return false;
@@ -349,7 +443,28 @@ bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door) {
         pilot_.ReleaseStick(engine);
         return true;
     }
-    GoTo(engine, door.transform().position(), false);
+    // Round the car to its door rather than through it: walking into a car shoves it along
+    // (against a wall, the door can no longer be reached). In the car's frame: a across, out
+    // of the door's side; b along its length.
+    const oc::Vec3 handle = door.transform().position(), centre = car.position();
+    oc::Vec3 out = car.right();
+    out.y = 0;
+    if (glm::length(out) < 1e-3f) return GoTo(engine, handle, false), true;
+    out = glm::normalize(out);
+    if (glm::dot(handle - centre, out) < 0) out = -out;
+    const oc::Vec3 along(-out.z, 0, out.x);
+    const oc::Vec3 rel = player->transform().position() - centre;
+    const float a = glm::dot(rel, out), b = glm::dot(rel, along);
+    const float side = b < 0 ? -1.0f : 1.0f;
+    // A door well out at the side (a car's); a bike is mounted from where the player stands.
+    const float doorA = glm::dot(handle - centre, out);
+    if (doorA < kDoorSide || a > kDoorSide) return GoTo(engine, handle, false), true;
+    // Out past an end, then round it; the corners are passed by, not stood on.
+    const oc::Vec3 corner = std::abs(b) < kClearOfCar ? centre + out * a + along * (side * (kClearOfCar + 0.5f))
+                                                      : centre + out * (kDoorSide + 1.0f) + along * (side * kClearOfCar);
+    pilot_.LiftPedals(engine);
+    if (!pilot_.WalkToward(engine, corner)) pilot_.ReleaseStick(engine);
+    else wantsToMove_ = true;
     return true;
 }
 

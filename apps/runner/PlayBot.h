@@ -20,6 +20,7 @@
 namespace oc {
 class Engine;
 class Object;
+class Transform;
 }  // namespace oc
 class AdjoiningPoint;
 class HealPoint;
@@ -28,6 +29,7 @@ class ShopUI;
 class ExtraCollectible;
 class WeaponSelectionUI;
 class QuestPointBase;
+class Node;
 
 namespace overcity {
 
@@ -65,7 +67,12 @@ private:
     bool Fight(oc::Engine& engine, const oc::Vec3& enemy);
     // Walks (or, at the wheel, drives) to a point; at the point it stands still.
     void GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive);
-    bool GetIn(oc::Engine& engine, const oc::Object& door);
+    // Walks round the car at car to its door and takes the wheel.
+    // Where to head for now on the way to point: the next corner of its route.
+    // roads: by the road network (at the wheel), else by the navigation mesh.
+    oc::Vec3 Along(oc::Engine& engine, const oc::Vec3& point, float corner, bool roads);
+    std::vector<oc::Vec3> RoadRoute(const oc::Vec3& from, const oc::Vec3& to) const;
+    bool GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car);
     bool GetOut(oc::Engine& engine);
     bool Heal(oc::Engine& engine);
     bool Shop(oc::Engine& engine);
@@ -96,6 +103,7 @@ private:
     oc::Ref<ShopUI> shop_;
     std::vector<oc::Ref<HealPoint>> healPoints_;
     std::vector<oc::Ref<AdjoiningPoint>> gates_;
+    std::vector<oc::Ref<Node>> roads_;
     double nextMissionTry_ = 0, nextAbility_ = 0, nextTravelTry_ = 0;
     int abilityIndex_ = 0;
     const char* keyDown_ = nullptr;
@@ -106,6 +114,10 @@ private:
     bool slotTried_ = false, choosingWeapon_ = false, shopping_ = false;
     double nextSlotTry_ = 0;
     int slotFrames_ = 0;
+    std::vector<oc::Vec3> route_;
+    oc::Vec3 routeGoal_{0, 0, 0};
+    int routeAge_ = 0;
+    std::size_t routeNext_ = 1;
     oc::Ref<ExtraCollectible> drop_;
     double dropUntil_ = 0;
     int dropSearch_ = 0;

@@ -109,6 +109,9 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     app.add_option("--report", report, "Also write the session report to this JSON file");
     app.add_option("--screenshot", screenshot, "Render the session to this PNG after --seconds");
     app.add_option("--start-scene", o.startScene, "Start at this scene instead of the boot scene");
+    app.add_option("--autosave", o.autosaveSeconds,
+                   "Real seconds between autosaves in a stage (default the profile's 60; kill-point tests)")
+        ->check(Positive("--autosave"));
     app.add_flag("--skip-arrival", o.skipArrival,
                  "Start stages on foot at the spawn instead of the arrival flight (tests, screenshots)");
     ParseResult r;

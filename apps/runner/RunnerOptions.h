@@ -37,6 +37,9 @@ struct RunnerOptions {
     std::string startScene;
     // Stages start with the player on foot at the spawn instead of the arrival flight.
     bool skipArrival = false;
+    // Real seconds between autosaves in a stage; 0 keeps the profile's own (kill-point tests
+    // save often, to be killed during saves).
+    double autosaveSeconds = 0;
     bool secondsGiven = false;
     // The device's date for the session, "yyyy-MM-dd"; empty: the machine's.
     std::string day;

@@ -1,5 +1,7 @@
 #include "apps/runner/SessionReport.h"
 
+#include "apps/runner/FrameCostHistogram.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,13 @@ void SessionReport::SetFrameCosts(std::vector<double>& costs) {
     frameP90 = Percentile(costs, 90) * 1000;
     frameP99 = Percentile(costs, 99) * 1000;
     frameMax = costs.empty() ? 0 : costs.back() * 1000;
+}
+
+void SessionReport::SetFrameCosts(const FrameCostHistogram& costs) {
+    frameP50 = costs.Percentile(50) * 1000;
+    frameP90 = costs.Percentile(90) * 1000;
+    frameP99 = costs.Percentile(99) * 1000;
+    frameMax = costs.max() * 1000;
 }
 
 std::string SessionReport::ToText() const {

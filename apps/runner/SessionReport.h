@@ -9,6 +9,8 @@
 
 namespace overcity {
 
+class FrameCostHistogram;
+
 struct SessionReport {
     std::uint32_t seed = 0;
     std::string scene;
@@ -52,6 +54,7 @@ struct SessionReport {
     double speedup() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
     // Fills the percentiles from per-frame costs in seconds (the vector is reordered).
     void SetFrameCosts(std::vector<double>& costs);
+    void SetFrameCosts(const FrameCostHistogram& costs);
     std::string ToText() const;
     nlohmann::ordered_json ToJson() const;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Singletons.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/population/LawEnforcer.h"
@@ -103,6 +104,10 @@ void SessionStats::WatchPlayer() {
 
 void SessionStats::AfterFrame() {
     WatchPlayer();
+    if (player_) {
+        const std::string& scene = engine_.scenes().activeSceneName();
+        if (maps.empty() || maps.back() != scene) maps.push_back(scene);
+    }
     if (ExtraPlayerControl* p = player_.get(); p && dead_ && p->CurrentHealth() > 0) {
         dead_ = false;
         // Giving up places the player at the spawn; a video heals it where it fell.
@@ -145,6 +150,7 @@ nlohmann::ordered_json SessionStats::ToJson() const {
     nlohmann::ordered_json levels = nlohmann::ordered_json::object();
     for (const auto& [l, n] : arrestLevelsReached) levels[std::to_string(l)] = n;
     j["arrestLevelsReached"] = levels;
+    j["maps"] = maps;
     j["unlocks"] = unlocks;
     j["firstUnlockAt"] = firstUnlockAt;
     return j;
@@ -159,6 +165,11 @@ std::string SessionStats::ToText() const {
     s += fmt::format("  deaths      {}", deathsByCause.empty() ? " none" : "");
     for (const auto& [k, n] : deathsByCause) s += fmt::format(" {} x{}", k, n);
     s += fmt::format("; revives {}, respawns {}; arrest level up to {}\n", revives, respawns, maxArrestLevel);
+    if (!maps.empty()) {
+        s += "  maps       ";
+        for (std::size_t i = 0; i < maps.size(); ++i) s += (i ? " > " : " ") + maps[i];
+        s += "\n";
+    }
     if (!unlocks.empty()) {
         s += "  unlocks    ";
         for (const auto& [k, n] : unlocks) s += fmt::format(" {}", k);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,8 @@ public:
     int maxArrestLevel = 0;
     std::map<int, int> arrestLevelsReached;  // level -> times it was reached from below
     std::map<std::string, int> unlocks;      // item ID -> times
+    // The stages played, in order (a travel through a gate and back reads City, Harbour, City).
+    std::vector<std::string> maps;
     // Game seconds of the first unlock or shop purchase; negative: none.
     double firstUnlockAt = -1;
 

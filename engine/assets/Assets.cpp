@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonShape.h"
 #include "engine/physics/Physics.h"
 
 namespace oc {
@@ -16,9 +17,7 @@ namespace {
 Json ParseFile(const fs::path& file, std::string& error) {
     auto text = ReadWholeFile(file, &error);
     if (!text) return Json(Json::value_t::discarded);
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) error = "not valid JSON";
-    return j;
+    return ParseJsonWithin<Json>(*text, kContentShape, &error);
 }
 
 const std::vector<std::string> kNodeKeys = {"name", "tag", "layer", "active", "position", "rotation",

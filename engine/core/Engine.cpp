@@ -121,7 +121,7 @@ void Engine::Step(double realSeconds) {
         world_->ProcessDestruction();
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded();
     }
-    if (prefs_->dirty()) prefs_->Save();
+    if (prefs_->dirty()) prefs_->SaveIfDue(time_.realTime());
 }
 
 void Engine::Run(double seconds, double realSeconds) {

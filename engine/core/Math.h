@@ -35,6 +35,8 @@ float WrapAngle(float degrees);
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float Clamp01(float v);
+// a + b, held at the int range instead of wrapping (stored counts and balances).
+int SaturatingAdd(int a, int b);
 float InverseLerp(float a, float b, float v);
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& normal);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The preference store: typed values (int, float, string) by key, kept in a JSON file in the
 // data directory. Changes are written at the end of the frame in which they happen (and on
-// Save), atomically. A file that cannot be read or parsed is kept aside as "<file>.bad" with
+// Save), atomically; a failed write is retried later, with a growing pause. A file that cannot be read or parsed is kept aside as "<file>.bad" with
 // one log line, and the store starts empty.
 
 #include <filesystem>
@@ -28,8 +28,13 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes now if anything changed; false (logged) when the file cannot be written.
+    // Writes now if anything changed; false when the file cannot be written (logged once per
+    // run of failures; the values stay in memory and dirty).
     bool Save();
+    // The end-of-frame write: after a failure, waits 1, 2, 4 ... (at most 60) seconds of
+    // real time before the next try instead of trying every frame. True when written.
+    bool SaveIfDue(double realTime);
+    bool failing() const { return failing_; }
     bool dirty() const { return dirty_; }
     const std::filesystem::path& file() const { return file_; }
     std::size_t size() const { return values_.size(); }
@@ -38,10 +43,14 @@ private:
     using Value = std::variant<int, float, std::string>;
     void Load();
     void Set(std::string_view key, Value v);
+    void OutOfRange(const std::string& key) const;
 
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool failing_ = false;
+    double retryAt_ = 0;
+    double retryDelay_ = 0;
 };
 
 }  // namespace oc

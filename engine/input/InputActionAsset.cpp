@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/input/ControlPath.h"
+#include "engine/io/JsonShape.h"
 
 namespace oc {
 
@@ -43,9 +44,9 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const Json& json, s
 }
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromText(std::string_view text, std::string& error) {
-    const Json j = Json::parse(text, nullptr, false);
+    const Json j = ParseJsonWithin<Json>(text, kContentShape, &error);
     if (j.is_discarded()) {
-        error = "an input definition is not valid JSON";
+        error = "an input definition is not valid JSON (" + error + ")";
         return nullptr;
     }
     return FromJson(j, error);

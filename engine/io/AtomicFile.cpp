@@ -18,7 +18,14 @@ bool Fail(std::string* error, std::string msg) {
     if (error) *error = std::move(msg);
     return false;
 }
+
+std::filesystem::path TemporaryPath(const std::filesystem::path& path) { return path.string() + ".tmp"; }
 }  // namespace
+
+bool RemoveStaleTemporary(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::remove(TemporaryPath(path), ec);
+}
 
 void AtomicFileTesting::CrashNextWriteBeforeRename() { gCrashBeforeRename = true; }
 
@@ -28,7 +35,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) return Fail(error, "cannot create folder " + path.parent_path().string() + ": " + ec.message());
     }
-    const std::filesystem::path tmp = path.string() + ".tmp";
+    const std::filesystem::path tmp = TemporaryPath(path);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot write " + tmp.string() + ": " + std::strerror(errno));
     const char* p = content.data();

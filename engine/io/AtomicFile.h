@@ -24,6 +24,10 @@ bool FileExists(const std::filesystem::path& path);
 // written in its place without losing the bad file. Returns the new path, or empty on failure.
 std::filesystem::path KeepAside(const std::filesystem::path& path, std::string_view suffix = ".bad");
 
+// Removes the temporary file an interrupted atomic write of path left behind; call it before
+// the first write of a run. True when one was removed.
+bool RemoveStaleTemporary(const std::filesystem::path& path);
+
 namespace AtomicFileTesting {
 // The next atomic write stops after writing and flushing its temporary file, as if the
 // process died before the rename; it reports failure.

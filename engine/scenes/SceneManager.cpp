@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonShape.h"
 
 namespace oc {
 
@@ -144,9 +145,10 @@ void SceneManager::Activate(const Entry& entry) {
         const auto file = engine_.assets().SceneFile(e.name);
         std::string error;
         auto text = ReadWholeFile(file, &error);
-        Json j = text ? Json::parse(*text, nullptr, false) : Json(Json::value_t::discarded);
+        Json j = text ? ParseJsonWithin<Json>(*text, kContentShape, &error) : Json(Json::value_t::discarded);
         if (j.is_discarded() || !j.is_object() || !j.contains("objects")) {
-            Log::Error("{}: {}", file.string(), text ? "expected {\"objects\": [...]}" : error);
+            Log::Error("{}: {}", file.string(),
+                       text && !j.is_discarded() ? std::string("expected {\"objects\": [...]}") : error);
         } else {
             engine_.assets().BuildObjects(j["objects"], file.string());
         }

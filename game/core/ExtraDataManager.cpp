@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/io/AtomicFile.h"
@@ -12,6 +13,7 @@
 #include "game/core/ExtraResourceManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/WeaponSkinItem.h"
+#include "game/services/PopupDialogCanvas.h"
 
 OC_REGISTER_COMPONENT(ExtraDataManager)
 
@@ -28,6 +30,8 @@ void ExtraDataManager::OnCreate() {
     if (saveDirectory.empty())
         oc::Log::Info("the engine has no data directory: the profile is kept in memory and never saved");
     ExtraResourceManager::Instance();
+    // A write that was cut short by a crash leaves its temporary file behind.
+    if (!saveDirectory.empty()) oc::RemoveStaleTemporary(SaveFilePath());
     LoadGame(false);
     engine().world().DontDestroyOnLoad(&object());
     StartRoutine(Autosave());
@@ -48,6 +52,10 @@ void ExtraDataManager::SetGem(int value, CurrencyCause cause) {
     GemChanged.Raise(value);
     if (delta != 0) BalanceChanged.Raise(Currency::Gem, delta, value, cause);
 }
+
+void ExtraDataManager::AddMoney(int delta, CurrencyCause cause) { SetMoney(oc::SaturatingAdd(Money(), delta), cause); }
+
+void ExtraDataManager::AddGem(int delta, CurrencyCause cause) { SetGem(oc::SaturatingAdd(Gem(), delta), cause); }
 
 void ExtraDataManager::SetCurrentModelID(std::string_view id) {
     auto* registry = ExtraResourceManager::Instance();
@@ -177,26 +185,57 @@ bool ExtraDataManager::SaveGame() {
     const auto path = SaveFilePath();
     if (path.empty()) return false;
     std::string error;
-    if (!oc::WriteFileAtomically(path, SaveDataToText(*record), &error)) {
-        oc::Log::Warning("profile not saved: {}; the previous save file is kept", error);
-        return false;
+    const bool ok = oc::WriteFileAtomically(path, SaveDataToText(*record), &error);
+    ReportSaveResult(ok, error);
+    if (ok) ++savesWritten;
+    return ok;
+}
+
+// Said once when saves start failing and once when they work again, not at every retry.
+void ExtraDataManager::ReportSaveResult(bool ok, const std::string& error) {
+    if (ok) {
+        if (saveProblem.empty()) return;
+        saveProblem.clear();
+        oc::Log::Info("profile saved again after failed saves");
+        SaveProblemChanged.Raise(saveProblem);
+        return;
     }
-    ++savesWritten;
-    return true;
+    if (!saveProblem.empty()) {
+        saveProblem = error;
+        return;
+    }
+    saveProblem = error;
+    oc::Log::Warning("profile not saved: {}; the previous save file is kept, the progress is kept in memory and "
+                     "saving is retried every {} s",
+                     error, autosaveRetrySeconds);
+    const std::string text = "Your progress cannot be saved right now. It is kept and saving is retried.";
+    SaveProblemChanged.Raise(text);
+    if (auto* dialog = Marlin::PopupDialogCanvas::Instance()) dialog->Show(text);
+    StartRoutine(RetrySaves());
+}
+
+oc::Routine ExtraDataManager::RetrySaves() {
+    // Wherever the player is, until a save succeeds.
+    while (!saveProblem.empty()) {
+        co_await oc::WaitRealSeconds(autosaveRetrySeconds);
+        if (!saveProblem.empty()) SaveGame();
+    }
 }
 
 void ExtraDataManager::LoadGame(bool constructPlayerData) {
     const auto path = SaveFilePath();
-    if (path.empty() || !oc::FileExists(path)) {
+    std::optional<SaveData> parsed;
+    if (!saveProblem.empty() && lastSave) {
+        // The file is behind: reading it would undo the progress made since it was written.
+        oc::Log::Info("the save file is behind the profile (saving failed); the profile is kept from memory");
+        parsed = *lastSave;
+    } else if (path.empty() || !oc::FileExists(path)) {
         oc::Log::Info("No save data");
         return;
     }
     std::string error;
-    std::optional<SaveData> parsed;
-    if (auto text = oc::ReadWholeFile(path, &error)) {
-        parsed = SaveDataFromText(*text);
-        if (!parsed) error = "not a JSON object";
-    }
+    if (!parsed)
+        if (auto text = oc::ReadWholeFile(path, &error)) parsed = SaveDataFromText(*text, &error);
     if (!parsed) {
         const auto aside = oc::KeepAside(path);
         oc::Log::Warning("save file {} cannot be read ({}); kept aside as {} and the profile keeps its current values",
@@ -204,6 +243,13 @@ void ExtraDataManager::LoadGame(bool constructPlayerData) {
         return;
     }
     auto record = std::make_shared<SaveData>(std::move(*parsed));
+    // A balance below zero (a hand-edited or damaged file) would block every purchase and
+    // grow more negative with each death.
+    if (record->money < 0 || record->gem < 0) {
+        oc::Log::Warning("save file holds a negative balance (money {}, gems {}); read as 0", record->money, record->gem);
+        record->money = std::max(record->money, 0);
+        record->gem = std::max(record->gem, 0);
+    }
 
     SetMoney(record->money, CurrencyCause::Load);
     SetGem(record->gem, CurrencyCause::Load);

@@ -60,6 +60,13 @@ public:
     std::shared_ptr<SaveData> lastSave;
     // Saves written in this run (session reports).
     int savesWritten = 0;
+    // Why the last save failed; empty while saves succeed. While it is set the profile in
+    // memory is ahead of the file: stage starts keep it instead of reading the file, and a
+    // save is retried every `autosaveRetrySeconds`, in a stage or not.
+    std::string saveProblem;
+    // Raised once when saves start failing (with the text shown to the player) and once with
+    // an empty text when a save succeeds again.
+    oc::Event<const std::string&> SaveProblemChanged;
     // Given to the player at every stage set-up (item database IDs).
     std::vector<ItemData> defaultInventory = {{0, 1}, {10, 1}, {14, 16}};
     // <data dir>/Save/; empty when the engine has no data directory (nothing is written).
@@ -90,6 +97,9 @@ public:
         f.Add("autosaveRetrySeconds", &ExtraDataManager::autosaveRetrySeconds);
     }
 
+    // Adds to the balance, saturating at the int range (a count at its top never wraps).
+    void AddMoney(int delta, CurrencyCause cause);
+    void AddGem(int delta, CurrencyCause cause);
     // Stored unchanged (no bounds), then MoneyChanged / GemChanged is raised with it, and
     // BalanceChanged with the cause. Game code always names the cause; the default is for
     // tests and tools that set a balance directly.
@@ -149,7 +159,9 @@ public:
 private:
     oc::Routine PlayerSetup(std::shared_ptr<SaveData> record);
     oc::Routine Autosave();
+    oc::Routine RetrySaves();
     const std::string& ActiveSceneName() const;
+    void ReportSaveResult(bool ok, const std::string& error);
 
     // The record a running player set-up is about to apply (null when none runs): until it
     // heals, a dead player's health is not what a save may write, or the next load would

@@ -1,22 +1,33 @@
 #include "game/core/SaveData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
+#include "engine/io/JsonShape.h"
 #include "game/core/SaveJsonReader.h"
 
 using save_json::Json;
 
 namespace {
 
+// A save the game writes is a few kilobytes and four levels deep.
+constexpr oc::JsonShapeLimits kSaveFileShape{};
+
 // The shortest text that reads back as the same float, as a double: 37.3f is written
 // "37.3", not "37.29999923706055".
+// Infinity is held at the largest float of its sign: JSON has no infinity (it would be written
+// as null and read back as 0).
 double CleanDouble(float f) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    f = std::clamp(f, -kMax, kMax);
     const std::string text = fmt::format("{}", f);
     double d = f;
     std::from_chars(text.data(), text.data() + text.size(), d);
-    return d;
+    return std::clamp(d, -double{kMax}, double{kMax});
 }
 
 // A list member: missing keeps the target, null reads as empty, each element through its
@@ -37,6 +48,13 @@ void ReadList(const Json& j, const char* record, const char* name, std::vector<T
         if (readOne(e, item)) out.push_back(std::move(item));
         else save_json::Mistyped(record, name, "a list of the right kind (an element was skipped)");
     }
+}
+
+// Appends a member whose key is known to be new: the ordered object's own insert looks every
+// key up one by one, which makes a large map quadratic to write.
+void AppendMember(Json& object, const std::string& key, Json value) {
+    auto& members = object.get_ref<Json::object_t&>();
+    static_cast<Json::object_t::Container&>(members).emplace_back(key, std::move(value));
 }
 
 bool ReadObject(const Json& e, auto& item) {
@@ -79,7 +97,8 @@ void from_json(const Json& j, SaveData::AdjoinPair& p) {
 
 void to_json(Json& j, const SaveData& s) {
     j = Json::object();
-    j["health"] = CleanDouble(s.health);
+    // A health that is no number is no death either: it must not read back as 0 (the penalty).
+    j["health"] = CleanDouble(std::isnan(s.health) ? 100.0f : s.health);
     j["gem"] = s.gem;
     j["money"] = s.money;
     j["lastMap"] = s.lastMap;
@@ -92,11 +111,11 @@ void to_json(Json& j, const SaveData& s) {
     for (const auto& p : s.adjoinPointCurrency) pairs.push_back(p);
     j["adjoinPointCurrency"] = std::move(pairs);
     Json gems = Json::object();
-    for (const auto& [scene, list] : s.gemInMap) gems[scene] = list;
+    for (const auto& [scene, list] : s.gemInMap) AppendMember(gems, scene, list);
     j["gemInMap"] = std::move(gems);
     j["modelStatus"] = Json::array();
     Json unlock = Json::object();
-    for (const auto& [id, v] : s.unlockProgressDict) unlock[id] = v;
+    for (const auto& [id, v] : s.unlockProgressDict) AppendMember(unlock, id, v);
     j["unlockProgressDict"] = std::move(unlock);
     Json skins = Json::object();
     for (const auto& [type, id] : s.currentWeaponSkin) {
@@ -189,9 +208,16 @@ std::string SaveDataToText(const SaveData& s) {
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<SaveData> SaveDataFromText(const std::string& text) {
+std::optional<SaveData> SaveDataFromText(const std::string& text, std::string* error) {
+    if (auto beyond = oc::CheckJsonShape(text, kSaveFileShape)) {
+        if (error) *error = *beyond;
+        return std::nullopt;
+    }
     Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    if (j.is_discarded() || !j.is_object()) {
+        if (error) *error = "not a JSON object";
+        return std::nullopt;
+    }
     SaveData s;
     from_json(j, s);
     return s;

@@ -68,5 +68,6 @@ void from_json(const nlohmann::ordered_json& j, SaveData::AdjoinPair& p);
 // The save file's text for a record: two-space indentation, one member per line, no final
 // newline. Never throws (text that is not UTF-8 is replaced).
 std::string SaveDataToText(const SaveData& s);
-// Parses a save file's text; nothing when it is not a JSON object.
-std::optional<SaveData> SaveDataFromText(const std::string& text);
+// Parses a save file's text; nothing (with the reason in *error) when it is not a JSON object
+// or is beyond the size, depth or member count a save file may have.
+std::optional<SaveData> SaveDataFromText(const std::string& text, std::string* error = nullptr);

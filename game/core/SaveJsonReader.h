@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -51,10 +52,22 @@ inline void ReadInt(const Json& j, const char* record, const char* name, int& ou
     if (const Json* v = Member(j, name); v && !ToInt(*v, out)) Mistyped(record, name, "an integer");
 }
 
+// A number beyond float range (1e39) is clamped to the largest float of its sign, with one log
+// line: converting it would give infinity, which writes back as null.
 inline void ReadFloat(const Json& j, const char* record, const char* name, float& out) {
     if (const Json* v = Member(j, name)) {
-        if (v->is_number()) out = v->get<float>();
-        else Mistyped(record, name, "a number");
+        if (!v->is_number()) {
+            Mistyped(record, name, "a number");
+            return;
+        }
+        const double d = v->get<double>();
+        constexpr double kMax = std::numeric_limits<float>::max();
+        if (d > kMax || d < -kMax) {
+            oc::Log::Warning("save file: {}.{} is {}, beyond the range of its kind; clamped", record, name, d);
+            out = static_cast<float>(d > 0 ? kMax : -kMax);
+            return;
+        }
+        out = static_cast<float>(d);
     }
 }
 

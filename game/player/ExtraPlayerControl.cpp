@@ -158,8 +158,14 @@ void ExtraPlayerControl::SwitchModel(const CharacterModelInfo& target) {
         if (auto* p = itemManager->FindEquipPoint("LeftArm")) heldLeft = firstChild(p->defaultHolder.get());
         if (auto* p = itemManager->FindEquipPoint("RightArm")) heldRight = firstChild(p->defaultHolder.get());
     }
-    // Earlier bodies are kept, switched off.
-    for (oc::Transform* child : ModelHold->transform().children()) child->object().SetActive(false);
+    // Earlier bodies are switched off now and destroyed at the frame's end, once what they held
+    // has moved to the new one: every respawn puts on a body, and keeping the old ones made
+    // the live objects grow without end.
+    std::vector<oc::Object*> earlier;
+    for (oc::Transform* child : ModelHold->transform().children()) {
+        child->object().SetActive(false);
+        earlier.push_back(&child->object());
+    }
 
     if (glideCamPos && previousHeight != 0)
         glideCamPos->transform().SetLocalPosition(glideCamPos->transform().localPosition() *
@@ -209,6 +215,7 @@ void ExtraPlayerControl::SwitchModel(const CharacterModelInfo& target) {
     };
     carry(heldLeft, body->leftArm.get());
     carry(heldRight, body->rightArm.get());
+    for (oc::Object* old : earlier) engine().world().Destroy(old);
 
     // The receiver picks up the new body's animation events.
     if (auto* receiver = GetComponent<oc::AnimationEventReceiver>()) {

@@ -54,7 +54,8 @@ void DailyReward::OnCreate() {
         SetClaimButtons(false);
         if (reminder) reminder->object().SetActive(false);
     } else {
-        rewardIndex = ((rewardIndex + 1) % kDays + kDays) % kDays;
+        // Reduced first, so that a stored index at the top of the int range does not overflow.
+        rewardIndex = ((rewardIndex % kDays + kDays) % kDays + 1) % kDays;
         SetClaimButtons(true);
         if (reminder) reminder->object().SetActive(true);
     }
@@ -101,8 +102,8 @@ void DailyReward::PaySlot() {
     if (!profile) return;
     const DailyRewardContent c =
         rewardIndex < static_cast<int>(dailyRewardContents.size()) ? dailyRewardContents[rewardIndex] : DailyRewardContent{};
-    profile->SetMoney(profile->Money() + c.moneyAmount, CurrencyCause::DailyReward);
-    profile->SetGem(profile->Gem() + c.gemAmount, CurrencyCause::DailyReward);
+    profile->AddMoney(c.moneyAmount, CurrencyCause::DailyReward);
+    profile->AddGem(c.gemAmount, CurrencyCause::DailyReward);
 }
 
 void DailyReward::Claim(int multiplier) {
@@ -110,6 +111,12 @@ void DailyReward::Claim(int multiplier) {
     // a stale press) must not pay the day again.
     if (claimedToday_) return;
     claimedToday_ = true;
+    // The day is marked claimed on disk before it is paid: a crash in between loses the day's
+    // reward at worst, never pays it twice.
+    oc::Prefs& prefs = engine().prefs();
+    prefs.SetString(kDateKey, engine().time().wallClock().Today().ShortDateText());
+    prefs.SetInt(kIndexKey, rewardIndex);
+    prefs.Save();
     if (multiplier > 1)
         Marlin::MarlinAdManager::ShowAdsReward(
             [self = oc::Ref<DailyReward>(this)](int r) {
@@ -121,9 +128,6 @@ void DailyReward::Claim(int multiplier) {
     PaySlot();
     if (rewardIndex < static_cast<int>(dailyRewardSlots.size()) && dailyRewardSlots[rewardIndex])
         dailyRewardSlots[rewardIndex]->SetState(true, true);
-    oc::Prefs& prefs = engine().prefs();
-    prefs.SetString(kDateKey, engine().time().wallClock().Today().ShortDateText());
-    prefs.SetInt(kIndexKey, rewardIndex);
     SetClaimButtons(false);
     if (reminder) reminder->object().SetActive(false);
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SaveGame();

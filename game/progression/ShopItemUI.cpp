@@ -1,5 +1,6 @@
 #include "game/progression/ShopItemUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
@@ -57,11 +58,12 @@ bool ShopItemUI::Buy() {
     ExtraPlayerControl* player = stage_access::Player();
     oc::Inventory* inventory = player ? player->itemManager.get() : nullptr;
     GlobalAudioManager* audio = GlobalAudioManager::Instance();
-    // A full stack takes nothing more: refuse before any price is taken.
+    // A stack without room for the whole pack takes nothing: refuse before any price is taken
+    // (the full price for part of a pack would be a loss the player cannot see).
     const oc::ItemDatabase* items = inventory ? inventory->itemDatabase : nullptr;
     if (!items) items = oc::ItemDatabase::Default(engine());
     const oc::ItemInfo* info = items ? items->Find(itemID) : nullptr;
-    if (inventory && info && inventory->GetAmount(itemID) >= info->maxAmount) {
+    if (inventory && info && inventory->GetAmount(itemID) > info->maxAmount - std::max(amount, 1)) {
         if (audio) audio->PlaySound(cantBuyAudio);
         if (auto* shop = object().GetComponentInParent<ShopUI>(true)) shop->ShowFull();
         return false;

@@ -43,21 +43,25 @@ void AdsUIControl::OnDestroy() {
 
 namespace {
 // A countdown that starts below 0 never reaches the due 0 and would stop the pacing for the
-// whole stage: a negative remote value answers the default.
-float RemoteSeconds(std::string_view key, float defaultValue) {
+// whole stage, and one near 0 opens an opportunity every frame: a remote value outside the
+// key's range answers the default.
+float RemoteSeconds(std::string_view key, float defaultValue, RemoteKeys::Range range) {
     const float v = KestrelRemoteConfig::GetFloatConfig(key, defaultValue);
-    if (v >= 0) return v;
-    oc::Log::Warning("remote setting \"{}\" is {}, not a number of seconds; the pacing uses {}", key, v, defaultValue);
+    if (v >= range.min && v <= range.max) return v;
+    oc::Log::Warning("remote setting \"{}\" is {}, outside {} to {} seconds; the pacing uses {}", key, v, range.min,
+                     range.max, defaultValue);
     return defaultValue;
 }
 }  // namespace
 
 void AdsUIControl::OnStart() {
-    interTime = RemoteSeconds(RemoteKeys::kTimeShowAdsInterInGame, RemoteKeys::kTimeShowAdsInterInGameDefault);
+    interTime = RemoteSeconds(RemoteKeys::kTimeShowAdsInterInGame, RemoteKeys::kTimeShowAdsInterInGameDefault,
+                              RemoteKeys::kTimeShowAdsInterInGameRange);
     currentInterTime = kStartInterTime;
     if (!engine().prefs().HasKey(kTutorialShownKey)) {
         skipAds = true;
-        currentInterTime = RemoteSeconds(RemoteKeys::kTimeFirstShowInter, RemoteKeys::kTimeFirstShowInterDefault);
+        currentInterTime = RemoteSeconds(RemoteKeys::kTimeFirstShowInter, RemoteKeys::kTimeFirstShowInterDefault,
+                                         RemoteKeys::kTimeFirstShowInterRange);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -41,8 +42,13 @@ void HealNotification::SendReward(int result) {
     if (result == 0) return;
     ExtraStageManager* stage = stage_access::Stage();
     if (!stage) return;
-    stage->RevivePlayer(true);
     ExtraPlayerControl* player = stage_access::Player();
+    // A player who died while the video played belongs to the revive window: the offer's heal
+    // would bring it back to life past that window (and its price).
+    if (player && player->CurrentHealth() <= 0)
+        oc::Log::Info("the low-health video paid after the player died; no heal, the revive window decides");
+    else
+        stage->RevivePlayer(true);
     if (!itemData) itemData = oc::ItemDatabase::Default(engine());
     if (player && player->itemManager && targetWeaponItem >= 0) {
         player->itemManager->AddItem(targetWeaponItem, 1, true, true);

@@ -24,6 +24,7 @@ void TornadoEvent::Activate(const oc::Vec3& position) {
     transform().SetPositionAndRotation(position - d * kEntryDistance, oc::LookRotation(d));
     object().SetActive(true);
     activeTime = Now() + duration;
+    thrown_.clear();
 }
 
 void TornadoEvent::Deactivate() { object().SetActive(false); }
@@ -38,9 +39,10 @@ void TornadoEvent::OnPhysicsStep() {
 }
 
 void TornadoEvent::OnTriggerEnter(oc::Collider& other) {
-    if (other.isTrigger) return;
     oc::Rigidbody* body = other.object().GetComponentInParent<oc::Rigidbody>();
     if (!body || body->object().transform().IsChildOf(transform())) return;
+    if (std::any_of(thrown_.begin(), thrown_.end(), [body](const auto& b) { return b.get() == body; })) return;
+    thrown_.emplace_back(body);
     const float r = std::max(kMinLiftDistance, glm::distance(other.transform().position(), transform().position()));
     body->AddForce(oc::Vec3(0, lift / r, 0), oc::ForceMode::VelocityChange);
 }

@@ -3,11 +3,18 @@
 // sweeps straight toward and past the player's side at `speed` for `duration` seconds of game
 // time. Every rigid body whose collider enters its trigger volume (content, on this object
 // with a kinematic body) is thrown up by lift / r metres per second, r being its distance in
-// metres from the tornado's centre: bodies near the centre fly highest. Only solid colliders
-// count (a car's entry trigger is not a touch), so a body is not thrown once per collider.
+// metres from the tornado's centre: bodies near the centre fly highest. A body is thrown once
+// per pass, however many of its colliders (a car's hull, bumpers and wheels) enter.
+
+#include <vector>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Ref.h"
 #include "game/world_events/WorldEvent.h"
+
+namespace oc {
+class Rigidbody;
+}
 
 class TornadoEvent : public WorldEvent {
     OC_COMPONENT(TornadoEvent)
@@ -29,4 +36,7 @@ public:
     void Deactivate() override;
     void OnPhysicsStep() override;
     void OnTriggerEnter(oc::Collider& other) override;
+
+private:
+    std::vector<oc::Ref<oc::Rigidbody>> thrown_;  // this pass
 };

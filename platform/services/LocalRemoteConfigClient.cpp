@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonShape.h"
 #include "platform/services/Services.h"
 
 namespace oc {
@@ -16,6 +17,24 @@ namespace {
 double SystemNow() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// A remote configuration is a flat object of a few dozen string values.
+constexpr JsonShapeLimits kRemoteShape{.maxBytes = 1u << 20, .maxDepth = 8, .maxValues = 20000, .maxMembers = 10000};
+
+// The parsed object, or discarded (with the reason in *error) when it is not one or is beyond
+// the size, depth or member count a configuration may have.
+nlohmann::json ParseOutsideJson(const std::string& text, std::string* error) {
+    if (auto beyond = CheckJsonShape(text, kRemoteShape)) {
+        *error = *beyond;
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        *error = "not a JSON object";
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+    return j;
 }
 
 std::shared_ptr<const LocalRemoteConfigClient::Config> BuildConfig(const nlohmann::json& values, double fetchTime) {
@@ -136,17 +155,34 @@ LocalRemoteConfigClient::Outcome LocalRemoteConfigClient::ReadServer(const std::
     Outcome o;
     std::string error;
     auto text = ReadWholeFile(file, &error);
-    nlohmann::json j;
-    if (text) j = nlohmann::json::parse(*text, nullptr, false);
-    if (!text || j.is_discarded() || !j.is_object()) {
+    if (text) o.config = ParseServerText(*text, fetchTime, error);
+    if (!o.config) {
         o.status = RemoteTaskStatus::Faulted;
         o.reason = FetchFailureReason::Error;
         o.error = !text ? error
-                        : "server file " + file.string() + " is not a JSON object of string values";
-        return o;
+                        : "server file " + file.string() + " is not a JSON object of string values (" + error + ")";
     }
-    o.config = BuildConfig(j, fetchTime);
     return o;
+}
+
+std::shared_ptr<const LocalRemoteConfigClient::Config> LocalRemoteConfigClient::ParseServerText(const std::string& text,
+                                                                                                double fetchTime,
+                                                                                                std::string& error) {
+    const nlohmann::json j = ParseOutsideJson(text, &error);
+    return j.is_discarded() ? nullptr : BuildConfig(j, fetchTime);
+}
+
+std::shared_ptr<const LocalRemoteConfigClient::Config> LocalRemoteConfigClient::ParseCacheText(const std::string& text,
+                                                                                               std::string& error) {
+    const nlohmann::json j = ParseOutsideJson(text, &error);
+    if (j.is_discarded()) return nullptr;
+    const auto values = j.find("values");
+    if (values == j.end() || !values->is_object()) {
+        error = "no \"values\" object";
+        return nullptr;
+    }
+    const auto time = j.find("fetchTime");
+    return BuildConfig(*values, time != j.end() && time->is_number() ? time->get<double>() : 0);
 }
 
 void LocalRemoteConfigClient::CancelPending() {
@@ -181,31 +217,35 @@ std::optional<std::string> LocalRemoteConfigClient::GetFetchedValue(std::string_
 void LocalRemoteConfigClient::LoadCache() {
     if (cacheFile_.empty()) return;
     std::error_code ec;
-    if (!std::filesystem::exists(cacheFile_, ec)) return;
-    std::string error;
-    auto text = ReadWholeFile(cacheFile_, &error);
-    nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!text || j.is_discarded() || !j.is_object() || !j.contains("values") || !j["values"].is_object()) {
-        const auto aside = KeepAside(cacheFile_);
-        Log::Warning("remote configuration cache {} is unreadable; kept aside as {}, starting with no configuration",
-                     cacheFile_.string(), aside.string());
+    if (!std::filesystem::exists(cacheFile_, ec)) {
+        RemoveStaleTemporary(cacheFile_);
         return;
     }
-    const double fetchTime = j.contains("fetchTime") && j["fetchTime"].is_number() ? j["fetchTime"].get<double>() : 0;
-    auto c = BuildConfig(j["values"], fetchTime);
+    std::string error;
+    RemoveStaleTemporary(cacheFile_);
+    auto text = ReadWholeFile(cacheFile_, &error);
+    std::shared_ptr<const Config> c = text ? ParseCacheText(*text, error) : nullptr;
+    if (!c) {
+        const auto aside = KeepAside(cacheFile_);
+        Log::Warning("remote configuration cache {} is unreadable ({}); kept aside as {}, starting with no configuration",
+                     cacheFile_.string(), error, aside.string());
+        return;
+    }
     fetched_ = c;
-    info_.fetchTime = fetchTime;
+    info_.fetchTime = c->fetchTime;
     active_.Store(c);
 }
 
 void LocalRemoteConfigClient::SaveCache(const Config& c) {
     if (cacheFile_.empty()) return;
-    nlohmann::ordered_json j;
+    // Keyed objects write in sorted order ("fetchTime", then "values" by key) without the
+    // ordered object's look-up per key.
+    nlohmann::json j;
     j["fetchTime"] = c.fetchTime;
-    j["values"] = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : c.values) j["values"][k] = v;
+    nlohmann::json& values = j["values"] = nlohmann::json::object();
+    for (const auto& [k, v] : c.values) values[k] = v;
     std::string error;
-    if (!WriteFileAtomically(cacheFile_, j.dump(2), &error))
+    if (!WriteFileAtomically(cacheFile_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), &error))
         Log::Warning("remote configuration cache {} cannot be written: {}", cacheFile_.string(), error);
 }
 

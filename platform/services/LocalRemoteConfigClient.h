@@ -64,6 +64,10 @@ public:
         RemoteKeySet keys;
         double fetchTime = 0;
     };
+    // The server's answer (a flat JSON object) and the cache file ({"fetchTime", "values"}) as
+    // configurations; null, with the reason in error, when the text cannot be one.
+    static std::shared_ptr<const Config> ParseServerText(const std::string& text, double fetchTime, std::string& error);
+    static std::shared_ptr<const Config> ParseCacheText(const std::string& text, std::string& error);
 
 private:
     struct Outcome {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonShape.h"
 
 namespace oc {
 
@@ -119,9 +120,9 @@ ServiceSettings ServiceSettings::FromFile(const std::string& path) {
         Log::Error("service settings {} cannot be read ({}); using the defaults", path, error);
         return {};
     }
-    Json j = Json::parse(*text, nullptr, false);
+    Json j = ParseJsonWithin<Json>(*text, kContentShape, &error);
     if (j.is_discarded()) {
-        Log::Error("service settings {} is not valid JSON; using the defaults", path);
+        Log::Error("service settings {} is not valid JSON ({}); using the defaults", path, error);
         return {};
     }
     return FromJson(j);

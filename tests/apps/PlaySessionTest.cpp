@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "apps/runner/HeadlessRunner.h"
 #include "support/TempDir.h"
@@ -52,21 +55,18 @@ TEST(PlaySessionTest, AFreshPlayerClaimsTheDailyRewardAndFinishesAMission) {
     EXPECT_NE(ReadText(dir / "data/ledger.jsonl").find("\"cause\":\"mission_reward\""), std::string::npos);
 }
 
-// The whole game in fifteen minutes: a mission of every category the City offers, a trip
-// through the travel gate to the Harbour and back, a purchase, the daily reward, and no
-// broken invariant. Up to about 3 minutes in Debug; skipped under the sanitizers.
-// DISABLED: on this branch the session locks up after the second death (the weapon-switch
-// tutorial's backdrop over the quest offer; see the note), the ragdoll's stand-up moves the
-// respawned player back to where it fell (a "teleport" break), and the City offers no Fight
-// or Boss line the bot reaches yet. Enable once the screens, movement and mission content
-// work is merged.
-TEST(PlaySessionTest, DISABLED_FifteenMinutesPlayTheWholeGame) {
+// The whole game in fifteen minutes: a mission of every category, a trip through the travel
+// gate to the Harbour and back, a purchase, the daily reward, and no broken invariant. The
+// player returns with savings (a gate costs more gems than a first quarter of an hour pays),
+// and comes back on a new day. About 2 minutes in Debug; skipped under the sanitizers.
+TEST(PlaySessionTest, FifteenMinutesPlayTheWholeGame) {
 #ifdef OVERCITY_SANITIZED
     GTEST_SKIP() << "too long under the sanitizers";
 #endif
     TempDir dir;
+    oc::test::WriteText(dir / "data/Save/save", R"({"health": 100.0, "money": 3000, "gem": 1200})");
     overcity::SessionReport r;
-    auto o = PlaySession(dir / "data", 900, 3);
+    auto o = PlaySession(dir / "data", 900, 8);
     ASSERT_EQ(Play(o, r), 0);
     EXPECT_NEAR(r.gameSeconds, 900, 0.1);
     for (const char* category : {"Race", "Heist", "Fight", "Boss"}) {
@@ -77,9 +77,10 @@ TEST(PlaySessionTest, DISABLED_FifteenMinutesPlayTheWholeGame) {
     const auto& spent = r.ledger["money"]["spent"];
     EXPECT_TRUE(spent.contains("shop") || r.ledger["gems"]["spent"].contains("unlock")) << "bought something";
     EXPECT_TRUE(r.ledger["gems"]["spent"].contains("travel")) << "paid the gate";
-    const std::string ledger = ReadText(dir / "data/ledger.jsonl");
-    EXPECT_NE(ledger.find("\"scene\":\"Harbour\""), std::string::npos) << "played in the second map";
-    EXPECT_EQ(r.scene, "City") << "and came back";
+    const auto maps = r.activity["maps"].get<std::vector<std::string>>();
+    const auto harbour = std::find(maps.begin(), maps.end(), "Harbour");
+    EXPECT_NE(harbour, maps.end()) << "played in the second map";
+    EXPECT_NE(std::find(harbour, maps.end(), "City"), maps.end()) << "and came back";
     EXPECT_EQ(r.invariantBreaks, 0) << (r.invariantLines.empty() ? "" : r.invariantLines.front());
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/runner/FrameCostHistogram.h"
 #include "apps/runner/HeadlessRunner.h"
 #include "apps/runner/RunnerOptions.h"
 #include "support/TempDir.h"
@@ -157,11 +158,36 @@ TEST(HeadlessRunnerTest, AnUnusableDataDirectoryIsStatusTwo) {
     EXPECT_NE(std::string(buf).find("cannot be created"), std::string::npos) << buf;
 }
 
+TEST(SessionReportTest, FrameCostsPastTheExactOnesAreBinnedInBoundedMemoryWithinHalfAPercent) {
+    // A ten-hour soak's million frames; the same ranks from the exact list and from the bins.
+    overcity::FrameCostHistogram h;
+    std::vector<double> all;
+    for (int i = 0; i < 1000000; ++i) {
+        const double cost = 1e-4 * (1 + (i * 7919 % 1000));  // 0.1 ms to 100 ms
+        h.Add(cost);
+        all.push_back(cost);
+    }
+    EXPECT_FALSE(h.exact());
+    overcity::SessionReport binned, listed;
+    binned.SetFrameCosts(h);
+    listed.SetFrameCosts(all);
+    for (auto [b, l] : {std::pair{binned.frameP50, listed.frameP50}, {binned.frameP90, listed.frameP90},
+                        {binned.frameP99, listed.frameP99}, {binned.frameMax, listed.frameMax}}) {
+        EXPECT_GE(b, l);
+        EXPECT_LE(b, l * 1.006);
+    }
+}
+
 TEST(SessionReportTest, PercentilesByNearestRank) {
     overcity::SessionReport r;
     std::vector<double> costs;
     for (int i = 100; i >= 1; --i) costs.push_back(i / 1000.0);
     r.SetFrameCosts(costs);
+    overcity::FrameCostHistogram h;
+    for (double c : costs) h.Add(c);
+    overcity::SessionReport fromHistogram;
+    fromHistogram.SetFrameCosts(h);
+    EXPECT_DOUBLE_EQ(fromHistogram.frameP90, 90) << "exact while few";
     EXPECT_DOUBLE_EQ(r.frameP50, 50);
     EXPECT_DOUBLE_EQ(r.frameP90, 90);
     EXPECT_DOUBLE_EQ(r.frameP99, 99);

@@ -1,4 +1,8 @@
+#include <climits>
+
 #include <gtest/gtest.h>
+
+#include "engine/core/Prefs.h"
 
 #include "game/core/GemCollectible.h"
 #include "game/core/MoneyCollectible.h"
@@ -24,6 +28,22 @@ TEST_F(CollectibleTest, AGemPaysLeavesTodaysPlacementCountsSavesAndGoes) {
     EXPECT_EQ(SaveDataFromText(ReadSave())->gem, gems + 1) << "saved at once";
     Step();
     EXPECT_FALSE(ref);
+}
+
+TEST_F(CollectibleTest, AGemAtTheTopOfTheRangeHoldsThereAndItsCountIsOnDiskWithThePickUp) {
+    EnterStage();
+    Profile().UpdateGemData({0});
+    Profile().SetGem(INT_MAX);
+    engine_.prefs().SetInt("GEM_COLLECTED", INT_MAX);
+    oc::Object* o = engine_.assets().Instantiate("Collectibles/PfGemCollectible");
+    auto* gem = o->GetComponent<GemCollectible>();
+    gem->index = 0;
+    Step();
+    gem->Active(&player->object());
+    EXPECT_EQ(Profile().Gem(), INT_MAX);
+    EXPECT_EQ(engine_.prefs().GetInt("GEM_COLLECTED"), INT_MAX);
+    EXPECT_EQ(SaveDataFromText(ReadSave())->gem, INT_MAX);
+    EXPECT_FALSE(engine_.prefs().dirty()) << "the count was written with the pick-up, not at the frame's end";
 }
 
 TEST_F(CollectibleTest, DroppedMoneyPaysAndVanishesAfterItsTimeGemsStay) {

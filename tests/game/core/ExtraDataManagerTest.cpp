@@ -75,7 +75,7 @@ struct PenaltyCase {
 TEST_F(ProfileTest, DeathPenaltyTakesHalfTheMoneyCappedAt10000) {
     const PenaltyCase cases[] = {
         {"0.0", 30000, 20000}, {"0.0", 15, 8},      {nullptr, 15, 8},  {"-3.5", 100, 50},
-        {"0.5", 30000, 30000}, {"0.0", -15, -15},  {"0.0", 1, 1},     {"0", 20001, 10001},
+        {"0.5", 30000, 30000}, {"0.0", -15, 0},  {"0.0", 1, 1},     {"0", 20001, 10001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("health ") + (c.health ? c.health : "missing") + ", money " + std::to_string(c.money));
@@ -103,11 +103,14 @@ TEST_F(ProfileTest, MoneyAndGemsAreStoredUnboundedAndReported) {
     EXPECT_EQ(p.Money(), -50);
     EXPECT_EQ(p.Gem(), -3);
     ASSERT_TRUE(p.SaveGame());
+    // Read back, a balance below zero is 0 (one log line).
     p.SetMoney(0);
     p.LoadGame(false);
-    EXPECT_EQ(p.Money(), -50);
-    EXPECT_EQ(money, (std::vector<int>{-50, 0, -50}));
-    EXPECT_EQ(gems, (std::vector<int>{-3, -3}));
+    EXPECT_EQ(p.Money(), 0);
+    EXPECT_EQ(p.Gem(), 0);
+    EXPECT_EQ(engine_.log().Count("negative balance"), 1);
+    EXPECT_EQ(money, (std::vector<int>{-50, 0, 0}));
+    EXPECT_EQ(gems, (std::vector<int>{-3, 0}));
 }
 
 TEST_F(ProfileTest, GemPlacementsHoldForTheDayTheyWereRolled) {

@@ -113,7 +113,7 @@ TEST_F(ProfileTest, AWholeNumberWrittenWithAFractionOrAnExponentIsThatInteger) {
         int money;
         int warnings;
     };
-    const Case cases[] = {{"500.0", 500, 0}, {"5e2", 500, 0}, {"-3.0", -3, 0},     {"2.5", 0, 1},
+    const Case cases[] = {{"500.0", 500, 0}, {"5e2", 500, 0}, {"-3.0", 0, 0} /* a negative balance reads as 0 */, {"2.5", 0, 1},
                           {"1e300", 0, 1},   {"-1e10", 0, 1}, {"2147483647.0", INT_MAX, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -117,7 +117,7 @@ TEST_F(PlayerTest, SwitchViableWeaponFromTheFirstWeaponSlotFallsBackToEmptyHands
     EXPECT_EQ(inventory().area(0)->equippedIndex, 0);
 }
 
-TEST_F(PlayerTest, TwoBodySwitchesKeepTheHeldWeaponAndLeaveTwoBodiesSwitchedOff) {
+TEST_F(PlayerTest, TwoBodySwitchesKeepTheHeldWeaponAndLeaveOneBody) {
     Equip(0);
     oc::Object* held = nullptr;
     ASSERT_TRUE(player->currentModel);
@@ -133,18 +133,34 @@ TEST_F(PlayerTest, TwoBodySwitchesKeepTheHeldWeaponAndLeaveTwoBodiesSwitchedOff)
     player->SwitchModel(*resources->FindCharacterModel("Char01"));
     player->SwitchModel(*resources->FindCharacterModel("Char02"));
     Steps(2);
+    // Earlier bodies go at the frame's end: a respawn puts on a body every time, and kept
+    // ones piled up for the whole session.
     const auto& bodies = player->ModelHold->transform().children();
-    ASSERT_EQ(bodies.size(), 3u);
-    EXPECT_EQ(&bodies[0]->object(), &player->currentModel->object()) << "the new body comes first";
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(&bodies[0]->object(), &player->currentModel->object());
     EXPECT_TRUE(bodies[0]->object().activeSelf());
-    EXPECT_FALSE(bodies[1]->object().activeSelf());
-    EXPECT_FALSE(bodies[2]->object().activeSelf());
     EXPECT_EQ(player->currentModel->itemInfo.ID, "Char02");
     EXPECT_EQ(held->transform().parent(), &player->currentModel->rightArm->transform());
     EXPECT_TRUE(held->activeSelf());
     EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).fullPathHash, running) << "the playing state goes on";
     EXPECT_EQ(anim->avatar, player->currentModel->animator->avatar) << "the body's rig";
     EXPECT_FALSE(player->currentModel->animator->enabled()) << "the body's own animator is off";
+}
+
+TEST_F(PlayerTest, RespawnsPutOnTheBodyAgainWithoutPilingUpBodies) {
+    // Every respawn puts the body on again; kept, switched-off bodies grew the live objects
+    // for the whole session.
+    Steps(1);
+    const auto bodies = [&] { return engine.world().FindObjectsOfType<CharacterModelInfo>(true).size(); };
+    player->SwitchToCurrentModel();
+    Steps(2);
+    const std::size_t before = bodies();
+    for (int i = 0; i < 20; ++i) {
+        player->SwitchToCurrentModel();
+        Steps(2);
+    }
+    EXPECT_EQ(bodies(), before);
+    EXPECT_EQ(player->ModelHold->transform().childCount(), 1u);
 }
 
 TEST_F(PlayerTest, ALethalHitOnAnImmortalPlayerCleansUpWithoutBlood) {

@@ -1,7 +1,9 @@
+#include <climits>
 #include <string>
 
 #include "../services/AdsFixture.h"
 #include "engine/core/Prefs.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
@@ -85,6 +87,28 @@ TEST_F(DailyRewardTest, TheVideoClaimPaysTheDayAtOnceAndOnceMoreWhenTheVideoPays
     c.Claim(1);
     Seconds(3);
     EXPECT_EQ(profile().Money(), money + 200);
+}
+
+TEST_F(DailyRewardTest, CountsAtTheTopOfTheirRangeHoldThereAndTheClaimIsMarkedOnDiskBeforeItPays) {
+    // A stored day index at either end of the int range is a day of the cycle.
+    for (int stored : {INT_MAX, INT_MIN}) {
+        engine->prefs().SetInt(DailyReward::kIndexKey, stored);
+        DailyReward& c = OpenMenuOn(kDay);
+        EXPECT_GE(c.rewardIndex, 0);
+        EXPECT_LT(c.rewardIndex, DailyReward::kDays);
+    }
+    engine->prefs().DeleteKey(DailyReward::kIndexKey);
+    DailyReward& c = OpenMenuOn(kDay);
+    c.dailyRewardContents[0] = {100, 2};
+    profile().SetMoney(INT_MAX - 10);
+    profile().SetGem(INT_MAX);
+    const auto file = engine->prefs().file();
+    ASSERT_FALSE(file.empty());
+    c.claimBtn->Click();
+    EXPECT_EQ(profile().Money(), INT_MAX);
+    EXPECT_EQ(profile().Gem(), INT_MAX);
+    // No frame has ended: the claimed day is on disk already, so a crash now cannot pay twice.
+    EXPECT_NE(oc::ReadWholeFile(file).value_or("").find(kDay.ShortDateText()), std::string::npos);
 }
 
 TEST_F(DailyRewardTest, AnUnreadableDateCountsAsAPastDayAndTheCalendarOpensItselfAfterTheFirstLaunch) {

@@ -115,8 +115,9 @@ TEST_F(StageOffersTest, AShopArticleInGemsShowsItsGemPriceAndRefusesWithoutEnoug
     EXPECT_FALSE(shop.IsOpen());
 }
 
-TEST_F(StageOffersTest, TheShopRefusesAnArticleWhoseStackIsFullAndKeepsTheGems) {
-    // Rockets stop at 99 and medkits at 9: a full stack takes nothing, so it costs nothing.
+TEST_F(StageOffersTest, TheShopRefusesAnArticleWhoseStackHasNoRoomForThePackAndKeepsTheGems) {
+    // Rockets stop at 99 and medkits at 9: a stack without room for the whole pack takes
+    // nothing, so it costs nothing.
     ShopUI& shop = Hud<ShopUI>();
     shop.Open();
     for (ShopItemUI* article : hudRoot->object().GetComponentsInChildren<ShopItemUI>(true)) {
@@ -135,9 +136,21 @@ TEST_F(StageOffersTest, TheShopRefusesAnArticleWhoseStackIsFullAndKeepsTheGems) 
         EXPECT_EQ(shop.notEnoughText->text(), ShopUI::kFull);
         EXPECT_FALSE(article->boughtDisplay->object().activeSelf());
 
-        inventory().RemoveAmount(article->itemID, 1);  // room again: it sells
+        // Room for part of the pack only: refused too, nothing taken.
+        if (article->amount > 1) {
+            inventory().RemoveAmount(article->itemID, article->amount - 1);
+            Seconds(3);
+            EXPECT_FALSE(article->Buy());
+            EXPECT_EQ(profile().Gem(), 100);
+            EXPECT_EQ(shop.notEnoughText->text(), ShopUI::kFull);
+            inventory().RemoveAmount(article->itemID, 1);
+        } else {
+            inventory().RemoveAmount(article->itemID, 1);
+        }
+        // Room for the whole pack again: it sells, and the stack is full.
         EXPECT_TRUE(article->Buy());
         EXPECT_EQ(profile().Gem(), 100 - article->gemPrice);
+        EXPECT_EQ(inventory().GetAmount(article->itemID), info->maxAmount);
     }
 }
 
@@ -349,6 +362,23 @@ TEST_F(StageOffersTest, TheLowHealthOfferHealsFullyAndHandsOverAWeaponWithFiveCl
     Seconds(3, 0.25);
     heal.Show();
     EXPECT_TRUE(heal.IsShowing()) << ScreenManager::Instance()->Describe();
+}
+
+TEST_F(StageOffersTest, ADeathWhileTheLowHealthVideoPlaysIsNotHealedByItsReward) {
+    auto& heal = *hudRoot->object().GetComponentInChildren<HealNotification>(true);
+    Seconds(16, 0.25);
+    heal.weaponOptions = {1};
+    heal.Show();
+    ASSERT_TRUE(heal.IsShowing());
+    auto* health = player->object().GetComponentInChildren<oc::HealthComponent>();
+    ASSERT_NE(health, nullptr);
+    health->ChangeHealth(5);
+    heal.acceptBtn->Click();
+    health->ChangeHealth(0);  // the last blow lands while the video plays
+    ASSERT_TRUE(health->isDead());
+    Seconds(3);
+    EXPECT_TRUE(health->isDead()) << "the revive window, not the offer, brings the player back";
+    EXPECT_TRUE(engine->log().Contains("no heal, the revive window decides"));
 }
 
 TEST_F(StageOffersTest, StandingInTheShopPointOpensTheShopForThePlayerOnly) {

@@ -81,10 +81,11 @@ TEST_F(AdsPacingTest, TheRemoteSettingsSetTheFirstOpportunityAndTheInterval) {
     EXPECT_NEAR(pacing->currentInterTime, 20, 0.5);
 }
 
-TEST_F(AdsPacingTest, RemoteValuesThatAreNoNumberOfSecondsAnswerTheDefaultAndThePacingGoesOn) {
+TEST_F(AdsPacingTest, RemoteValuesOutsideTheirRangeAnswerTheDefaultAndThePacingGoesOn) {
     // "nan" and "inf" parse as floats but are no number; a negative countdown never reaches
-    // the due 0. Each would stop interstitial pacing for the whole stage.
-    for (const char* value : {"nan", "inf", "-inf", "NaN", "-20", "1e300"}) {
+    // the due 0. Each would stop interstitial pacing for the whole stage; 0 or 1e-30 seconds
+    // would open an opportunity every frame.
+    for (const char* value : {"nan", "inf", "-inf", "NaN", "-20", "1e300", "0", "1e-30", "9.5", "3601"}) {
         SCOPED_TRACE(value);
         Start([&](oc::ServiceSettings& s) {
             oc::test::WriteText(dir / "server.json", std::string(R"({"time_first_show_inter": ")") + value +

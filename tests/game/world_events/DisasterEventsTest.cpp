@@ -89,6 +89,27 @@ TEST_F(DisasterTest, ATornadoThrowsBodiesUpByTheInverseOfTheirDistance) {
     EXPECT_NEAR(car->velocity.y, 40, 0.5f);
 }
 
+// A car is one body with many colliders (hull, bumpers, wheels, the door's trigger): it is
+// thrown once, not once per collider (five throws flung cars with their drivers over the
+// city's border).
+TEST_F(DisasterTest, ATornadoThrowsACarOnceHoweverManyOfItsCollidersEnter) {
+    auto* tornado = Event<TornadoEvent>("Prefab/WorldEvents/PfTornadoEvent");
+    ASSERT_NE(tornado, nullptr);
+    tornado->speed = 0;
+    player->transform().SetPosition({0, 0, 200});
+    oc::Object* car = engine_.assets().Instantiate("Vehicles/PfCar01");
+    ASSERT_NE(car, nullptr);
+    car->transform().SetPosition({20, 0.5f, -70});
+    auto* body = car->GetComponent<oc::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->useGravity = false;
+    Step();
+    tornado->Activate({0, 0, 0});
+    Step(2);
+    EXPECT_GT(body->velocity.y, tornado->lift / 25) << "thrown";
+    EXPECT_LT(body->velocity.y, tornado->lift / 15) << "once, as a body about 20 m from the centre";
+}
+
 TEST_F(DisasterTest, AStormAlwaysStrikesTheOneDamageableTargetAmongScenery) {
     auto* storm = Event<LightningStrikeEvent>("Prefab/WorldEvents/PfLightningStorm");
     ASSERT_NE(storm, nullptr);

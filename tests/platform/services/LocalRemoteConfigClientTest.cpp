@@ -87,7 +87,14 @@ TEST_F(LocalRemoteConfigClientTest, AServerFileThatCannotBeUsedIsAFailedFetchWit
         const char* what;
         const char* content;  // null: no file
     };
-    const Case cases[] = {{"missing", nullptr}, {"not JSON", "{\"a\": "}, {"not an object", "[\"a\", \"b\"]"}};
+    // A value nested a hundred thousand levels deep crashed the parser.
+    const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string huge = "{\"a\": \"" + std::string(2u << 20, 'x') + "\"}";
+    const Case cases[] = {{"missing", nullptr},
+                          {"not JSON", "{\"a\": "},
+                          {"not an object", "[\"a\", \"b\"]"},
+                          {"deep", deep.c_str()},
+                          {"huge", huge.c_str()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(serverFile());
@@ -100,7 +107,7 @@ TEST_F(LocalRemoteConfigClientTest, AServerFileThatCannotBeUsedIsAFailedFetchWit
         EXPECT_EQ(rc().Info().lastFetchFailureReason, FetchFailureReason::Error);
         EXPECT_TRUE(rc().ActiveKeys()->empty());
     }
-    EXPECT_EQ(engine->log().Count("remote configuration fetch failed"), 3);
+    EXPECT_EQ(engine->log().Count("remote configuration fetch failed"), 5);
 }
 
 TEST_F(LocalRemoteConfigClientTest, NoNetworkIsAFailedFetchWithReasonError) {
@@ -203,11 +210,18 @@ TEST_F(LocalRemoteConfigClientTest, TheActivatedConfigurationIsActiveAgainAtTheN
 }
 
 TEST_F(LocalRemoteConfigClientTest, ABrokenCacheIsKeptAsideAndTheClientStartsEmpty) {
-    WriteText(dir / "remote_config_active.json", "{ torn");
-    Start(BaseSettings(dir));
-    EXPECT_TRUE(rc().ActiveKeys()->empty());
-    EXPECT_TRUE(std::filesystem::exists(dir / "remote_config_active.json.bad"));
-    EXPECT_EQ(engine->log().Count("remote configuration cache"), 1);
+    const std::string deep = R"({"fetchTime": 1, "values": {"a": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}}";
+    for (const std::string& bad : {std::string("{ torn"), deep}) {
+        std::filesystem::remove(dir / "remote_config_active.json.bad");
+        WriteText(dir / "remote_config_active.json", bad);
+        WriteText(dir / "remote_config_active.json.tmp", "{ left by a crash");
+        Start(BaseSettings(dir));
+        EXPECT_TRUE(rc().ActiveKeys()->empty());
+        EXPECT_TRUE(std::filesystem::exists(dir / "remote_config_active.json.bad"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "remote_config_active.json.tmp"));
+        EXPECT_EQ(engine->log().Count("remote configuration cache"), 1);
+    }
 }
 
 TEST_F(LocalRemoteConfigClientTest, ADestroyedEngineAbandonsRequestsWithoutCallingBack) {
