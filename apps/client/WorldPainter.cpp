@@ -278,6 +278,8 @@ void DrawSignalHousing(PrimitiveRenderer& gl, const oc::Renderer& pole) {
 void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl, bool detail) {
     oc::RenderSystem& rs = oc::RenderSystem::Of(engine);
     const int buildings = engine.layers().NameToLayer("Building");
+    glm::vec4 haze{0.8f, 0.88f, 0.95f, 1};
+    if (const oc::Material* sky = rs.skybox; sky && sky->HasProperty("_HorizonColor")) haze = ToVec(sky->GetColor("_HorizonColor"));
     // What a seated player holds stays at standing height: it would poke through the roof.
     const oc::Transform* seatedRoot = nullptr;
     for (const PlayerMovement* move : engine.world().FindObjectsOfType<PlayerMovement>())
@@ -299,8 +301,23 @@ void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl, bool detail) {
             if (const auto* car = InParents<oc::VehiclePhysics>(r->object())) DrawLamps(gl, *r, *car);
         Stripes stripes;
         if (detail && buildings >= 0 && r->object().layer() == buildings && r->size.y > 6) stripes.windows = 3.2f;
-        // The city's edge: hazard bands, so nobody takes it for another building.
-        if (r->object().tag() == "Border") stripes = {{0.72f, 0.62f, 0.3f, 1}, 16, -1, 0};
+        // The city's edge: a hazard barrier along its foot and the wall above it in the haze's
+        // colour, drawn only 30 m high (it stands hundreds of metres tall and hid the sky).
+        if (r->object().tag() == "Border") {
+            const oc::Bounds b = r->bounds();
+            const bool alongX = b.extents.x > b.extents.z;
+            const float bottom = std::max(b.center.y - b.extents.y, 0.0f), band = 8;
+            const glm::vec3 centre(b.center.x, bottom + band * 0.5f, b.center.z);
+            const glm::vec3 size(b.extents.x * 2 + 0.3f, band, b.extents.z * 2 + 0.3f);
+            gl.Draw(Shape::Box, glm::translate(glm::mat4(1.0f), centre) * glm::scale(glm::mat4(1.0f), size), {0.95f, 0.76f, 0.15f, 1},
+                    {{0.12f, 0.12f, 0.13f, 1}, (alongX ? size.x : size.z) / 8.0f, alongX ? 0 : 2, 0});
+            // The wall itself up to a height that reads as the edge, not as a sky-high curtain.
+            const float wall = std::min(b.extents.y * 2, 30.0f);
+            gl.Draw(Shape::Box, glm::translate(glm::mat4(1.0f), glm::vec3(b.center.x, bottom + wall * 0.5f, b.center.z)) *
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(b.extents.x * 2, wall, b.extents.z * 2)),
+                    glm::vec4(glm::mix(glm::vec3(haze), glm::vec3(color), 0.5f), 1));
+            continue;
+        }
         if (const oc::Texture* map = m ? m->mainTexture() : nullptr; map && map->stripes > 0) {
             // Stripes per metre over the shape's longest side (the unit mesh spans it once).
             stripes.color = ToVec(map->stripeColor);
