@@ -163,7 +163,7 @@ TEST(SessionReportTest, FrameCostsPastTheExactOnesAreBinnedInBoundedMemoryWithin
     overcity::FrameCostHistogram h;
     std::vector<double> all;
     for (int i = 0; i < 1000000; ++i) {
-        const double cost = 1e-4 * (1 + (i * 7919 % 1000));  // 0.1 ms to 100 ms
+        const double cost = 1e-4 * (1 + (static_cast<long long>(i) * 7919 % 1000));  // 0.1 ms to 100 ms
         h.Add(cost);
         all.push_back(cost);
     }
