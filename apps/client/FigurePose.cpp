@@ -109,6 +109,7 @@ std::vector<FigurePart> PoseFigure(Activity activity, float height, float phase)
     std::vector<FigurePart> parts;
     parts.push_back({pelvis + glm::vec3(0, 0.08f, 0), neck - glm::vec3(0, 0.04f, 0), 0.17f, 0});  // torso
     parts.push_back({neck + glm::vec3(0, 0.2f, 0), neck + glm::vec3(0, 0.2f, 0), 0.125f, 2});      // head
+    parts.push_back({neck + glm::vec3(0, 0.235f, -0.03f), neck + glm::vec3(0, 0.235f, -0.03f), 0.118f, 3});  // hair: the face is +Z
     for (int k = 0; k < 2; ++k) {
         const float side = k == 0 ? -1.0f : 1.0f;
         const glm::vec3 hip = pelvis + glm::vec3(side * 0.1f, 0, 0);

@@ -16,7 +16,7 @@ enum class Activity { Idle, Walk, Run, Jump, Glide, Climb, Seated, Ragdoll };
 struct FigurePart {
     glm::vec3 from{0}, to{0};
     float radius = 0.1f;
-    int tone = 0;  // 0 clothes (the material), 1 legs (darker), 2 skin
+    int tone = 0;  // 0 clothes (the material), 1 legs (darker), 2 skin, 3 hair
 };
 
 // The activity for an animator state name ("Run", "Glide", "DriveCar"...), Idle when unknown.

@@ -16,11 +16,12 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform mat3 uNormal;
 out vec3 vNormal;
 out vec3 vLocal;
 out vec3 vWorld;
 void main() {
-    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+    vNormal = uNormal * aNormal;
     vLocal = aPos;
     vWorld = (uModel * vec4(aPos, 1.0)).xyz;
     gl_Position = uViewProjection * uModel * vec4(aPos, 1.0);
@@ -126,8 +127,7 @@ void BoxMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
 }
 
 // A sphere of diameter 1, or a capsule (height 2, diameter 1) when stretch > 0.
-void RoundMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx, float stretch) {
-    const int rings = 16, segments = 24;
+void RoundMesh(std::vector<float>& v, std::vector<std::uint32_t>& idx, float stretch, int rings = 16, int segments = 24) {
     for (int r = 0; r <= rings; ++r) {
         const float phi = 3.14159265f * static_cast<float>(r) / rings;
         for (int s = 0; s <= segments; ++s) {
@@ -213,6 +213,13 @@ bool PrimitiveRenderer::Init() {
     skyProgram_ = Link(kSkyVertex, kSkyFragment, error_);
     lineProgram_ = Link(kLineVertex, kLineFragment, error_);
     if (!error_.empty()) return false;
+    uModel_ = glGetUniformLocation(program_, "uModel");
+    uNormal_ = glGetUniformLocation(program_, "uNormal");
+    uColor_ = glGetUniformLocation(program_, "uColor");
+    uStripeColor_ = glGetUniformLocation(program_, "uStripeColor");
+    uStripes_ = glGetUniformLocation(program_, "uStripes");
+    uWindows_ = glGetUniformLocation(program_, "uWindows");
+    uStripeAxis_ = glGetUniformLocation(program_, "uStripeAxis");
     std::vector<float> v;
     std::vector<std::uint32_t> idx;
     BoxMesh(v, idx);
@@ -223,6 +230,12 @@ bool PrimitiveRenderer::Init() {
     v.clear(), idx.clear();
     RoundMesh(v, idx, 0.5f);
     Upload(Shape::Capsule, v, idx);
+    v.clear(), idx.clear();
+    RoundMesh(v, idx, 0, 6, 10);
+    Upload(Shape::SmallSphere, v, idx);
+    v.clear(), idx.clear();
+    RoundMesh(v, idx, 0.5f, 6, 10);
+    Upload(Shape::SmallCapsule, v, idx);
     v.clear(), idx.clear();
     CylinderMesh(v, idx);
     Upload(Shape::Cylinder, v, idx);
@@ -287,12 +300,15 @@ void PrimitiveRenderer::SetCamera(int width, int height, const CameraView& cam) 
 void PrimitiveRenderer::Draw(Shape shape, const glm::mat4& model, const glm::vec4& color, const Stripes& stripes) {
     const Mesh& m = meshes_[static_cast<int>(shape)];
     glUseProgram(program_);
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-    glUniform4fv(glGetUniformLocation(program_, "uColor"), 1, glm::value_ptr(color));
-    glUniform4fv(glGetUniformLocation(program_, "uStripeColor"), 1, glm::value_ptr(stripes.color));
-    glUniform1f(glGetUniformLocation(program_, "uStripes"), stripes.perUnit);
-    glUniform1f(glGetUniformLocation(program_, "uWindows"), stripes.windows);
-    glUniform1i(glGetUniformLocation(program_, "uStripeAxis"), stripes.axis);
+    // The normal matrix once per shape, not once per vertex (software GL pays for every vertex).
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(uColor_, 1, glm::value_ptr(color));
+    glUniform4fv(uStripeColor_, 1, glm::value_ptr(stripes.color));
+    glUniform1f(uStripes_, stripes.perUnit);
+    glUniform1f(uWindows_, stripes.windows);
+    glUniform1i(uStripeAxis_, stripes.axis);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
 }

@@ -11,7 +11,8 @@
 
 namespace overcity::client {
 
-enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Count };
+// Small*: the same shapes with few faces, for the many small parts (limbs, lamps).
+enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, SmallSphere, SmallCapsule, Count };
 
 struct CameraView {
     glm::vec3 position{0, 0, 0};
@@ -65,6 +66,7 @@ private:
     void Upload(Shape s, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
 
     unsigned program_ = 0, skyProgram_ = 0, lineProgram_ = 0;
+    int uModel_ = -1, uNormal_ = -1, uColor_ = -1, uStripeColor_ = -1, uStripes_ = -1, uWindows_ = -1, uStripeAxis_ = -1;
     unsigned skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
     Mesh meshes_[static_cast<int>(Shape::Count)];
     glm::mat4 viewProjection_{1.0f};

@@ -82,7 +82,7 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
         bool running = booted, focused = true;
         auto last = std::chrono::steady_clock::now();
         auto loadStart = last;
-        bool waitingForStage = false;
+        bool waitingForStage = false, waitingForControls = false;
         double loadFrame = 0;
         int loadFrames = 0;
         const double fixedDt = 1.0 / options.fps;
@@ -124,12 +124,23 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
                 loadFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
                 loadFrames = 0;
                 waitingForStage = true;
+                waitingForControls = false;
+            } else if (waitingForControls && ExtraStageManager::HaveInstance()) {
+                const ExtraStageManager* stage = ExtraStageManager::Instance();
+                const oc::Object* controls = stage->UIControl ? stage->UIControl->controlUI.get() : nullptr;
+                if (!controls || controls->activeInHierarchy()) {
+                    waitingForControls = false;
+                    std::printf("overcity: the first controls of \"%s\" after %.2f s of wall time\n",
+                                engine.scenes().activeSceneName().c_str(),
+                                std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count());
+                }
             } else if (waitingForStage && ExtraStageManager::HaveInstance()) {
                 const ExtraStageManager* stage = ExtraStageManager::Instance();
                 const oc::Object* cover = stage->UIControl ? stage->UIControl->loadingDisplay.get() : nullptr;
                 ++loadFrames;
                 if (!cover || !cover->activeInHierarchy()) {
                     waitingForStage = false;
+                    waitingForControls = true;
                     std::printf("overcity: \"%s\" ready after %.2f s of wall time (the loading frame %.2f s, then %d frames)\n",
                                 engine.scenes().activeSceneName().c_str(),
                                 std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count(), loadFrame,

@@ -90,6 +90,12 @@ T* InParents(const oc::Object& o) {
     return nullptr;
 }
 
+bool IsUnder(const oc::Transform& t, const oc::Transform& root) {
+    for (const oc::Transform* p = &t; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
 bool UnderSeat(const oc::Object& o) {
     for (const oc::Transform* t = o.transform().parent(); t; t = t->parent())
         if (t->object().name() == "SitPoint") return true;
@@ -127,8 +133,8 @@ void DrawPerson(oc::Engine& engine, PrimitiveRenderer& gl, const oc::Renderer& r
     float phase = 0;
     const Activity activity = ActivityOf(engine, r, phase);
     const glm::mat4 feet = r.transform().localToWorldMatrix() * glm::translate(glm::mat4(1.0f), r.center - glm::vec3(0, r.size.y * 0.5f, 0));
-    const glm::vec4 tones[3] = {color, glm::vec4(glm::mix(glm::vec3(color), glm::vec3(0.12f, 0.14f, 0.2f), 0.6f), color.a),
-                                glm::vec4(0.93f, 0.75f, 0.6f, color.a)};
+    const glm::vec4 tones[4] = {color, glm::vec4(glm::mix(glm::vec3(color), glm::vec3(0.12f, 0.14f, 0.2f), 0.6f), color.a),
+                                glm::vec4(0.93f, 0.75f, 0.6f, color.a), glm::vec4(0.22f, 0.15f, 0.1f, color.a)};
     for (const FigurePart& p : PoseFigure(activity, r.size.y, phase)) {
         const glm::vec3 d = p.to - p.from;
         const float len = glm::length(d);
@@ -139,7 +145,7 @@ void DrawPerson(oc::Engine& engine, PrimitiveRenderer& gl, const oc::Renderer& r
         }
         m = m * glm::toMat4(glm::rotation(glm::vec3(0, 1, 0), d / len)) *
             glm::scale(glm::mat4(1.0f), glm::vec3(p.radius * 2, len * 0.5f + p.radius, p.radius * 2));
-        gl.Draw(Shape::Capsule, m, tones[p.tone]);
+        gl.Draw(Shape::SmallCapsule, m, tones[p.tone]);
     }
 }
 
@@ -263,32 +269,55 @@ void DrawSignalHousing(PrimitiveRenderer& gl, const oc::Renderer& pole) {
         const auto* r = lamp->object().GetComponent<oc::Renderer>();
         const oc::Material* m = r ? r->sharedMaterial() : nullptr;
         const glm::vec4 c = m ? ToVec(m->drawnColor()) : glm::vec4(0.5f, 0.5f, 0.5f, 1);
-        gl.Draw(Shape::Sphere, world * glm::translate(glm::mat4(1.0f), lamp->localPosition()) * glm::scale(glm::mat4(1.0f), glm::vec3(0.28f)),
+        gl.Draw(Shape::SmallSphere, world * glm::translate(glm::mat4(1.0f), lamp->localPosition()) * glm::scale(glm::mat4(1.0f), glm::vec3(0.28f)),
                 {c.r * 0.22f + 0.05f, c.g * 0.22f + 0.05f, c.b * 0.22f + 0.05f, 1});
     }
 }
 
-void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl) {
+// detail: the main view; insets (the minimap) draw the plain shapes only.
+void DrawScene(oc::Engine& engine, PrimitiveRenderer& gl, bool detail) {
     oc::RenderSystem& rs = oc::RenderSystem::Of(engine);
     const int buildings = engine.layers().NameToLayer("Building");
+    glm::vec4 haze{0.8f, 0.88f, 0.95f, 1};
+    if (const oc::Material* sky = rs.skybox; sky && sky->HasProperty("_HorizonColor")) haze = ToVec(sky->GetColor("_HorizonColor"));
+    // What a seated player holds stays at standing height: it would poke through the roof.
+    const oc::Transform* seatedRoot = nullptr;
+    for (const PlayerMovement* move : engine.world().FindObjectsOfType<PlayerMovement>())
+        if (move->mode() == MovementMode::Seated) seatedRoot = &move->transform();
     for (const oc::Renderer* r : rs.renderers()) {
         const oc::Material* m = r->sharedMaterial();
         const glm::vec4 color = m ? ToVec(m->drawnColor()) : glm::vec4(0.8f, 0.8f, 0.8f, 1);
-        if (IsPerson(*r)) {
+        if (detail && IsPerson(*r)) {
             DrawPerson(engine, gl, *r, color);
             continue;
         }
-        if (IsWheel(*r)) {
+        if (detail && IsWheel(*r)) {
             DrawWheel(gl, *r, color);
             continue;
         }
-        if (r->size.y > 2.5f && r->size.x < 0.3f) DrawSignalHousing(gl, *r);
-        if (r->shape == oc::PrimitiveShape::Box && r->object().name() == "Body")
+        if (seatedRoot && !IsPerson(*r) && IsUnder(r->transform(), *seatedRoot)) continue;
+        if (detail && r->size.y > 2.5f && r->size.x < 0.3f) DrawSignalHousing(gl, *r);
+        if (detail && r->shape == oc::PrimitiveShape::Box && r->object().name() == "Body")
             if (const auto* car = InParents<oc::VehiclePhysics>(r->object())) DrawLamps(gl, *r, *car);
         Stripes stripes;
-        if (buildings >= 0 && r->object().layer() == buildings && r->size.y > 6) stripes.windows = 3.2f;
-        // The city's edge: hazard bands, so nobody takes it for another building.
-        if (r->object().tag() == "Border") stripes = {{0.78f, 0.64f, 0.22f, 1}, 6, -1, 0};
+        if (detail && buildings >= 0 && r->object().layer() == buildings && r->size.y > 6) stripes.windows = 3.2f;
+        // The city's edge: a hazard barrier along its foot and the wall above it in the haze's
+        // colour, drawn only 30 m high (it stands hundreds of metres tall and hid the sky).
+        if (r->object().tag() == "Border") {
+            const oc::Bounds b = r->bounds();
+            const bool alongX = b.extents.x > b.extents.z;
+            const float bottom = std::max(b.center.y - b.extents.y, 0.0f), band = 8;
+            const glm::vec3 centre(b.center.x, bottom + band * 0.5f, b.center.z);
+            const glm::vec3 size(b.extents.x * 2 + 0.3f, band, b.extents.z * 2 + 0.3f);
+            gl.Draw(Shape::Box, glm::translate(glm::mat4(1.0f), centre) * glm::scale(glm::mat4(1.0f), size), {0.95f, 0.76f, 0.15f, 1},
+                    {{0.12f, 0.12f, 0.13f, 1}, (alongX ? size.x : size.z) / 8.0f, alongX ? 0 : 2, 0});
+            // The wall itself up to a height that reads as the edge, not as a sky-high curtain.
+            const float wall = std::min(b.extents.y * 2, 30.0f);
+            gl.Draw(Shape::Box, glm::translate(glm::mat4(1.0f), glm::vec3(b.center.x, bottom + wall * 0.5f, b.center.z)) *
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(b.extents.x * 2, wall, b.extents.z * 2)),
+                    glm::vec4(glm::mix(glm::vec3(haze), glm::vec3(color), 0.5f), 1));
+            continue;
+        }
         if (const oc::Texture* map = m ? m->mainTexture() : nullptr; map && map->stripes > 0) {
             // Stripes per metre over the shape's longest side (the unit mesh spans it once).
             stripes.color = ToVec(map->stripeColor);
@@ -339,7 +368,7 @@ void PaintWorld(oc::Engine& engine, PrimitiveRenderer& gl, int w, int h) {
         if (sky->HasProperty("_HorizonColor")) horizon = ToVec(sky->GetColor("_HorizonColor"));
     }
     gl.BeginFrame(w, h, view, horizon, zenith);
-    DrawScene(engine, gl);
+    DrawScene(engine, gl, true);
     // Other cameras that draw into part of the screen (the minimap), in depth order.
     std::vector<oc::Camera*> insets;
     for (oc::Camera* c : rs.cameras())
@@ -351,7 +380,7 @@ void PaintWorld(oc::Engine& engine, PrimitiveRenderer& gl, int w, int h) {
         c->pixelWidth = iw;
         c->pixelHeight = ih;
         gl.BeginInset(x, y, iw, ih, ViewOf(*c), {0.12f, 0.14f, 0.17f, 1});
-        DrawScene(engine, gl);
+        DrawScene(engine, gl, false);
     }
     gl.EndFrame();
     glm::ivec4 full{0, 0, w, h};

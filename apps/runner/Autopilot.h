@@ -10,6 +10,7 @@
 // screen as it first appears).
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ class ExtraVehicleControl;
 class GemCollectible;
 class MainMenu;
 class PopupGDPR;
+
+class QuestLine;
 
 namespace overcity {
 
@@ -52,6 +55,8 @@ private:
     // Starts a tap on the centre of a rectangle; false when one is already under way.
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
     bool AnswerPopups(oc::Engine& engine);
+    // Which card of the mission offer to take (or its back button); video: a yes to a video.
+    const oc::Button* ChooseMission(const ScreenManager::TopView& top, bool video);
     void FindPopups(oc::Engine& engine);
     void Walk(oc::Engine& engine);
     // Holds the Movement joystick towards a world point; false when the stick cannot be used.
@@ -84,8 +89,12 @@ private:
     std::vector<GemCollectible*> gems_;
     std::vector<ExtraVehicleControl*> vehicles_;
     // The answer chosen for the screen on top (by name and root), kept while it stays there.
-    std::string decidedScreen_, decidedAnswer_;
+    std::string decidedScreen_;
     const void* decidedRoot_ = nullptr;
+    const oc::Button* decidedButton_ = nullptr;
+    // Missions taken by category (Race, Heist, Fight, Boss).
+    std::map<int, int> missionsTaken_;
+    const QuestLine* takenLine_ = nullptr;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;

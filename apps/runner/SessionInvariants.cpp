@@ -12,6 +12,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/world_events/AirDropSystem.h"
 
@@ -67,6 +68,19 @@ void SessionInvariants::AfterFrame() {
     lastTime_ = t;
     WatchProfile();
     CheckPlayer();
+    CheckScreens();
+}
+
+void SessionInvariants::CheckScreens() {
+    // At most one modal screen takes input: the ones below the top must not answer.
+    const auto live = ScreenManager::HaveInstance() ? ScreenManager::Instance()->TakingInput() : std::vector<std::string>{};
+    const bool many = live.size() > 1;
+    if (many && !wasManyModal_) {
+        std::string names;
+        for (const auto& n : live) names += (names.empty() ? "" : ", ") + n;
+        Break("modal", fmt::format("{} modal screens take input at once: {}", live.size(), names));
+    }
+    wasManyModal_ = many;
 }
 
 void SessionInvariants::CheckPlayer() {

@@ -42,7 +42,7 @@ class Button;
 class CanvasGroup;
 class Object;
 }  // namespace oc
-class UIFocusUtility;
+class IFocusHighlight;
 
 class ScreenManager : public oc::Component {
     OC_COMPONENT(ScreenManager)
@@ -93,6 +93,9 @@ public:
     bool Top(TopView& view) const;
     // Names of the open screens, bottom first.
     std::vector<std::string> OpenNames() const;
+    // Names of the open screens an answer of which a player could press now, bottom first:
+    // never more than one (the session checker's rule).
+    std::vector<std::string> TakingInput() const;
 
     // --- spotlights -------------------------------------------------------------------------
     // Focuses target with the HUD's focus utility; false (nothing shown) when busy or when
@@ -134,7 +137,7 @@ private:
     void Forget(std::size_t index);
     oc::Routine RunPending();
     oc::Routine SpotlightTimeout();
-    UIFocusUtility* HudFocus() const;
+    IFocusHighlight* HudFocus() const;
     bool PlayerDown() const;
 
     std::vector<Entry> screens_;

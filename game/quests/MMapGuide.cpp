@@ -34,8 +34,8 @@ bool GroundGuideWanted() {
 
 oc::Object* PlayerObject() {
     if (!ExtraStageManager::HaveInstance()) return nullptr;
-    auto* player = dynamic_cast<oc::Component*>(ExtraStageManager::Instance()->player.get());
-    return player ? &player->object() : nullptr;
+    IStagePlayer* player = ExtraStageManager::Instance()->player.get();
+    return player ? &player->PlayerObject() : nullptr;
 }
 
 }  // namespace

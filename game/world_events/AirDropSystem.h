@@ -20,7 +20,7 @@ namespace oc {
 class AudioClip;
 class Button;
 }  // namespace oc
-class ExtraPlayerControl;
+class IStagePlayer;
 
 class AirDropSystem : public oc::Component {
     OC_COMPONENT(AirDropSystem)
@@ -60,7 +60,7 @@ public:
     oc::Vec3 PathStart(int a, int b, float u);
 
 private:
-    ExtraPlayerControl* Player() const;
+    IStagePlayer* Player() const;
     oc::Routine SetUpAtEndOfFrame();
     void SetUpFlight();
     void StartFlight();

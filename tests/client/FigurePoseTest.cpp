@@ -60,8 +60,8 @@ TEST(FigurePoseTest, ASeatedDriverFitsUnderTheRoofOfEveryCar) {
 // and a climb, the body lies flat in a glide and on the ground in a ragdoll.
 TEST(FigurePoseTest, TheLimbsFollowTheActivity) {
     const float h = 1.8f;
-    auto foot = [](const std::vector<FigurePart>& parts, int leg) { return parts[3 + leg * 4].to; };  // the shins
-    auto hand = [](const std::vector<FigurePart>& parts, int arm) { return parts[5 + arm * 4].to; };  // the forearms
+    auto foot = [](const std::vector<FigurePart>& parts, int leg) { return parts[4 + leg * 4].to; };  // the shins
+    auto hand = [](const std::vector<FigurePart>& parts, int arm) { return parts[6 + arm * 4].to; };  // the forearms
     const auto standing = PoseFigure(Activity::Idle, h, 0);
     EXPECT_NEAR(Of(standing).hi.y, h, 0.12f) << "as tall as the body";
     EXPECT_NEAR(Of(standing).lo.y, 0, 0.08f) << "feet on the ground";

@@ -87,7 +87,7 @@ bool HasMark(const oc::Object& control) {
 TEST(HudLookTest, EveryControlOfTheStageHudShowsAnIconOrAText) {
     oc::test::TempDir dir;
     overcity::RunnerOptions o = CityShot(dir, 2, "hud.png");
-    std::vector<std::string> blank;
+    std::vector<std::string> blank, empty;
     Box jump;
     bool seen = false;
     overcity::SessionHooks hooks;
@@ -108,12 +108,25 @@ TEST(HudLookTest, EveryControlOfTheStageHudShowsAnIconOrAText) {
         EXPECT_GE(pedals.size(), 5u) << "steering, throttle, brake and hand brake";
         for (const oc::DrivingPedal* p : pedals)
             if (!HasMark(p->object())) blank.push_back(p->object().name());
+        // No empty translucent panel: a see-through plain rectangle with nothing on it.
+        std::vector<oc::Image*> images;
+        hud.GetComponentsInChildren(images);
+        for (const oc::Image* i : images) {
+            const Box b = BoxOf(*i);
+            const float area = (b.x1 - b.x0) * (b.y1 - b.y0), alpha = i->EffectiveColor().a;
+            if (i->sprite || alpha < 0.05f || alpha > 0.9f || area < 1280 * 720 * 0.01f) continue;
+            if (i->type == oc::Image::Type::Filled && i->fillAmount() <= 0) continue;  // draws nothing
+            std::vector<oc::Graphic*> inside;
+            i->object().GetComponentsInChildren(inside);
+            if (inside.size() <= 1 && !i->object().GetComponent<oc::Button>()) empty.push_back(i->object().name());
+        }
         if (const oc::Transform* j = hud.transform().Find("Controls/RightHand/JumpBtn"))
             jump = BoxOf(*j->object().GetComponent<oc::RectTransform>());
     };
     ASSERT_EQ(overcity::client::RunWindow(o, hooks), 0);
     ASSERT_TRUE(seen);
     EXPECT_TRUE(blank.empty()) << "controls with neither icon nor text: " << ::testing::PrintToString(blank);
+    EXPECT_TRUE(empty.empty()) << "empty translucent panels: " << ::testing::PrintToString(empty);
 
     // The jump button's arrow is drawn: bright pixels down its middle, the dark disc beside it.
     Png png(o.screenshot.string());

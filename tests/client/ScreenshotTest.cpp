@@ -65,10 +65,10 @@ TEST(ScreenshotTest, TheStageShowsTheCityThePlayerAndTheHudCounters) {
     Png png(o.screenshot.string());
     ASSERT_NE(png.px, nullptr);
     // The money counter at the top right is green, the gem counter beside it purple.
-    const unsigned char* money = png.at(900, 50);
+    const unsigned char* money = png.at(1040, 30);  // right of the coin and the figures
     EXPECT_GT(money[1], money[0]);
     EXPECT_GT(money[1], money[2]);
-    const unsigned char* gems = png.at(1100, 50);
+    const unsigned char* gems = png.at(1240, 30);
     EXPECT_GT(gems[2], gems[1]);
     EXPECT_GT(gems[0], gems[1]);
     // The minimap frame at the top left shows the crossing below the player from above: the

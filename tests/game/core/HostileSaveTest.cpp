@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
-#include "game/services/PopupDialogCanvas.h"
+#include "game/core/PopupDialogCanvas.h"
 #include "support/TempDir.h"
 
 namespace {
