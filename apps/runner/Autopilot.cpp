@@ -14,7 +14,9 @@
 #include "game/core/GemCollectible.h"
 #include "game/core/MainMenu.h"
 #include "game/core/ScreenManager.h"
+#include "game/quests/QuestLine.h"
 #include "game/quests/QuestSelectionUI.h"
+#include "game/quests/QuestSlotUI.h"
 #include "game/core/UIControl.h"
 #include "game/player/InteractBtn.h"
 #include "game/services/PopupGDPR.h"
@@ -78,7 +80,8 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     // Missions are taken (the ordinary one); everything else gets its neutral answer (no,
     // thanks; cancel; close; give up and respawn rather than wait in the revive window).
     if (ScreenManager::HaveInstance())
-        if (auto top = ScreenManager::Instance()->Top()) {
+        if (ScreenManager::Instance()->Top(topView_)) {
+            const ScreenManager::TopView* top = &topView_;
             // A screen the play mode opened to use (the shop, the weapon selection) is its own.
             if (play_ && play_->Uses(top->name)) return false;
             if (top->answers.empty()) return false;
@@ -92,18 +95,19 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
             if (top->name != decidedScreen_ || top->root != decidedRoot_) {
                 decidedScreen_ = top->name;
                 decidedRoot_ = top->root;
-                decidedAnswer_ = top->answers.front().name;
+                decidedButton_ = top->answers.front().button.get();
                 // The play mode now and then says yes to a video: the premium mission, a revive, an offer.
                 const bool video = play_ && play_->WatchVideo();
                 if (top->name == QuestSelectionUI::kScreenName) {
-                    if (const auto* a = video ? find("premium") : nullptr) decidedAnswer_ = a->name;
-                    else if (const auto* b = find("accept")) decidedAnswer_ = b->name;
+                    if (const oc::Button* b = ChooseMission(*top, video)) decidedButton_ = b;
                 } else if (video) {
-                    if (const auto* a = find("revive")) decidedAnswer_ = a->name;
-                    else if (const auto* b = find("accept")) decidedAnswer_ = b->name;
+                    if (const auto* a = find("revive")) decidedButton_ = a->button.get();
+                    else if (const auto* b = find("accept")) decidedButton_ = b->button.get();
                 }
             }
-            const ScreenManager::Answer* pick = find(decidedAnswer_.c_str());
+            const ScreenManager::Answer* pick = nullptr;
+            for (const auto& a : top->answers)
+                if (a.button.get() == decidedButton_) pick = &a;
             // The chosen way out went away (the revive offer ran out): the neutral one.
             if (!pick || !Pressable(pick->button.get())) pick = &top->answers.front();
             if (const auto* r = pick->button ? pick->button->GetComponent<oc::RectTransform>() : nullptr)
@@ -133,6 +137,29 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     return false;
 }
 
+const oc::Button* Autopilot::ChooseMission(const ScreenManager::TopView& top, bool video) {
+    // On its way to a travel gate it says no; otherwise it takes the card whose category it
+    // has taken least (a player tries what it has not done yet), the premium card only through
+    // its video. The walk and drive modes take the first card.
+    if (play_ && play_->WantsToTravel()) return top.answers.front().button.get();
+    const auto* ui = top.root ? top.root->GetComponent<QuestSelectionUI>() : nullptr;
+    const oc::Button* best = nullptr;
+    int fewest = std::numeric_limits<int>::max();
+    for (const auto& a : top.answers) {
+        if ((a.name != "accept" && a.name != "premium") || !Pressable(a.button.get())) continue;
+        if (a.name == "premium" && !video) continue;
+        const QuestLine* line = nullptr;
+        if (ui)
+            for (const QuestSlotUI* card : {ui->freeQuest.get(), ui->premiumQuest.get()})
+                if (card && (card->acceptBtn.get() == a.button.get() || card->acceptPremiumBtn.get() == a.button.get()))
+                    line = card->questLine.get();
+        const int taken = line && play_ ? missionsTaken_[static_cast<int>(line->type)] : 0;
+        if (!best || taken < fewest) best = a.button.get(), fewest = taken, takenLine_ = line;
+    }
+    if (best && takenLine_) ++missionsTaken_[static_cast<int>(takenLine_->type)];
+    return best;
+}
+
 void Autopilot::ReleaseStick(oc::Engine& engine) {
     if (!stickDown_) return;
     engine.system<oc::InputSystem>()->TouchUp(kStickFinger);
@@ -140,14 +167,16 @@ void Autopilot::ReleaseStick(oc::Engine& engine) {
 }
 
 namespace {
-oc::Component* StagePlayer() {
+// The stage player's root object, or null.
+oc::Object* StagePlayer() {
     auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    return stage ? dynamic_cast<oc::Component*>(stage->player.get()) : nullptr;
+    IStagePlayer* player = stage ? stage->player.get() : nullptr;
+    return player ? &player->PlayerObject() : nullptr;
 }
 }  // namespace
 
 void Autopilot::Walk(oc::Engine& engine) {
-    oc::Component* player = StagePlayer();
+    oc::Object* player = StagePlayer();
     if (!player) return ReleaseStick(engine);
 
     // The nearest gem still lying out that was not walked to yet, looked for again every few
@@ -166,7 +195,8 @@ void Autopilot::Walk(oc::Engine& engine) {
         retargetFrames_ = kRetargetFrames;
         target = nullptr;
         float best = std::numeric_limits<float>::max();
-        for (GemCollectible* g : engine.world().FindObjectsOfType<GemCollectible>()) {
+        engine.world().FindObjectsOfType(gems_);
+        for (GemCollectible* g : gems_) {
             if (std::find(visited_.begin(), visited_.end(), g) != visited_.end()) continue;
             oc::Vec3 d = g->transform().position() - from;
             d.y = 0;
@@ -189,7 +219,7 @@ void Autopilot::Walk(oc::Engine& engine) {
 bool Autopilot::WalkToward(oc::Engine& engine, const oc::Vec3& point) {
     auto* input = engine.system<oc::InputSystem>();
     oc::Joystick* stick = input->FindJoystick("Movement");
-    oc::Component* player = StagePlayer();
+    oc::Object* player = StagePlayer();
     oc::Camera* cam = oc::Camera::mainOf(engine);
     const oc::RectTransform* rect = stick ? stick->GetComponent<oc::RectTransform>() : nullptr;
     if (!stick || !stick->isActiveAndEnabled() || !rect || !player || !cam) return false;
@@ -232,7 +262,7 @@ void Autopilot::Hold(oc::Engine& engine, int finger, bool& down, const oc::RectT
 }
 
 void Autopilot::Drive(oc::Engine& engine) {
-    oc::Component* player = StagePlayer();
+    oc::Object* player = StagePlayer();
     auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
     if (!driver || !oc::VehicleManager::Instance()) return ReleaseStick(engine);
     if (!driver->inVehicle) {
@@ -245,7 +275,8 @@ void Autopilot::Drive(oc::Engine& engine) {
         const oc::Vec3 from = player->transform().position();
         const oc::Object* door = nullptr;
         float best = std::numeric_limits<float>::max();
-        for (ExtraVehicleControl* v : engine.world().FindObjectsOfType<ExtraVehicleControl>()) {
+        engine.world().FindObjectsOfType(vehicles_);
+        for (ExtraVehicleControl* v : vehicles_) {
             VehicleComponent* vc = v->vehicleComponent.get();
             if (v->dying() || !vc || !vc->handleTrigger) continue;
             const float d = glm::distance(vc->handleTrigger->transform().position(), from);
@@ -262,6 +293,12 @@ bool Autopilot::TapVehicleButton(oc::Engine& engine) {
     UIControl* ui = ExtraStageManager::Instance()->UIControl.get();
     auto* b = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
     const auto* r = b ? Pressable(b->vehicleBtn.get()) : nullptr;
+    // At the wheel the way out is the driving controls' own button (the on-foot one is hidden).
+    oc::Component* player = StagePlayer();
+    auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
+    if (driver && driver->inVehicle)
+        if (oc::VehicleManager* vm = oc::VehicleManager::Instance(); vm && vm->getInButton)
+            r = Pressable(vm->getInButton->GetComponent<oc::Button>());
     if (!r) return false;
     ReleaseStick(engine);
     Tap(engine, *r);
@@ -276,7 +313,7 @@ void Autopilot::LiftPedals(oc::Engine& engine) {
 }
 
 void Autopilot::DriveToward(oc::Engine& engine, const oc::Vec3* target) {
-    oc::Component* player = StagePlayer();
+    oc::Object* player = StagePlayer();
     auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
     oc::VehicleManager* vm = oc::VehicleManager::Instance();
     if (!driver || !vm || !driver->inVehicle) return LiftPedals(engine);
@@ -359,7 +396,8 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
         }
     if (AnswerPopups(engine)) return;
     // Still on board the arrival plane: nothing to steer yet.
-    for (AirDropSystem* drop : engine.world().FindObjectsOfType<AirDropSystem>())
+    engine.world().FindObjectsOfType(drops_);
+    for (AirDropSystem* drop : drops_)
         if (drop->canDrop) return ReleaseStick(engine);
     ++frame_;
     if (play_) {

@@ -10,12 +10,14 @@
 // screen as it first appears).
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/core/ScreenManager.h"
 
 namespace oc {
 class Button;
@@ -24,9 +26,13 @@ class RectTransform;
 class Joystick;
 }  // namespace oc
 
+class AirDropSystem;
+class ExtraVehicleControl;
 class GemCollectible;
 class MainMenu;
 class PopupGDPR;
+
+class QuestLine;
 
 namespace overcity {
 
@@ -49,6 +55,8 @@ private:
     // Starts a tap on the centre of a rectangle; false when one is already under way.
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
     bool AnswerPopups(oc::Engine& engine);
+    // Which card of the mission offer to take (or its back button); video: a yes to a video.
+    const oc::Button* ChooseMission(const ScreenManager::TopView& top, bool video);
     void FindPopups(oc::Engine& engine);
     void Walk(oc::Engine& engine);
     // Holds the Movement joystick towards a world point; false when the stick cannot be used.
@@ -75,9 +83,18 @@ private:
     static constexpr int kRetargetFrames = 10, kPopupSearchFrames = 30;
     std::vector<oc::Ref<PopupGDPR>> consent_;
     std::vector<oc::Ref<MainMenu>> menus_;
+    // Storage kept for the searches made every frame or every few frames.
+    std::vector<AirDropSystem*> drops_;
+    ScreenManager::TopView topView_;
+    std::vector<GemCollectible*> gems_;
+    std::vector<ExtraVehicleControl*> vehicles_;
     // The answer chosen for the screen on top (by name and root), kept while it stays there.
-    std::string decidedScreen_, decidedAnswer_;
+    std::string decidedScreen_;
     const void* decidedRoot_ = nullptr;
+    const oc::Button* decidedButton_ = nullptr;
+    // Missions taken by category (Race, Heist, Fight, Boss).
+    std::map<int, int> missionsTaken_;
+    const QuestLine* takenLine_ = nullptr;
     bool fingerDown_ = false;
     bool stickDown_ = false;
     int taps_ = 0;

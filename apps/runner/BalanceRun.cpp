@@ -170,7 +170,7 @@ struct Totals {
     int sessions = 0, players = 0;
     double gameSeconds = 0;
     std::map<std::string, double> moneyEarned, moneySpent, gemsEarned, gemsSpent, deaths, interstitials;
-    std::map<std::string, std::array<int, 3>> byLine, byCategory;  // started, completed, failed
+    std::map<std::string, std::array<int, 4>> byLine, byCategory;  // started, completed, failed
     int unlocks = 0, invariantBreaks = 0, stalled = 0;
     std::map<std::string, int> breaksByKind;
     std::map<int, std::vector<int>> unlocksByDay;  // day -> cumulative unlocks of each player
@@ -184,13 +184,14 @@ void Add(std::map<std::string, double>& into, const Json& j) {
         if (v.is_number()) into[k] += v.get<double>();
 }
 
-void AddMissions(std::map<std::string, std::array<int, 3>>& into, const Json& j) {
+void AddMissions(std::map<std::string, std::array<int, 4>>& into, const Json& j) {
     if (!j.is_object()) return;
     for (const auto& [k, v] : j.items()) {
         auto& t = into[k];
         t[0] += v.value("started", 0);
         t[1] += v.value("completed", 0);
         t[2] += v.value("failed", 0);
+        t[3] += v.value("stopped", 0);
     }
 }
 
@@ -200,10 +201,10 @@ std::map<std::string, double> PerHour(const std::map<std::string, double>& m, do
     return out;
 }
 
-Json MissionsJson(const std::map<std::string, std::array<int, 3>>& m) {
+Json MissionsJson(const std::map<std::string, std::array<int, 4>>& m) {
     Json j = Json::object();
     for (const auto& [k, t] : m)
-        j[k] = {{"started", t[0]}, {"completed", t[1]}, {"failed", t[2]},
+        j[k] = {{"started", t[0]}, {"completed", t[1]}, {"failed", t[2]}, {"stopped", t[3]},
                 {"success", t[0] > 0 ? static_cast<double>(t[1]) / t[0] : 0.0}};
     return j;
 }
@@ -307,10 +308,11 @@ std::string Page(const Json& b) {
     s += fmt::format("<h2>Time to the first purchase</h2><p>{} of {} players bought something (shop or unlock); "
                      "median {:.0f} game seconds of play before it.</p>\n",
                      fp["players"].get<int>(), b["players"].get<int>(), fp["medianSeconds"].get<double>());
-    s += "<h2>Missions by category</h2><table><tr><th>category</th><th>started</th><th>completed</th><th>failed</th></tr>";
+    s += "<h2>Missions by category</h2><table><tr><th>category</th><th>started</th><th>completed</th><th>failed</th><th>stopped by giving up</th></tr>";
     for (const auto& [k, m] : b["missionsByCategory"].items())
-        s += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", Escape(k), m["started"].get<int>(),
-                         m["completed"].get<int>(), m["failed"].get<int>());
+        s += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", Escape(k),
+                         m["started"].get<int>(), m["completed"].get<int>(), m["failed"].get<int>(),
+                         m.value("stopped", 0));
     s += "</table>\n</body></html>\n";
     return s;
 }

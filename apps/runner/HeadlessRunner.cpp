@@ -115,6 +115,7 @@ oc::EngineConfig SessionConfig(const RunnerOptions& options) {
     config.seed = options.seed;
     config.dataDir = options.dataDir;
     config.contentDir = options.contentDir;
+    if (options.skipArrival) config.switches.insert(AirDropSystem::kSkipAllFlights);
     return config;
 }
 
@@ -132,7 +133,6 @@ bool BootSession(oc::Engine& engine, const RunnerOptions& options, const Session
     // moment instead of the machine's.
     if (options.headless && settings.remoteConfig.clockStart == 0) settings.remoteConfig.clockStart = 1.8e9;
     oc::Services::Install(engine, settings);
-    AirDropSystem::skipAllFlights = options.skipArrival;
     // Set on the template, so that the profile's first wait already uses it.
     if (options.autosaveSeconds > 0)
         if (oc::Object* t = engine.assets().LoadTemplate(ExtraDataManager::kTemplateAddress))

@@ -612,7 +612,8 @@ bool PlayBot::PickUp(oc::Engine& engine) {
         dropSearch_ = 15;
         const oc::Vec3 at = Player()->transform().position();
         float best = 25;  // metres
-        for (ExtraCollectible* c : engine.world().FindObjectsOfType<ExtraCollectible>())
+        engine.world().FindObjectsOfType(drops_);
+        for (ExtraCollectible* c : drops_)
             if (const float d = Flat(c->transform().position(), at); d < best) best = d, drop = c;
         drop_ = drop;
         dropUntil_ = now + 8;  // out of reach (on a roof, say): give up on it

@@ -52,6 +52,8 @@ public:
     bool Menu(oc::Engine& engine, MainMenu& menu);
     // In a stage, when no pop-up needs an answer.
     void Stage(oc::Engine& engine);
+    // Its time in this map is up and it heads for a travel gate it can pay.
+    bool WantsToTravel() const { return gate_.get() != nullptr; }
     // It opened this screen to use it (the shop, the weapon selection): leave it open for it.
     bool Uses(const std::string& screen) const;
 
@@ -119,6 +121,7 @@ private:
     int routeAge_ = 0;
     std::size_t routeNext_ = 1;
     oc::Ref<ExtraCollectible> drop_;
+    std::vector<ExtraCollectible*> drops_;  // search results, storage kept
     double dropUntil_ = 0;
     int dropSearch_ = 0;
 };

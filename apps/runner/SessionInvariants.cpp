@@ -12,6 +12,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/world_events/AirDropSystem.h"
 
@@ -67,6 +68,19 @@ void SessionInvariants::AfterFrame() {
     lastTime_ = t;
     WatchProfile();
     CheckPlayer();
+    CheckScreens();
+}
+
+void SessionInvariants::CheckScreens() {
+    // At most one modal screen takes input: the ones below the top must not answer.
+    const auto live = ScreenManager::HaveInstance() ? ScreenManager::Instance()->TakingInput() : std::vector<std::string>{};
+    const bool many = live.size() > 1;
+    if (many && !wasManyModal_) {
+        std::string names;
+        for (const auto& n : live) names += (names.empty() ? "" : ", ") + n;
+        Break("modal", fmt::format("{} modal screens take input at once: {}", live.size(), names));
+    }
+    wasManyModal_ = many;
 }
 
 void SessionInvariants::CheckPlayer() {
@@ -84,13 +98,15 @@ void SessionInvariants::CheckPlayer() {
         player_ = player;
         scene_ = scene;
         airDrop_ = nullptr;
-        for (AirDropSystem* drop : engine_.world().FindObjectsOfType<AirDropSystem>()) airDrop_ = drop;
+        airDrop_ = nullptr;
+        engine_.world().FindObjectsOfType(drops_);
+        if (!drops_.empty()) airDrop_ = drops_.back();
         samples_.clear();
         insideFrames_ = 0;
         wasBelow_ = wasOutside_ = wasInside_ = false;
     }
     samples_.push_back({engine_.time().time(), pos, player->CurrentHealth()});
-    if (samples_.size() > kTraceFrames) samples_.pop_front();
+    if (samples_.size() > kTraceFrames) samples_.erase(samples_.begin());
 
     // A jump needs a cause: a placement by the game (spawn, respawn, travel arrival), a new
     // stage, or the arrival's plane, which carries the player from its boarding on.

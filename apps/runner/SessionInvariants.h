@@ -3,10 +3,10 @@
 // whatever plays it: game time runs forward; the player is never below the ground, inside a
 // building or off the world; the player never jumps without a cause (a spawn or respawn, an
 // arrival at a travel point, a new stage); every change of money and gems has a cause and the
-// ledger balances; the engine never warns of a broken hierarchy. Each break is kept with the
+// ledger balances; the engine never warns of a broken hierarchy; at most one modal screen
+// takes input. Each break is kept with the
 // game time and a short trace of the player's last frames.
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ namespace overcity {
 
 struct InvariantBreak {
     double gameTime = 0;
-    std::string kind;  // "time", "below_ground", "inside_building", "outside_world", "teleport", "ledger", "hierarchy"
+    std::string kind;  // "time", "below_ground", "inside_building", "outside_world", "teleport", "ledger", "hierarchy", "modal"
     std::string detail;
     std::string trace;  // the player's last frames, oldest first
 };
@@ -69,6 +69,7 @@ private:
     void Break(std::string kind, std::string detail);
     void WatchProfile();
     void CheckPlayer();
+    void CheckScreens();
     std::string Trace() const;
 
     oc::Engine& engine_;
@@ -81,6 +82,7 @@ private:
     oc::Ref<ExtraPlayerControl> player_;
     oc::Ref<AirDropSystem> airDrop_;
     std::string scene_;
+    bool wasManyModal_ = false;
     oc::Vec3 lastPos_{0, 0, 0};
     int lastPlacements_ = 0;
     int insideFrames_ = 0;
@@ -90,7 +92,9 @@ private:
         oc::Vec3 pos;
         float health;
     };
-    std::deque<Sample> samples_;
+    // The last few frames, oldest first (few: a deque would allocate as it rolls).
+    std::vector<Sample> samples_;
+    std::vector<AirDropSystem*> drops_;  // search results, storage kept
     std::vector<InvariantBreak> breaks_;
     std::map<std::string, int> counts_;
     int total_ = 0;

@@ -70,6 +70,8 @@ void SessionStats::OnAnalytics(const oc::AnalyticsEvent& e) {
             c->completed += completed;
             c->failed += failed;
         }
+        if (started) runningCategory_ = category, runningLine_ = line;
+        else runningCategory_.clear(), runningLine_.clear();
         return;
     }
     const std::string_view suffix = AnalyticsEvents::kUnlockedSuffix;
@@ -111,8 +113,18 @@ void SessionStats::AfterFrame() {
     if (ExtraPlayerControl* p = player_.get(); p && dead_ && p->CurrentHealth() > 0) {
         dead_ = false;
         // Giving up places the player at the spawn; a video heals it where it fell.
-        if (p->placements != placementsAtDeath_) ++respawns;
-        else ++revives;
+        if (p->placements != placementsAtDeath_) {
+            ++respawns;
+            // Giving up stops the running line without a result.
+            if (!runningLine_.empty() && !(QuestManager::HaveInstance() && QuestManager::Instance()->current &&
+                                           QuestManager::Instance()->current->isActivated)) {
+                ++missionsByCategory[runningCategory_].stopped;
+                ++missionsByLine[runningLine_].stopped;
+                runningCategory_.clear(), runningLine_.clear();
+            }
+        } else {
+            ++revives;
+        }
         lastBlow_ = "unknown";
     }
     if (LawEnforcer* law = oc::SceneSingleton<LawEnforcer>::HaveInstance() ? LawEnforcer::Instance() : nullptr) {
@@ -134,7 +146,8 @@ int SessionStats::missionsCompleted() const {
 namespace {
 nlohmann::ordered_json CountsJson(const std::map<std::string, MissionCounts>& m) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [k, c] : m) j[k] = {{"started", c.started}, {"completed", c.completed}, {"failed", c.failed}};
+    for (const auto& [k, c] : m)
+        j[k] = {{"started", c.started}, {"completed", c.completed}, {"failed", c.failed}, {"stopped", c.stopped}};
     return j;
 }
 }  // namespace
@@ -160,8 +173,8 @@ std::string SessionStats::ToText() const {
     std::string s = "  missions   ";
     if (missionsByCategory.empty()) s += " none";
     for (const auto& [k, c] : missionsByCategory)
-        s += fmt::format(" {} {}/{}/{}", k, c.started, c.completed, c.failed);
-    s += " (started/completed/failed)\n";
+        s += fmt::format(" {} {}/{}/{}/{}", k, c.started, c.completed, c.failed, c.stopped);
+    s += " (started/completed/failed/stopped by giving up)\n";
     s += fmt::format("  deaths      {}", deathsByCause.empty() ? " none" : "");
     for (const auto& [k, n] : deathsByCause) s += fmt::format(" {} x{}", k, n);
     s += fmt::format("; revives {}, respawns {}; arrest level up to {}\n", revives, respawns, maxArrestLevel);

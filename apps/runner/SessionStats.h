@@ -23,7 +23,8 @@ class ExtraPlayerControl;
 namespace overcity {
 
 struct MissionCounts {
-    int started = 0, completed = 0, failed = 0;
+    // stopped: a running line that giving up in the revive window ended (neither paid nor failed).
+    int started = 0, completed = 0, failed = 0, stopped = 0;
 };
 
 class SessionStats {
@@ -65,6 +66,8 @@ private:
     bool dead_ = false;
     int placementsAtDeath_ = 0;
     int arrestLevel_ = 0;
+    // The line started and not yet ended: category and name.
+    std::string runningCategory_, runningLine_;
 };
 
 }  // namespace overcity

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -20,6 +21,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Shape.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace oc;
@@ -93,7 +95,13 @@ struct Ours {
         physics = engine->system<Physics>();
         if (const char* cs = std::getenv("OC_CELL")) physics->SetCellSize(std::atof(cs));
         World& w = engine->world();
-        for (const BoxDef& b : c.statics) {
+        // Static boxes in shuffled order, as on Bullet's side (a streamed city adds them so).
+        std::vector<std::size_t> order(c.statics.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        Random shuffle{11};
+        shuffle.Shuffle(order);
+        for (std::size_t i : order) {
+            const BoxDef& b = c.statics[i];
             Object* o = w.CreateObject("Building");
             o->transform().SetPosition(b.center);
             o->AddComponent<BoxCollider>()->size = b.half * 2.0f;
@@ -185,6 +193,36 @@ struct Scene {
 
 std::map<int, std::unique_ptr<Scene>> gScenes;
 
+// The capsule solver's segment-to-box point against the ternary search it replaced, on a
+// million random cases: how many come out farther from the box, and the worst excess.
+float SqDistToBox(const Vec3& p, const Vec3& h) {
+    const Vec3 q = glm::clamp(p, -h, h) - p;
+    return glm::dot(q, q);
+}
+void ShapeCheck() {
+    Random r{3};
+    int worse = 0;
+    float worst = 0;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const Vec3 h(r.Range(0.05f, 4.0f), r.Range(0.05f, 4.0f), r.Range(0.05f, 4.0f));
+        const Vec3 a(r.Range(-6.0f, 6.0f), r.Range(-6.0f, 6.0f), r.Range(-6.0f, 6.0f));
+        Vec3 dir = i % 10 == 0 ? Vec3(0, 1, 0) : Vec3(r.Range(-1.0f, 1.0f), r.Range(-1.0f, 1.0f), r.Range(-1.0f, 1.0f));
+        if (glm::length(dir) < 1e-6f) dir = Vec3(0, 1, 0);
+        const Vec3 b = a + glm::normalize(dir) * r.Range(0.0f, 4.0f);
+        float lo = 0, hi = 1;
+        for (int it = 0; it < 40; ++it) {
+            const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            if (SqDistToBox(a + (b - a) * m1, h) <= SqDistToBox(a + (b - a) * m2, h)) hi = m2;
+            else lo = m1;
+        }
+        const float searched = std::sqrt(SqDistToBox(a + (b - a) * ((lo + hi) * 0.5f), h));
+        const float exact = std::sqrt(SqDistToBox(shapes::SegmentPointNearestBox(a, b, h), h));
+        if (exact - searched > 1e-4f) ++worse;
+        worst = std::max(worst, exact - searched);
+    }
+    std::printf("shape_check cases=1000000 farther_than_search=%d worst_excess_m=%.2e\n", worse, worst);
+}
+
 using QueryFn = void (*)(Scene&, int, bool);
 
 void RayClosest(Scene& s, int i, bool bullet) {
@@ -261,15 +299,22 @@ void SphereCast(Scene& s, int i, bool bullet) {
     }
 }
 
+// Ours with the frame's collider sync (what the engine runs before its steps), which Bullet
+// does inside its step.
 void Step(Scene& s, int, bool bullet) {
-    if (!bullet) s.ours.physics->Simulate(0.02f);
-    else s.bullet.world.stepSimulation(0.02f, 0);
+    if (!bullet) {
+        s.ours.physics->SyncMoved();
+        s.ours.physics->Simulate(0.02f);
+    } else {
+        s.bullet.world.stepSimulation(0.02f, 0);
+    }
 }
 
 // The same with every body kept awake: the cost of simulating, not of sleeping.
 void StepAwake(Scene& s, int, bool bullet) {
     if (!bullet) {
         for (Rigidbody* b : s.ours.bodies) b->WakeUp();
+        s.ours.physics->SyncMoved();
         s.ours.physics->Simulate(0.02f);
     } else {
         for (auto& b : s.bullet.bodies)
@@ -321,14 +366,22 @@ int main(int argc, char** argv) {
                     ->MinTime(0.1);
             }
     }
-    // Our own cost of noticing moved colliders, paid once per frame (no Bullet counterpart).
-    for (int n : cities)
+    // Our own cost of noticing moved colliders: the frame's sync of what moved (in the step
+    // rows above), and the full pass that code can ask for (no Bullet counterpart).
+    for (int n : cities) {
+        benchmark::RegisterBenchmark(("ours_only/sync_moved/" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& st) {
+                                         Scene& s = *gScenes.at(n);
+                                         for (auto _ : st) s.ours.physics->SyncMoved();
+                                     })
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("ours_only/sync_transforms/" + std::to_string(n)).c_str(),
                                      [n](benchmark::State& st) {
                                          Scene& s = *gScenes.at(n);
                                          for (auto _ : st) s.ours.physics->SyncTransforms();
                                      })
             ->Unit(benchmark::kMicrosecond);
+    }
     Medians reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
@@ -342,6 +395,7 @@ int main(int argc, char** argv) {
                         b->second > 0 ? o->second / b->second : 0.0);
         }
     gScenes.clear();
+    ShapeCheck();
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/player/PlayerParts.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/IStagePlayer.h"
 #include "game/world_events/LightningStrikeEvent.h"
@@ -50,7 +51,19 @@ public:
     void SetImmortal(bool) override {}
     void PlaceAt(const oc::Vec3&, const oc::Quat&) override {}
     bool IsMovementLockedByAnimation() const override { return false; }
-    void SwitchToCurrentModel() override {}
+    void SwitchToCurrentModel() override {}    oc::Object& PlayerObject() const override { return object(); }
+    oc::Inventory* Items() const override { return nullptr; }
+    oc::ShooterComponent* Shooter() const override { return nullptr; }
+    const PlayerParts& Parts() const override {
+        static const PlayerParts none;
+        return none;
+    }
+    void SwitchModel(const CharacterModelInfo&) override {}
+    void SwitchNextWeapon() override {}
+    void SwitchViableWeapon() override {}
+    void UnlockAllAbilities() override {}
+    void StartGlide() override {}
+    void SetWeaponSelectionOpener(std::function<void()>) override {}
 };
 
 void ReportAllocations(benchmark::State& state, long long before) {

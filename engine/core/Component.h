@@ -16,12 +16,15 @@
 // Only handlers a class overrides are called: a component without OnUpdate costs nothing
 // per frame.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentTypes.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
@@ -109,7 +112,11 @@ public:
 private:
     friend class Object;
     friend class World;
+    friend class ComponentTypes;
     Object* object_ = nullptr;
+    std::uint32_t typeId_ = ~0u;  // ComponentTypes id of the most-derived class, set on attach
+    int typeSlot_ = -1;           // place in the world's list of its class (scene objects only)
+    std::uint64_t attachOrder_ = 0;
     unsigned handlerMask_ = 0;
     bool enabled_ = true;
     bool created_ = false;
@@ -119,5 +126,32 @@ private:
     int listSlot_[3] = {-1, -1, -1};
     std::vector<RoutineHandle> routines_;
 };
+
+template <class T>
+T* ComponentTypes::Cast(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+        return c;
+    } else {
+        auto& table = TableOf<U>();
+        const std::uint32_t id = c->typeId_;
+        if (id < table.size()) {
+            const std::ptrdiff_t offset = table[id];
+            if (offset == kNotA) return nullptr;
+            if (offset != kUnknown) return reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset);
+        }
+        return Slow<U>(c, table, id);
+    }
+}
+
+template <class T>
+T* ComponentTypes::Slow(Component* c, std::vector<std::ptrdiff_t>& table, std::uint32_t id) {
+    T* t = dynamic_cast<T*>(c);
+    // A component that was never attached has no id: answer, but remember nothing.
+    if (id == ~0u) return t;
+    if (table.size() <= id) table.resize(std::max<std::size_t>(id + 1, count()), kUnknown);
+    table[id] = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+    return t;
+}
 
 }  // namespace oc

@@ -5,21 +5,20 @@
 #include <cstdlib>
 
 #include "engine/assets/Assets.h"
-#include "engine/animation/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/navigation/Navigation.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenRunner.h"
-#include "engine/ui/UISystem.h"
 #include "engine/scenes/SceneManager.h"
 
 namespace oc {
 
 namespace {
 Engine* gCurrent = nullptr;
+std::vector<SystemFactory>& DefaultList() {
+    static std::vector<SystemFactory> list;
+    return list;
 }
+}  // namespace
+
+void Engine::SetDefaultSystems(std::vector<SystemFactory> factories) { DefaultList() = std::move(factories); }
+const std::vector<SystemFactory>& Engine::DefaultSystems() { return DefaultList(); }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
     previous_ = gCurrent;
@@ -31,16 +30,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     world_ = std::make_unique<World>(*this);
     assets_ = std::make_unique<Assets>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
-    // Input first: its frame-begin hook feeds the UI's pointer clicks.
-    AddSystem<InputSystem>(*this);
-    AddSystem<Physics>(*this);
-    AddSystem<UISystem>(*this);
-    AddSystem<TweenRunner>(*this);
-    AddSystem<AnimationSystem>(*this);
-    AddSystem<Navigation>(*this);
     // Made here, not on first use: adding a system while the frame walks them would not be safe.
-    AddSystem<RenderSystem>();
-    AddSystem<AudioSystem>();
+    for (const SystemFactory& add : config_.systems ? *config_.systems : DefaultList()) add(*this);
     if (!config_.contentDir.empty()) assets_->Mount(config_.contentDir);
 }
 
@@ -71,6 +62,11 @@ Engine* Engine::CurrentOrNull() { return gCurrent; }
 void Engine::MakeCurrent() { gCurrent = this; }
 
 std::size_t Engine::NextSystemIndex() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+std::size_t Engine::NextSingletonIndex() {
     static std::size_t next = 0;
     return next++;
 }

@@ -21,9 +21,14 @@
 //      if they changed
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +46,10 @@ namespace oc {
 
 class Assets;
 class SceneManager;
+class Engine;
+
+// Adds one system to an engine under construction (engine.AddSystem<S>(...)).
+using SystemFactory = std::function<void(Engine&)>;
 
 struct EngineConfig {
     std::uint32_t seed = 1;
@@ -50,6 +59,13 @@ struct EngineConfig {
     std::filesystem::path contentDir;
     // Echo log lines at or above this level to standard error.
     LogLevel stderrLevel = LogLevel::Warning;
+    // The systems to build, in the order their hooks run; unset builds the default list
+    // (engine/systems/DefaultSystems.h). An engine of core alone passes an empty list.
+    std::optional<std::vector<SystemFactory>> systems{};
+    // Named switches for test harnesses and tools that change a behaviour for a whole engine
+    // (for instance "skipAllFlights"); each owner documents its own.
+    std::set<std::string, std::less<>> switches{};
+    bool Switch(std::string_view name) const { return switches.find(name) != switches.end(); }
 };
 
 // A pluggable part of the frame. Hooks run in the order systems were added.
@@ -70,6 +86,10 @@ class Engine {
 public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
+    // The list built when a config names none; installed by the default list beside the
+    // systems, so that core itself depends only on EngineSystem.
+    static void SetDefaultSystems(std::vector<SystemFactory> factories);
+    static const std::vector<SystemFactory>& DefaultSystems();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -118,9 +138,12 @@ public:
         Ref<Component> instance;
         bool instantiated = false;
     };
+    // Looked up many times a frame: by an index per class, like systems.
     template <class T>
     SingletonSlot& singletonSlot() {
-        return singletons_[std::type_index(typeid(T))];
+        const std::size_t i = SingletonIndex<T>();
+        if (singletons_.size() <= i) singletons_.resize(i + 1);
+        return singletons_[i];
     }
 
     // Per-engine storage for a class's static state: one default-constructed T per engine,
@@ -134,6 +157,12 @@ public:
 
 private:
     static std::size_t NextSystemIndex();
+    static std::size_t NextSingletonIndex();
+    template <class T>
+    static std::size_t SingletonIndex() {
+        static const std::size_t i = NextSingletonIndex();
+        return i;
+    }
     template <class S>
     static std::size_t SystemIndex() {
         static const std::size_t i = NextSystemIndex();
@@ -153,7 +182,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;
-    std::unordered_map<std::type_index, SingletonSlot> singletons_;
+    std::deque<SingletonSlot> singletons_;  // a deque: growing keeps the slots callers hold
     std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
 };
 

@@ -29,7 +29,9 @@ Component* Object::Attach(std::unique_ptr<Component> component, unsigned handler
     Component* c = component.get();
     c->object_ = this;
     c->handlerMask_ = handlers;
+    c->typeId_ = ComponentTypes::IdOf(typeid(*c));
     components_.push_back(std::move(component));
+    if (!prototype_) world_->RegisterComponent(*c);
     if (activeInHierarchy_) {
         world_->CreateComponent(*c);
         if (c->enabled_ && activeInHierarchy_ && !c->destroying_) world_->EnableComponent(*c);

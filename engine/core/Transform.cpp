@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace oc {
 
@@ -25,7 +26,14 @@ Transform& Transform::root() {
 void Transform::MarkChanged() {
     worldDirty_ = true;
     version_ = NextVersion();
+    if (watchers_ > 0) ReportChange();
     for (Transform* c : children_) c->MarkChanged();
+}
+
+void Transform::ReportChange() {
+    if (reported_ || object_->isPrototype()) return;
+    reported_ = true;
+    object_->world().ReportMoved(*object_);
 }
 
 void Transform::DetachFromParent() {

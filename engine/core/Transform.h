@@ -82,10 +82,18 @@ public:
     // ancestor's); a cheap "did it move" test for caches such as the physics grid.
     std::uint64_t version() const { return version_; }
 
+    // A watched transform reports each change of its world pose (and of its object's layer)
+    // to its world once until taken (World::TakeMoved), so a system that keeps copies of
+    // poses visits only what moved. Counted: each watcher adds one and removes it again.
+    void Watch() { ++watchers_; }
+    void Unwatch() { --watchers_; }
+    bool watched() const { return watchers_ > 0; }
+
 private:
     friend class Object;
     friend class World;
     void MarkChanged();
+    void ReportChange();
     void DetachFromParent();
 
     Object* object_;
@@ -97,6 +105,8 @@ private:
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
     std::uint64_t version_ = 0;
+    int watchers_ = 0;
+    bool reported_ = false;
 };
 
 }  // namespace oc

@@ -113,6 +113,44 @@ void World::RefreshActive(Object& o) {
     for (std::size_t i = 0; i < o.transform_.children_.size(); ++i) RefreshActive(o.transform_.children_[i]->object());
 }
 
+void World::TakeMoved(std::vector<Ref<Object>>& out) {
+    for (Ref<Object>& r : moved_)
+        if (Object* o = r.get()) {
+            o->transform_.reported_ = false;
+            out.push_back(r);
+        }
+    moved_.clear();
+}
+
+// --- components by class ----------------------------------------------------------------
+
+void World::RegisterComponent(Component& c) {
+    if (c.typeSlot_ >= 0) return;
+    if (byType_.size() <= c.typeId_) byType_.resize(c.typeId_ + 1);
+    auto& list = byType_[c.typeId_];
+    c.typeSlot_ = static_cast<int>(list.size());
+    c.attachOrder_ = ++attachCount_;
+    list.push_back(&c);
+}
+
+void World::UnregisterComponent(Component& c) {
+    if (c.typeSlot_ < 0) return;
+    auto& list = byType_[c.typeId_];
+    Component* last = list.back();
+    list[static_cast<std::size_t>(c.typeSlot_)] = last;
+    last->typeSlot_ = c.typeSlot_;
+    list.pop_back();
+    c.typeSlot_ = -1;
+}
+
+void World::SortFound() const {
+    // The order a walk over objects_ (creation order) and their component lists gives.
+    std::sort(found_.begin(), found_.end(), [](const Component* a, const Component* b) {
+        if (a->object_ != b->object_) return a->object_->worldIndex_ < b->object_->worldIndex_;
+        return a->attachOrder_ < b->attachOrder_;
+    });
+}
+
 // --- per-frame lists ------------------------------------------------------------------------
 
 void World::ListAdd(int k, Component& c) {
@@ -236,7 +274,10 @@ void World::TearDown(Object& o) {
         }
     }
     // Invalidate every reference now; memory goes after the destruction phase.
-    for (auto& c : o.components_) HandleTable::Release(c->handle());
+    for (auto& c : o.components_) {
+        UnregisterComponent(*c);
+        HandleTable::Release(c->handle());
+    }
     HandleTable::Release(o.handle());
 }
 
@@ -264,6 +305,7 @@ void World::ProcessDestruction() {
             auto& v = c->object_->components_;
             auto it = std::find_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; });
             if (it != v.end()) {
+                UnregisterComponent(*c);
                 HandleTable::Release(c->handle());
                 componentGraveyard_.push_back(std::move(*it));
                 v.erase(it);

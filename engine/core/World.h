@@ -55,22 +55,30 @@ public:
     // Keeps a root object (and its subtree) across scene loads.
     void DontDestroyOnLoad(Object* object);
 
+    // In the order of the objects' creation, then of the components on each object.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_) {
-            if (!o || o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-            o->GetComponents(out);
-        }
+        CollectOfType<T>(includeInactive);
+        out.reserve(found_.size());
+        for (Component* c : found_) out.push_back(ComponentTypes::Cast<T>(c));
+        found_.clear();
         return out;
+    }
+    // The same into out (cleared first), whose storage is kept: for searches made every frame.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectOfType<T>(includeInactive);
+        for (Component* c : found_) out.push_back(ComponentTypes::Cast<T>(c));
+        found_.clear();
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& o : objects_) {
-            if (!o || o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-            if (T* t = o->GetComponent<T>()) return t;
-        }
-        return nullptr;
+        CollectOfType<T>(includeInactive);
+        T* first = found_.empty() ? nullptr : ComponentTypes::Cast<T>(found_.front());
+        found_.clear();
+        return first;
     }
     // First active object with this name, or a path from a root ("Root/Child").
     Object* Find(std::string_view nameOrPath) const;
@@ -104,6 +112,13 @@ public:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void CreateComponent(Component& c);
+    // Watched transforms that changed since they were last taken (see Transform::Watch), in
+    // the order they changed; appended to out, and each reports again once taken.
+    void TakeMoved(std::vector<Ref<Object>>& out);
+    void ReportMoved(Object& object) { moved_.emplace_back(&object); }
+    // Scene components by class, for the searches above; templates' components stay out.
+    void RegisterComponent(Component& c);
+    void UnregisterComponent(Component& c);
 
 private:
     struct BehaviourList {
@@ -118,6 +133,10 @@ private:
     void ListRemove(int k, Component& c);
     template <class F>
     void RunList(int k, F&& call);
+    // Fills found_ with the live T components, in search order.
+    template <class T>
+    void CollectOfType(bool includeInactive) const;
+    void SortFound() const;
     template <class T>
     static T* FindCopy(const T& original, Object* copy);
     Object* CloneTree(const Object& src, std::unordered_map<const Handled*, Handled*>& map, bool prototype);
@@ -141,7 +160,28 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     int constructing_ = 0;
     bool shuttingDown_ = false;
+    // Components of scene objects by the id of their class (ComponentTypes); unordered.
+    std::vector<std::vector<Component*>> byType_;
+    std::uint64_t attachCount_ = 0;
+    mutable std::vector<Component*> found_;
+    std::vector<Ref<Object>> moved_;
 };
+
+template <class T>
+void World::CollectOfType(bool includeInactive) const {
+    found_.clear();
+    int lists = 0;
+    for (const auto& list : byType_) {
+        if (list.empty() || !ComponentTypes::Cast<T>(list.front())) continue;
+        ++lists;
+        for (Component* c : list) {
+            const Object& o = *c->object_;
+            if (c->destroying_ || o.destroying_ || (!includeInactive && !o.activeInHierarchy_)) continue;
+            found_.push_back(c);
+        }
+    }
+    if (lists > 1 || found_.size() > 1) SortFound();
+}
 
 template <class T>
 T* World::FindCopy(const T& original, Object* copy) {

@@ -44,15 +44,25 @@ const Table& T() {
     return t;
 }
 
-int Find(const std::string& lowerPath) {
+// The control whose path is prefix + name, ignoring case; -1 if none. Looked up on every key
+// query, so it compares in place instead of building the path.
+int Find(std::string_view prefix, std::string_view name) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     const auto& l = T().lower;
-    const auto it = std::find(l.begin(), l.end(), lowerPath);
-    return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        const std::string& p = l[i];
+        if (p.size() != prefix.size() + name.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < p.size() && same; ++k)
+            same = p[k] == lower(k < prefix.size() ? prefix[k] : name[k - prefix.size()]);
+        if (same) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 }  // namespace
 
-int ControlPath::Resolve(std::string_view path) { return Find(Table::Lower(path)); }
+int ControlPath::Resolve(std::string_view path) { return Find({}, path); }
 
 const std::string& ControlPath::Name(int control) {
     static const std::string empty;
@@ -63,16 +73,20 @@ int ControlPath::Count() { return static_cast<int>(T().paths.size()); }
 
 bool ControlPath::IsKeyboard(int control) { return control >= 0 && control < T().keyboardCount; }
 
-int ControlPath::Key(std::string_view name) { return Find(Table::Lower("<keyboard>/" + std::string(name))); }
+int ControlPath::Key(std::string_view name) { return Find("<keyboard>/", name); }
 
-int ControlPath::GamepadControl(std::string_view name) { return Find(Table::Lower("<gamepad>/" + std::string(name))); }
+int ControlPath::GamepadControl(std::string_view name) { return Find("<gamepad>/", name); }
 
 void ControlPath::Parts(int control, int& a, int& b) {
+    // Asked for every control every frame: the names are looked up once.
     static const int ctrl = Key("ctrl"), shift = Key("shift"), alt = Key("alt");
+    static const int leftCtrl = Key("leftCtrl"), rightCtrl = Key("rightCtrl");
+    static const int leftShift = Key("leftShift"), rightShift = Key("rightShift");
+    static const int leftAlt = Key("leftAlt"), rightAlt = Key("rightAlt");
     a = b = -1;
-    if (control == ctrl) a = Key("leftCtrl"), b = Key("rightCtrl");
-    else if (control == shift) a = Key("leftShift"), b = Key("rightShift");
-    else if (control == alt) a = Key("leftAlt"), b = Key("rightAlt");
+    if (control == ctrl) a = leftCtrl, b = rightCtrl;
+    else if (control == shift) a = leftShift, b = rightShift;
+    else if (control == alt) a = leftAlt, b = rightAlt;
 }
 
 int ControlPath::StickOf(int control, int& axis, float& sign) {

@@ -15,6 +15,12 @@ InputSystem::InputSystem(Engine& engine) : engine_(engine) {
     onScreen_.assign(n, 0);
     value_.assign(n, 0);
     previous_.assign(n, 0);
+    info_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        ControlInfo& c = info_[i];
+        c.stick = ControlPath::StickOf(static_cast<int>(i), c.axis, c.sign);
+        ControlPath::Parts(static_cast<int>(i), c.partA, c.partB);
+    }
 }
 
 InputSystem::~InputSystem() {
@@ -143,24 +149,18 @@ void InputSystem::UpdateControls() {
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         float v = std::max(fed_[k], onScreen_[k]);
-        int axis = 0;
-        float sign = 1;
-        const int stick = ControlPath::StickOf(i, axis, sign);
-        if (stick >= 0) v = std::max(v, std::max(0.0f, sticks_[stick][axis] * sign));
+        const ControlInfo& c = info_[k];
+        if (c.stick >= 0) v = std::max(v, std::max(0.0f, sticks_[c.stick][c.axis] * c.sign));
         value_[k] = v;
     }
     for (int i = 0; i < n; ++i) {
-        int a, b;
-        ControlPath::Parts(i, a, b);
-        if (a >= 0) value_[static_cast<std::size_t>(i)] = std::max({value_[static_cast<std::size_t>(i)],
-                                                                     value_[static_cast<std::size_t>(a)],
-                                                                     value_[static_cast<std::size_t>(b)]});
+        const ControlInfo& c = info_[static_cast<std::size_t>(i)];
+        if (c.partA >= 0) value_[static_cast<std::size_t>(i)] = std::max({value_[static_cast<std::size_t>(i)],
+                                                                          value_[static_cast<std::size_t>(c.partA)],
+                                                                          value_[static_cast<std::size_t>(c.partB)]});
     }
-    for (int i = 0; i < n; ++i) {
-        int axis = 0;
-        float sign = 1;
-        if (ControlPath::StickOf(i, axis, sign) < 0 && WasPressedThisFrame(i)) anyDown_ = true;
-    }
+    for (int i = 0; i < n; ++i)
+        if (info_[static_cast<std::size_t>(i)].stick < 0 && WasPressedThisFrame(i)) anyDown_ = true;
 }
 
 void InputSystem::OnFrameBegin() {

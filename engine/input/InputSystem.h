@@ -117,6 +117,14 @@ private:
 
     Engine& engine_;
     std::vector<float> fed_, onScreen_, value_, previous_;
+    // Per control, read every frame: the stick half it follows and the keys it combines
+    // ("ctrl" is either ctrl key), from ControlPath once.
+    struct ControlInfo {
+        int stick = -1, axis = 0;
+        float sign = 1;
+        int partA = -1, partB = -1;
+    };
+    std::vector<ControlInfo> info_;
     Vec2 fedSticks_[2]{}, sticks_[2]{};
     bool anyDown_ = false;
     std::vector<Finger> fingers_;

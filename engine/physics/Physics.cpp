@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -10,6 +11,18 @@
 namespace oc {
 
 namespace {
+
+// Nearest first, hits at equal distance in the order found; in place (stable_sort takes a
+// buffer from the heap on every call), and a cast's hits are few.
+void SortByDistance(std::vector<RaycastHit>& hits) {
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        const RaycastHit h = hits[i];
+        std::size_t j = i;
+        for (; j > 0 && h.distance < hits[j - 1].distance; --j) hits[j] = hits[j - 1];
+        hits[j] = h;
+    }
+}
+
 // Entries spanning more columns than this (the ground, a sea) are tested by every query
 // instead of filling thousands of cells.
 constexpr long long kLargeCells = 256;
@@ -41,7 +54,7 @@ Physics& Physics::Instance() { return *Engine::Current().system<Physics>(); }
 
 std::uint32_t Physics::NextStamp() {
     if (++stamp_ == 0) {
-        for (auto& p : proxies_) p.stamp = 0;
+        for (Hot& h : hot_) h.stamp = 0;
         stamp_ = 1;
     }
     return stamp_;
@@ -56,12 +69,16 @@ void Physics::AddCollider(Collider& c) {
     } else {
         id = static_cast<std::uint32_t>(proxies_.size());
         proxies_.emplace_back();
+        hot_.emplace_back();
     }
     Proxy& p = proxies_[id];
     p = Proxy{};
     p.collider = &c;
     p.alive = true;
     c.proxy_ = static_cast<int>(id);
+    c.transform().Watch();
+    // Looked at again by the next syncs: code often sets sizes right after adding a collider.
+    fresh_.push_back(id);
     Refresh(p);
     p.range = grid_.RangeOf(p.aabb);
     p.large = p.range.count() > kLargeCells;
@@ -82,6 +99,7 @@ void Physics::RemoveCollider(Collider& c) {
     p.collider = nullptr;
     freeProxies_.push_back(id);
     c.proxy_ = -1;
+    c.transform().Unwatch();
     SetColliderBody(c, nullptr);
     DropPairsOf(c);
 }
@@ -111,7 +129,7 @@ void Physics::ResolveBody(Collider& c, const Rigidbody* excluded) {
     Rigidbody* found = nullptr;
     for (const Transform* t = &c.transform(); t && !found; t = t->parent())
         for (const auto& comp : t->object().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb != excluded && rb->bodyIndex_ >= 0) {
+            if (auto* rb = ComponentTypes::Cast<Rigidbody>(comp.get()); rb && rb != excluded && rb->bodyIndex_ >= 0) {
                 found = rb;
                 break;
             }
@@ -146,6 +164,7 @@ void Physics::Refresh(Proxy& p) {
     p.localParams = c.LocalParams();
     p.shape = c.WorldShape();
     p.aabb = p.shape.Aabb();
+    hot_[static_cast<std::size_t>(&p - proxies_.data())].aabb = p.aabb;
     p.layer = std::clamp(c.object().layer(), 0, 31);
     p.layerBit = 1u << p.layer;
     p.trigger = c.isTrigger;
@@ -176,37 +195,79 @@ bool Physics::Changed(const Proxy& p) const {
     return c.transform().version() != p.version || c.center != p.localCenter || c.LocalParams() != p.localParams;
 }
 
-void Physics::SyncTransforms() {
-    for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
-        Proxy& p = proxies_[id];
-        if (!p.alive) continue;
-        const Collider& c = *p.collider;
-        p.trigger = c.isTrigger;
-        const int layer = c.object().layer();
-        if (layer != p.layer) {
-            p.layer = std::clamp(layer, 0, 31);
-            p.layerBit = 1u << p.layer;
-        }
-        if (Changed(p)) Resync(id, p);
+void Physics::SyncProxy(std::uint32_t id) {
+    Proxy& p = proxies_[id];
+    if (!p.alive) return;
+    const Collider& c = *p.collider;
+    p.trigger = c.isTrigger;
+    const int layer = c.object().layer();
+    if (layer != p.layer) {
+        p.layer = std::clamp(layer, 0, 31);
+        p.layerBit = 1u << p.layer;
     }
+    if (Changed(p)) Resync(id, p);
+}
+
+void Physics::SyncTransforms() {
+    for (std::uint32_t id = 0; id < proxies_.size(); ++id) SyncProxy(id);
+    engine_.world().TakeMoved(moved_);
+    moved_.clear();
+    fresh_.clear();
+}
+
+void Physics::CollectMoved(bool bodiesOnly) {
+    engine_.world().TakeMoved(moved_);
+    ids_.clear();
+    auto add = [&](std::uint32_t id) {
+        if (!bodiesOnly || proxies_[id].body) ids_.push_back(id);
+    };
+    for (const Ref<Object>& r : moved_) {
+        const Object* o = r.get();
+        if (!o) continue;
+        for (const auto& comp : o->components())
+            if (const Collider* c = ComponentTypes::Cast<Collider>(comp.get()); c && c->proxy_ >= 0)
+                add(static_cast<std::uint32_t>(c->proxy_));
+    }
+    for (std::uint32_t id : fresh_)
+        if (proxies_[id].alive) add(id);
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+}
+
+void Physics::SyncMoved() {
+    // The order of a pass over every proxy, so the grid's cells list them as they always did.
+    CollectMoved(false);
+    for (std::uint32_t id : ids_) SyncProxy(id);
+    moved_.clear();
+    fresh_.clear();
 }
 
 void Physics::Resync(std::uint32_t id, Proxy& p) {
-    // Whatever rested on or against it must look again.
+    // Whatever rested on or against it must look again; an awake body that moves by itself
+    // wakes what it runs into at its next step, so the search is skipped for it.
     Bounds moved = p.aabb;
     Refresh(p);
     UpdateGrid(id, p);
+    if (p.body && !p.body->isKinematic && !p.body->sleeping_ && !p.trigger) return;
     moved.Encapsulate(p.aabb);
     WakeRegion(moved);
 }
 
 void Physics::SyncBodies() {
-    for (Rigidbody* rb : bodies_)
-        for (Collider* c : rb->colliders_) {
-            const auto id = static_cast<std::uint32_t>(c->proxy_);
-            Proxy& p = proxies_[id];
-            if (Changed(p)) Resync(id, p);
-        }
+    // What moved since the frame began, among the bodies' colliders, in the order of a pass
+    // over the bodies; the rest waits for the next frame's sync.
+    CollectMoved(true);
+    auto order = [this](std::uint32_t id) {
+        const Proxy& p = proxies_[id];
+        const auto& cs = p.body->colliders_;
+        const auto at = std::find(cs.begin(), cs.end(), p.collider) - cs.begin();
+        return std::pair<int, long>(p.body->bodyIndex_, static_cast<long>(at));
+    };
+    std::sort(ids_.begin(), ids_.end(), [&](std::uint32_t a, std::uint32_t b) { return order(a) < order(b); });
+    for (std::uint32_t id : ids_) {
+        Proxy& p = proxies_[id];
+        if (Changed(p)) Resync(id, p);
+    }
 }
 
 void Physics::WakeRegion(const Bounds& b) {
@@ -248,11 +309,16 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) const {
 
 template <class F>
 void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
+    // f may return false to end the walk (a full results buffer).
+    auto visit = [&](std::uint32_t id) {
+        if constexpr (std::is_same_v<decltype(f(id)), bool>) return f(id);
+        else return f(id), true;
+    };
     for (std::uint32_t id : large_) {
-        Proxy& p = proxies_[id];
-        if (p.stamp == stamp) continue;
-        p.stamp = stamp;
-        if (p.aabb.Intersects(b)) f(id);
+        Hot& h = hot_[id];
+        if (h.stamp == stamp) continue;
+        h.stamp = stamp;
+        if (h.aabb.Intersects(b) && !visit(id)) return;
     }
     PhysicsGrid::CellRange r = grid_.RangeOf(b);
     if (grid_.minX > grid_.maxX) return;
@@ -263,10 +329,10 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
             const auto* cell = grid_.Cell(x, z);
             if (!cell) continue;
             for (std::uint32_t id : *cell) {
-                Proxy& p = proxies_[id];
-                if (p.stamp == stamp) continue;
-                p.stamp = stamp;
-                if (p.aabb.Intersects(b)) f(id);
+                Hot& h = hot_[id];
+                if (h.stamp == stamp) continue;
+                h.stamp = stamp;
+                if (h.aabb.Intersects(b) && !visit(id)) return;
             }
         }
 }
@@ -274,8 +340,7 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
 template <class F>
 void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f) {
     for (std::uint32_t id : large_) {
-        Proxy& p = proxies_[id];
-        p.stamp = stamp;
+        hot_[id].stamp = stamp;
         if (!f(id, 0.0f)) return;
     }
     if (grid_.minX > grid_.maxX) return;
@@ -303,9 +368,9 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
         const auto* cell = grid_.Cell(x, z);
         if (!cell) return true;
         for (std::uint32_t id : *cell) {
-            Proxy& p = proxies_[id];
-            if (p.stamp == stamp) continue;
-            p.stamp = stamp;
+            Hot& h = hot_[id];
+            if (h.stamp == stamp) continue;
+            h.stamp = stamp;
             if (!f(id, tIn)) return false;
         }
         return true;
@@ -424,7 +489,7 @@ int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxD
         out.push_back(h);
         return true;
     });
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    SortByDistance(out);
     return static_cast<int>(out.size());
 }
 
@@ -505,7 +570,7 @@ int Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3&
         b.extents += h;
         VisitRegion(b, NextStamp(), [&](std::uint32_t id) { test(proxies_[id]); });
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    SortByDistance(out);
     return static_cast<int>(out.size());
 }
 
@@ -527,9 +592,9 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::span<Collider*
     b.center = center;
     b.extents = Vec3(radius);
     VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
-        if (n >= static_cast<int>(results.size())) return;
         const Proxy& p = proxies_[id];
         if (Accept(p, layerMask, triggers) && shapes::OverlapSphere(p.shape, center, radius)) results[n++] = p.collider;
+        return n < static_cast<int>(results.size());
     });
     return n;
 }
@@ -542,10 +607,10 @@ int Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<C
     const bool triggers = HitTriggers(q);
     const Shape box = Shape::MakeBox(center, halfExtents, orientation);
     VisitRegion(box.Aabb(), NextStamp(), [&](std::uint32_t id) {
-        if (n >= static_cast<int>(results.size())) return;
         const Proxy& p = proxies_[id];
         if (Accept(p, layerMask, triggers) && shapes::OverlapBox(p.shape, center, box.half, orientation))
             results[n++] = p.collider;
+        return n < static_cast<int>(results.size());
     });
     return n;
 }
@@ -646,7 +711,8 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
             int n = 0;
             VisitRegion(p.shape.Aabb(), NextStamp(), [&](std::uint32_t id) {
                 const Proxy& q = proxies_[id];
-                if (n < 64 && !q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) candidates[n++] = q.collider;
+                if (!q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) candidates[n++] = q.collider;
+                return n < 64;
             });
             for (int k = 0; k < n; ++k) {
                 const Proxy& q = proxies_[static_cast<std::size_t>(candidates[k]->proxy_)];
@@ -684,6 +750,7 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
         const auto id = static_cast<std::uint32_t>(c->proxy_);
         Proxy& p = proxies_[id];
         p.aabb = p.shape.Aabb();
+        hot_[id].aabb = p.aabb;
         p.version = c->transform().version();
         UpdateGrid(id, p);
     }
@@ -777,7 +844,8 @@ void Physics::Dispatch() {
                     Collider* self = side == 0 ? e.a.get() : e.b.get();
                     Collider* other = side == 0 ? e.b.get() : e.a.get();
                     if (!self || !other || self->proxy_ < 0 || other->proxy_ < 0) break;
-                    Collision col;
+                    Collision& col = collision_;  // its contact list's storage is kept
+                    col.contacts.clear();
                     col.collider = other;
                     col.rigidbody = other->attachedRigidbody();
                     col.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;

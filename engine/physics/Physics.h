@@ -3,9 +3,12 @@
 // grid (PhysicsGrid), answers ray, sphere and box queries against it, and at each fixed step
 // moves the bodies, pushes them out of solid colliders and reports contacts.
 //
-// Queries see the colliders as of the last sync: every collider at each frame start, the
-// colliders of bodies at each physics step, a collider at once when it is enabled;
-// SyncTransforms() (or autoSyncTransforms) picks up poses and sizes that code changed since.
+// Queries see the colliders as of the last sync: at each frame start the colliders whose
+// transforms moved (or whose objects changed layer) and those added in the last frame, at each
+// physics step those of them that belong to bodies, a collider at once when it is enabled;
+// SyncTransforms() (or autoSyncTransforms) looks at every collider, for sizes and centres that
+// code changed later. Transforms report their own moves (Transform::Watch), so a sync costs
+// what moved, not the size of the city.
 // Units are metres; directions need not be normalised; a maxDistance of kInfinity is
 // unbounded; a negative or non-finite one finds nothing. Layer masks select object layers
 // (engine.layers() names them).
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/RecyclingAllocator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ForceMode.h"
@@ -114,8 +118,8 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
-    // Picks up transforms that moved since the last sync. Each frame start syncs every
-    // collider; each physics step syncs the colliders of bodies.
+    // Looks at every collider for poses, sizes, centres, layers and trigger flags changed
+    // since the last sync.
     void SyncTransforms();
     // Advances bodies by seconds and reports contacts (the engine calls it each fixed step).
     void Simulate(float seconds);
@@ -125,8 +129,13 @@ public:
     std::size_t colliderCount() const { return proxies_.size() - freeProxies_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
+    // Picks up what was reported moved since the last sync (transforms of colliders, layer
+    // changes) and colliders added since; the frame start runs it. Sizes, centres and trigger
+    // flags changed by code later than the frame a collider was added need SyncTransforms.
+    void SyncMoved();
+
     // --- EngineSystem ---
-    void OnFrameBegin() override { SyncTransforms(); }
+    void OnFrameBegin() override { SyncMoved(); }
     void OnPhysicsStep() override;
 
     // --- used by colliders and bodies ---
@@ -146,12 +155,18 @@ private:
         std::uint64_t version = 0;
         Vec3 localCenter{0};
         Vec4 localParams{0};
-        std::uint32_t stamp = 0;
         std::uint32_t layerBit = 1;
         int layer = 0;
         bool trigger = false;
         bool large = false;
         bool alive = false;
+    };
+    // What a region walk reads of every proxy it passes, kept apart and small so that the walk
+    // stays in cache however large the city: the bounds (a copy of Proxy::aabb) and the stamp
+    // of the last query that saw it.
+    struct Hot {
+        Bounds aabb;
+        std::uint32_t stamp = 0;
     };
     struct Pair {
         Ref<Collider> a, b;
@@ -177,6 +192,10 @@ private:
     void Refresh(Proxy& p);
     void UpdateGrid(std::uint32_t id, Proxy& p);
     bool Changed(const Proxy& p) const;
+    void SyncProxy(std::uint32_t id);
+    // Fills ids_ with the proxies of what moved and of fresh colliders (of bodies only, if
+    // asked), sorted and once each; the moved objects stay in moved_ until a frame sync.
+    void CollectMoved(bool bodiesOnly);
     void SyncBodies();
     // Re-reads a moved proxy into the grid and wakes what was near it.
     void Resync(std::uint32_t id, Proxy& p);
@@ -201,12 +220,20 @@ private:
     Engine& engine_;
     PhysicsGrid grid_;
     std::vector<Proxy> proxies_;
+    std::vector<Hot> hot_;  // beside proxies_, same index
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> large_;
     std::vector<Rigidbody*> bodies_;
-    std::unordered_map<std::uint64_t, Pair> pairs_;
+    // Pairs begin and end all the time: their nodes are recycled rather than allocated.
+    std::unordered_map<std::uint64_t, Pair, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
+                       RecyclingAllocator<std::pair<const std::uint64_t, Pair>>>
+        pairs_;
     std::vector<Event> events_;
     std::vector<std::uint32_t> scratch_;
+    Collision collision_;
+    std::vector<Ref<Object>> moved_;        // reported moved since the last frame sync
+    std::vector<std::uint32_t> fresh_;      // added since the last frame sync
+    std::vector<std::uint32_t> ids_;
     std::uint32_t stamp_ = 0;
     std::uint32_t step_ = 0;
     std::uint32_t layerCollisions_[32];

@@ -178,20 +178,6 @@ float SqDistPointBoxLocal(const Vec3& p, const Vec3& h) {
     return glm::dot(q, q);
 }
 
-// Point of segment ab (in box-local space) nearest the box: the distance is convex along it.
-Vec3 SegmentPointNearestBox(const Vec3& a, const Vec3& b, const Vec3& h) {
-    float lo = 0, hi = 1;
-    for (int it = 0; it < 40; ++it) {
-        const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (SqDistPointBoxLocal(a + (b - a) * m1, h) <= SqDistPointBoxLocal(a + (b - a) * m2, h)) hi = m2;
-        else lo = m1;
-    }
-    Vec3 p = a + (b - a) * ((lo + hi) * 0.5f);
-    // Inside the box the distance is flat: prefer the point deepest inside (nearest the centre).
-    if (SqDistPointBoxLocal(p, h) <= kEps) p = ClosestOnSegment(a, b, Vec3(0));
-    return p;
-}
-
 // Sphere (local centre p, radius r) against a box centred at the origin.
 bool SphereBoxLocal(const Vec3& p, float r, const Vec3& h, Vec3& n, float& depth, Vec3& point) {
     const Vec3 q = glm::clamp(p, -h, h);
@@ -423,6 +409,59 @@ bool OverlapSphere(const Shape& s, const Vec3& c, float r) {
         }
     }
     return false;
+}
+
+Vec3 SegmentPointNearestBox(const Vec3& a, const Vec3& b, const Vec3& h) {
+    // The squared distance to the box along the segment is a sum of per-axis terms, each zero
+    // while that coordinate is within the slab and quadratic outside it; between the points
+    // where a coordinate crosses a slab face the sum is one quadratic. Minimise each piece.
+    const Vec3 d = b - a;
+    float cuts[8];
+    int n = 0;
+    cuts[n++] = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) continue;
+        for (const float face : {-h[i], h[i]}) {
+            const float u = (face - a[i]) / d[i];
+            if (u > 0 && u < 1) cuts[n++] = u;
+        }
+    }
+    cuts[n++] = 1;
+    std::sort(cuts, cuts + n);
+    float bestU = 0, bestD = std::numeric_limits<float>::infinity();
+    for (int k = 0; k + 1 < n; ++k) {
+        const float lo = cuts[k], hi = cuts[k + 1];
+        const float mid = 0.5f * (lo + hi);
+        // Which face each coordinate is beyond on this piece (0: inside the slab).
+        float num = 0, den = 0;
+        for (int i = 0; i < 3; ++i) {
+            const float x = a[i] + d[i] * mid;
+            float face;
+            if (x > h[i]) face = h[i];
+            else if (x < -h[i]) face = -h[i];
+            else continue;
+            num -= d[i] * (a[i] - face);
+            den += d[i] * d[i];
+        }
+        const float u = den > 1e-20f ? std::clamp(num / den, lo, hi) : lo;
+        const float dist = SqDistPointBoxLocal(a + d * u, h);
+        if (dist < bestD) bestD = dist, bestU = u;
+    }
+    if (bestD > kEps) return a + d * bestU;
+    // Inside the box the distance is flat: prefer the point of the part inside that is nearest
+    // the centre (the segment's point nearest the centre may lie outside an elongated box).
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) continue;
+        float t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0), hi = std::min(hi, t1);
+    }
+    float u = 0;
+    ClosestOnSegment(a, b, Vec3(0), &u);
+    if (lo <= hi) u = std::clamp(u, lo, hi);
+    else u = bestU;  // touching within rounding only
+    return a + d * u;
 }
 
 bool OverlapBox(const Shape& s, const Vec3& c, const Vec3& h, const Quat& q) {

@@ -45,6 +45,9 @@ bool BoxSweep(const Shape& s, const Vec3& c, const Vec3& h, const Vec3& d, float
 bool OverlapSphere(const Shape& s, const Vec3& c, float r);
 bool OverlapBox(const Shape& s, const Vec3& c, const Vec3& h, const Quat& q);
 Vec3 ClosestPoint(const Shape& s, const Vec3& p);
+// The point of segment ab nearest an axis-aligned box of half-size h centred at the origin,
+// solved exactly; when the segment enters the box, its point nearest the centre.
+Vec3 SegmentPointNearestBox(const Vec3& a, const Vec3& b, const Vec3& h);
 
 // Whether a and b overlap; when they do, normal points from b towards a, depth is how far a
 // must move along it to separate, point lies on the contact.

@@ -58,7 +58,7 @@ bool UISystem::Walk(Transform& node, const Vec2& p, std::vector<Graphic*>* all, 
         if (Walk(*children[i], p, all, top, false)) return true;
     const auto& comps = o.components();
     for (std::size_t i = comps.size(); i-- > 0;) {
-        auto* g = dynamic_cast<Graphic*>(comps[i].get());
+        auto* g = ComponentTypes::Cast<Graphic>(comps[i].get());
         if (!g || !g->IsRaycastHit(p)) continue;
         if (all) all->push_back(g);
         else {
@@ -78,7 +78,7 @@ void UISystem::WalkDraw(Transform& node, std::vector<Graphic*>& out, bool isRoot
         if (c && (!c->enabled() || c->overrideSorting)) return;
     }
     for (const auto& comp : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+        if (auto* g = ComponentTypes::Cast<Graphic>(comp.get()); g && g->isActiveAndEnabled()) out.push_back(g);
     for (Transform* child : node.children()) WalkDraw(*child, out, false);
 }
 

@@ -29,9 +29,9 @@ void DestroyGameObject::OnUpdate() {
 
 void DestroyGameObject::Check() {
     if (!ExtraStageManager::HaveInstance()) return;
-    auto* player = dynamic_cast<oc::Component*>(ExtraStageManager::Instance()->player.get());
+    IStagePlayer* player = ExtraStageManager::Instance()->player.get();
     if (!player) return;
-    const float d = glm::distance(transform().position(), player->transform().position());
+    const float d = glm::distance(transform().position(), player->PlayerObject().transform().position());
     if (d <= clearDistance || (myBody && myBody->isVisible())) return;
     IRecyclable* c = controller_.get();
     if (doPool && c && c->IsVehicle() && c->VehicleStatus() == IRecyclable::kStatusAI) {

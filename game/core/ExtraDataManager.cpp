@@ -13,7 +13,7 @@
 #include "game/core/ExtraResourceManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/WeaponSkinItem.h"
-#include "game/services/PopupDialogCanvas.h"
+#include "game/core/PopupDialogCanvas.h"
 
 OC_REGISTER_COMPONENT(ExtraDataManager)
 

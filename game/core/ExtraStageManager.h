@@ -61,6 +61,15 @@ public:
     // Raised by a revive without a video with the spawn point's position: what lives in the
     // stage may move it to where starting over is safe (a living boss keeps it out of reach).
     oc::Event<oc::Vec3&> choosingRespawn;
+    // Raised by the death screen when the player falls (health reached 0), before the profile
+    // is saved and the revive window opens: the police drop the chase.
+    oc::Event<> playerFell;
+    // What the revive window asks of the screens built on the stage: the shop and the quest
+    // screens close as it opens, the quest screens remind of a mission once the player gave up.
+    // Each screen sets its own at creation; unset hooks are skipped.
+    std::function<void()> closeShop;
+    std::function<void()> closeQuestScreens;
+    std::function<void()> remindQuests;
 
     static void DeclareFields(oc::Fields<ExtraStageManager>& f);
 

@@ -1,12 +1,24 @@
 #pragma once
-// What the core needs of the stage's player: health and inventory for the profile, and what
-// a revive does to it. The player control layer implements it and registers itself as the
-// stage manager's player.
+// What the stage needs of its player: health and inventory for the profile, what a revive
+// does to it, where it is, and the few operations offers, trials and the arrival ask of it.
+// The player control layer implements it and registers itself as the stage manager's player;
+// everything else in the stage reaches the player through this, never through the concrete
+// class. The player's parts record (game/player/PlayerParts.h) is handed out for the few
+// features above the player layer that drive its parts directly (the arrival's flight).
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "game/core/SaveData.h"
+
+namespace oc {
+class Inventory;
+class Object;
+class ShooterComponent;
+}  // namespace oc
+class CharacterModelInfo;
+struct PlayerParts;
 
 class IStagePlayer {
 public:
@@ -40,6 +52,29 @@ public:
     virtual bool IsMovementLockedByAnimation() const = 0;
     // Puts on the profile's current character model again and resets the item slot.
     virtual void SwitchToCurrentModel() = 0;
+
+    // The player's root object: its transform is the player's pose, its components and
+    // children are the player's (the driver, the weapon inventory, the body).
+    virtual oc::Object& PlayerObject() const = 0;
+    // The inventory of items, weapons and ammunition, or null before the player has one.
+    virtual oc::Inventory* Items() const = 0;
+    // The current body's shooter (ammunition in the clip, the weapon in hand), or null.
+    virtual oc::ShooterComponent* Shooter() const = 0;
+    // The parts the player's features work with (null references before they exist).
+    virtual const PlayerParts& Parts() const = 0;
+
+    // Puts on a character model for a while (a trial) without changing the profile's.
+    virtual void SwitchModel(const CharacterModelInfo& model) = 0;
+    // The next weapon of the equip area; a weapon that can still shoot.
+    virtual void SwitchNextWeapon() = 0;
+    virtual void SwitchViableWeapon() = 0;
+    // Fills every special ability's uses (the all-abilities offer paid).
+    virtual void UnlockAllAbilities() = 0;
+    // Starts gliding where the player is (the arrival's drop).
+    virtual void StartGlide() = 0;
+    // What the switch-weapon input opens: the weapon selection window sets itself here; unset,
+    // the input opens nothing.
+    virtual void SetWeaponSelectionOpener(std::function<void()> open) = 0;
 
 private:
     unsigned immortalHolds_ = 0;

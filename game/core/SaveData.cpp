@@ -132,7 +132,14 @@ void from_json(const Json& j, SaveData& s) {
     using namespace save_json;
     constexpr const char* r = "SaveData";
     if (!j.is_object()) return;
-    ReadFloat(j, r, "health", s.health);
+    // Health 0 means saved at a death, which costs the death penalty at the next load; a health
+    // that is no number (null, from an older writer's infinity) says no such thing.
+    if (const Json* health = Member(j, "health"); health && !health->is_number()) {
+        oc::Log::Warning("save file: SaveData.health is not a number; read as full health");
+        s.health = 100;
+    } else {
+        ReadFloat(j, r, "health", s.health);
+    }
     ReadInt(j, r, "gem", s.gem);
     ReadInt(j, r, "money", s.money);
     ReadString(j, r, "lastMap", s.lastMap);

@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/UIControl.h"
-#include "game/overlays/UIFocusUtility.h"
+#include "game/core/IFocusHighlight.h"
 
 OC_REGISTER_COMPONENT(ScreenManager)
 
@@ -133,9 +133,39 @@ std::optional<ScreenManager::TopView> ScreenManager::Top() const {
     return view;
 }
 
+bool ScreenManager::Top(TopView& view) const {
+    if (screens_.empty()) return false;
+    const Screen& s = screens_.back().screen;
+    view.name = s.name;
+    view.root = s.root.get();
+    std::size_t n = 0;
+    for (const Answer& a : s.answers)
+        if (Pressable(a.button.get())) {
+            if (n < view.answers.size()) view.answers[n] = a;
+            else view.answers.push_back(a);
+            ++n;
+        }
+    view.answers.resize(n);
+    return true;
+}
+
 std::vector<std::string> ScreenManager::OpenNames() const {
     std::vector<std::string> names;
     for (const Entry& e : screens_) names.push_back(e.screen.name);
+    return names;
+}
+
+std::vector<std::string> ScreenManager::TakingInput() const {
+    std::vector<std::string> names;
+    for (const Entry& e : screens_) {
+        const oc::Object* root = e.screen.root.get();
+        if (!root || !root->activeInHierarchy()) continue;
+        for (const Answer& a : e.screen.answers)
+            if (a.button && a.button->object().activeInHierarchy() && Pressable(a.button.get())) {
+                names.push_back(e.screen.name);
+                break;
+            }
+    }
     return names;
 }
 
@@ -169,9 +199,9 @@ void ScreenManager::OnLateUpdate() {
 
 // --- spotlights -------------------------------------------------------------------------------
 
-UIFocusUtility* ScreenManager::HudFocus() const {
+IFocusHighlight* ScreenManager::HudFocus() const {
     ExtraStageManager* stage = Stage();
-    return stage && stage->UIControl ? stage->UIControl->uIFocusUtility.get() : nullptr;
+    return stage && stage->UIControl ? stage->UIControl->focusHighlight() : nullptr;
 }
 
 bool ScreenManager::PlayerDown() const {
@@ -181,17 +211,14 @@ bool ScreenManager::PlayerDown() const {
 
 bool ScreenManager::Spotlight(std::string name, oc::Button& target, int canvasOrder, bool useRing, bool usePointer,
                               bool useBG) {
-    UIFocusUtility* focus = HudFocus();
+    IFocusHighlight* focus = HudFocus();
     if (!focus || PlayerDown() || !Pressable(&target)) return false;
     // Over a modal screen only that screen's own buttons may be pointed at.
     if (AnyModal()) {
         const oc::Object* top = screens_.back().screen.root.get();
         if (!top || !target.transform().IsChildOf(top->transform())) return false;
     }
-    focus->SetRingColor(oc::Color(1, 1, 1, 1));
-    focus->SetCanvasOrder(canvasOrder);
-    focus->Focus(target, useRing, usePointer, useBG);
-    if (!focus->isFocused()) return false;
+    if (!focus->Highlight(target, canvasOrder, useRing, usePointer, useBG)) return false;
     spotlightName_ = std::move(name);
     StopRoutine(spotlightTimeout_);
     spotlightTimeout_ = StartRoutine(SpotlightTimeout());
@@ -207,18 +234,17 @@ oc::Routine ScreenManager::SpotlightTimeout() {
 void ScreenManager::EndSpotlight() {
     if (IsRoutineRunning(spotlightTimeout_)) StopRoutine(spotlightTimeout_);
     spotlightName_.clear();
-    if (UIFocusUtility* focus = HudFocus(); focus && focus->isFocused()) focus->UnFocus();
+    if (IFocusHighlight* focus = HudFocus()) focus->EndHighlight();
 }
 
 bool ScreenManager::SpotlightUp() const {
-    UIFocusUtility* focus = HudFocus();
-    return focus && focus->isFocused();
+    IFocusHighlight* focus = HudFocus();
+    return focus && focus->IsHighlighting();
 }
 
 std::string ScreenManager::SpotlightTarget() const {
-    UIFocusUtility* focus = HudFocus();
-    if (!focus || !focus->lastFocusElement) return "";
-    const oc::Object* t = focus->lastFocusElement->target.get();
+    IFocusHighlight* focus = HudFocus();
+    const oc::Object* t = focus ? focus->HighlightedTarget() : nullptr;
     return t ? t->name() : "";
 }
 

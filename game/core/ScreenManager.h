@@ -42,7 +42,7 @@ class Button;
 class CanvasGroup;
 class Object;
 }  // namespace oc
-class UIFocusUtility;
+class IFocusHighlight;
 
 class ScreenManager : public oc::Component {
     OC_COMPONENT(ScreenManager)
@@ -88,8 +88,14 @@ public:
     bool AnyModal() const { return !screens_.empty(); }
     // The screen taking input now, or none.
     std::optional<TopView> Top() const;
+    // The same into a view the caller keeps (its storage reused, for every-frame callers);
+    // false when no screen is open.
+    bool Top(TopView& view) const;
     // Names of the open screens, bottom first.
     std::vector<std::string> OpenNames() const;
+    // Names of the open screens an answer of which a player could press now, bottom first:
+    // never more than one (the session checker's rule).
+    std::vector<std::string> TakingInput() const;
 
     // --- spotlights -------------------------------------------------------------------------
     // Focuses target with the HUD's focus utility; false (nothing shown) when busy or when
@@ -131,7 +137,7 @@ private:
     void Forget(std::size_t index);
     oc::Routine RunPending();
     oc::Routine SpotlightTimeout();
-    UIFocusUtility* HudFocus() const;
+    IFocusHighlight* HudFocus() const;
     bool PlayerDown() const;
 
     std::vector<Entry> screens_;

@@ -1,8 +1,15 @@
 #include "game/core/UIControl.h"
 
+#include "engine/ui/Button.h"
 #include "game/core/ActivatibleButton.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/overlays/UIFocusUtility.h"
+#include "game/player/AbilityButtonUI.h"
+#include "game/player/CrossHair.h"
+#include "game/player/InteractBtn.h"
+#include "game/player/JumpButtonUI.h"
+#include "game/population/ArrestGauge.h"
+#include "game/quests/QuestUIControl.h"
 #include "game/world_events/WorldEventAnnouncer.h"
 
 OC_REGISTER_COMPONENT(UIControl)
@@ -35,9 +42,57 @@ void UIControl::DeclareFields(oc::Fields<UIControl>& f) {
     f.Add("ability4Button", &UIControl::ability4Button);
 }
 
+namespace {
+template <class T>
+oc::Ref<T> On(const oc::Ref<oc::Object>& o) {
+    return o ? oc::Ref<T>(o->GetComponent<T>()) : oc::Ref<T>();
+}
+}  // namespace
+
 void UIControl::OnCreate() {
+    BuildViews();
     if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->UIControl = this;
 }
+
+void UIControl::BuildViews() {
+    PlayerHudView& p = playerView_;
+    p.jump = On<JumpButtonUI>(jumpBtn);
+    p.jumpButton = On<oc::Button>(jumpBtn);
+    p.interact = On<InteractBtn>(interactBtn);
+    p.throwButton = On<oc::Button>(throwBtn);
+    p.crosshair = On<CrossHair>(crosshair);
+    p.hook = hookBtn;
+    p.aim = aimBtn;
+    p.glide = glideBtn;
+    p.hookUses = hookBtn ? oc::Ref<AbilityButtonUI>(hookBtn->GetComponent<AbilityButtonUI>()) : nullptr;
+    const oc::Ref<oc::Object>* abilities[] = {&ability1Button, &ability2Button, &ability3Button, &ability4Button};
+    for (std::size_t i = 0; i < p.abilities.size(); ++i) p.abilities[i] = On<AbilityButtonUI>(*abilities[i]);
+    vehicleView_.getIn = p.interact;
+    questView_.quests = On<QuestUIControl>(questUIControl);
+    policeView_.stars = On<ArrestGauge>(arrestGauge);
+}
+
+IFocusHighlight* UIControl::focusHighlight() const { return uIFocusUtility.get(); }
+
+namespace StageHud {
+UIControl* Root() { return ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance()->UIControl.get() : nullptr; }
+const PlayerHudView* Player() {
+    UIControl* hud = Root();
+    return hud ? &hud->playerView() : nullptr;
+}
+const VehicleHudView* Vehicle() {
+    UIControl* hud = Root();
+    return hud ? &hud->vehicleView() : nullptr;
+}
+const QuestHudView* Quests() {
+    UIControl* hud = Root();
+    return hud ? &hud->questView() : nullptr;
+}
+const PoliceHudView* Police() {
+    UIControl* hud = Root();
+    return hud ? &hud->policeView() : nullptr;
+}
+}  // namespace StageHud
 
 void UIControl::ShowIngameUI(bool show) {
     for (oc::Object* o : {controlUI.get(), weaponDisplayUI.get(), questUIControl.get()})

@@ -1,14 +1,18 @@
 #pragma once
-// The in-game HUD root: one per stage, it holds every HUD panel and button so that the rest of
-// the stage reaches them through ExtraStageManager::Instance()->UIControl. Panels of features
-// that are not built yet are held as plain objects until their classes exist.
+// The in-game HUD root: one per stage, it holds every HUD panel and button as the designers
+// placed them. At its creation it builds the views gameplay reads (HudViews.h): the player's
+// buttons and cross-hair, the vehicle controls, the quest HUD and the police stars, so that a
+// feature reads one record instead of walking from a field here to a component under it.
+// It is the one place of the game that knows every subsystem's panel classes.
 
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
+#include "game/core/HudViews.h"
 
 class ActivatibleButton;
+class IFocusHighlight;
 class UIFocusUtility;
 class WorldEventAnnouncer;
 
@@ -39,12 +43,28 @@ public:
 
     static void DeclareFields(oc::Fields<UIControl>& f);
 
-    // Registers itself as the stage manager's HUD.
+    // Registers itself as the stage manager's HUD and builds the views from the fields above.
     void OnCreate() override;
+
+    // Built once at creation; entries read null where the HUD has no such widget.
+    const PlayerHudView& playerView() const { return playerView_; }
+    const VehicleHudView& vehicleView() const { return vehicleView_; }
+    const QuestHudView& questView() const { return questView_; }
+    const PoliceHudView& policeView() const { return policeView_; }
+    // The focus highlight the screens owner shows its spotlights with, or null.
+    IFocusHighlight* focusHighlight() const;
 
     // Shows or hides the on-screen controls, the weapon display and the quest UI together.
     void ShowIngameUI(bool show);
     void LoadingVisual(bool show);
     // Any exclusive pop-up is active in the scene.
     bool IsExclusiveUIShowing() const;
+
+private:
+    void BuildViews();
+
+    PlayerHudView playerView_;
+    VehicleHudView vehicleView_;
+    QuestHudView questView_;
+    PoliceHudView policeView_;
 };

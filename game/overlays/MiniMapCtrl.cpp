@@ -29,8 +29,7 @@ void MiniMapCtrl::OnCreate() {
 
 void MiniMapCtrl::OnStart() {
     if (ExtraStageManager::HaveInstance())
-        if (auto* player = dynamic_cast<oc::Component*>(ExtraStageManager::Instance()->player.get()))
-            target = &player->object();
+        if (IStagePlayer* player = ExtraStageManager::Instance()->player.get()) target = &player->PlayerObject();
     if (!mainCam) mainCam = oc::Camera::mainOf(engine());
     if (target) {
         lastPos = target->transform().position();

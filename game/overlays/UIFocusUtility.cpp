@@ -175,3 +175,18 @@ oc::Routine UIFocusUtility::CheckTargetValidity(oc::Ref<oc::Object> target) {
     checkTargetRoutine = {};
     UnFocus();
 }
+
+bool UIFocusUtility::Highlight(oc::Button& target, int canvasOrder, bool useRing, bool usePointer, bool useBG) {
+    SetRingColor(oc::Color(1, 1, 1, 1));
+    SetCanvasOrder(canvasOrder);
+    Focus(target, useRing, usePointer, useBG);
+    return isFocused();
+}
+
+void UIFocusUtility::EndHighlight() {
+    if (isFocused()) UnFocus();
+}
+
+const oc::Object* UIFocusUtility::HighlightedTarget() const {
+    return lastFocusElement ? lastFocusElement->target.get() : nullptr;
+}

@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
+#include "game/core/IFocusHighlight.h"
 
 namespace oc {
 class Button;
@@ -24,7 +25,7 @@ class Image;
 class Transform;
 }
 
-class UIFocusUtility : public oc::Component {
+class UIFocusUtility : public oc::Component, public IFocusHighlight {
     OC_COMPONENT(UIFocusUtility)
 public:
     // Where a focused element came from, so that it can go back exactly there.
@@ -75,6 +76,12 @@ public:
 
     // Something is in focus now.
     bool isFocused() const { return lastFocusElement.has_value(); }
+
+    // IFocusHighlight: the screens owner's spotlight.
+    bool Highlight(oc::Button& target, int canvasOrder, bool useRing, bool usePointer, bool useBG) override;
+    void EndHighlight() override;
+    bool IsHighlighting() const override { return isFocused(); }
+    const oc::Object* HighlightedTarget() const override;
 
 private:
     void HideDecorations();

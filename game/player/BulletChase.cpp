@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/ExtraStageManager.h"
-#include "game/core/UIControl.h"
+#include "game/core/HudViews.h"
 #include "game/player/CrossHair.h"
 #include "game/player/LockOnIndicator.h"
 
@@ -22,11 +22,9 @@ oc::Object* BulletChase::CurrentLock() {
         oc::Transform* parent = marker->transform().parent();
         if (marker->isShowing() && parent) return &parent->object();
     }
-    ExtraStageManager* stage = ExtraStageManager::Instance();
-    if (!stage || !stage->UIControl || !stage->UIControl->crosshair) return nullptr;
-    oc::Object& crosshairObject = *stage->UIControl->crosshair;
-    auto* crosshair = crosshairObject.GetComponent<CrossHair>();
-    if (crosshair && crosshairObject.activeInHierarchy()) return crosshair->currentLockTarget.get();
+    const PlayerHudView* hud = StageHud::Player();
+    CrossHair* crosshair = hud ? hud->crosshair.get() : nullptr;
+    if (crosshair && crosshair->object().activeInHierarchy()) return crosshair->currentLockTarget.get();
     return nullptr;
 }
 

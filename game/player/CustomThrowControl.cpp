@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/core/ExtraStageManager.h"
-#include "game/core/UIControl.h"
+#include "game/core/HudViews.h"
 #include "game/services/MarlinAdManager.h"
 #include "platform/character/ThrowManager.h"
 
@@ -22,9 +22,8 @@ void CustomThrowControl::DeclareFields(oc::Fields<CustomThrowControl>& f) {
 
 void CustomThrowControl::OnStart() {
     if (!throwManager) throwManager = GetComponent<oc::ThrowManager>();
-    if (!throwBtn && ExtraStageManager::HaveInstance())
-        if (UIControl* hud = ExtraStageManager::Instance()->UIControl.get(); hud && hud->throwBtn)
-            throwBtn = hud->throwBtn->GetComponent<oc::Button>();
+    if (!throwBtn)
+        if (const PlayerHudView* hud = StageHud::Player()) throwBtn = hud->throwButton;
     if (!countLabel && throwBtn)
         if (oc::Transform* count = throwBtn->transform().Find("Count")) countLabel = count->object().GetComponent<oc::Label>();
     if (oc::ThrowManager* t = throwManager.get()) t->onThrow.Subscribe(this, &CustomThrowControl::OnThrow);

@@ -10,13 +10,9 @@
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
-#include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
-#include "game/population/LawEnforcer.h"
-#include "game/progression/ShopUI.h"
-#include "game/quests/QuestUIControl.h"
 #include "game/services/AdsUIControl.h"
-#include "game/world_events/HealNotification.h"
+#include "game/services/VideoOfferPopup.h"
 #include "game/services/MarlinAdManager.h"
 #include "platform/character/HealthComponent.h"
 
@@ -53,10 +49,9 @@ oc::Routine DeadUI::TakePlayer() {
     co_await oc::EndOfFrame();
     ExtraStageManager* stage = ExtraStageManager::Instance();
     IStagePlayer* p = stage ? stage->player.get() : nullptr;
-    auto* component = dynamic_cast<oc::Component*>(p);
-    if (!component) co_return;
-    player = dynamic_cast<ExtraPlayerControl*>(p);
-    health = component->GetComponent<oc::HealthComponent>();
+    if (!p) co_return;
+    player = p;
+    health = p->PlayerObject().GetComponent<oc::HealthComponent>();
     if (oc::HealthComponent* h = health.get()) h->onChangeHealth.Subscribe(this, &DeadUI::OnChangeHealth);
 }
 
@@ -78,7 +73,8 @@ void DeadUI::OnChangeHealth(float value) {
         o->SetActive(false);
     }
     if (value <= 0) {
-        if (LawEnforcer* police = LawEnforcer::Instance()) police->SetArrestGauge(kDeadArrestGauge);
+        if (ExtraStageManager::HaveInstance())
+            if (oc::Event<>& fell = ExtraStageManager::Instance()->playerFell; !fell.empty()) fell.Raise();
         if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SaveGame();
         ShowReviveWindow();
         ShowHealNotification(false);
@@ -86,25 +82,18 @@ void DeadUI::OnChangeHealth(float value) {
 }
 
 namespace {
-QuestUIControl* StageQuestUI() {
-    if (!ExtraStageManager::HaveInstance()) return nullptr;
-    ::UIControl* hud = ExtraStageManager::Instance()->UIControl.get();
-    return hud && hud->questUIControl ? hud->questUIControl->GetComponent<QuestUIControl>() : nullptr;
+// The stage's hook, when there is a stage and the screen set it.
+void RunStageHook(std::function<void()> ExtraStageManager::*hook) {
+    if (!ExtraStageManager::HaveInstance()) return;
+    if (const auto& f = ExtraStageManager::Instance()->*hook) f();
 }
 }  // namespace
 
 void DeadUI::ShowReviveWindow() {
-    if (closeShop) {
-        closeShop();
-    } else if (ExtraStageManager::HaveInstance()) {
-        if (::UIControl* hud = ExtraStageManager::Instance()->UIControl.get())
-            if (oc::Object* shop = hud->shopUIControl.get()) {
-                if (auto* ui = shop->GetComponent<ShopUI>()) ui->Close();
-                else shop->SetActive(false);
-            }
-    }
+    if (closeShop) closeShop();
+    else RunStageHook(&ExtraStageManager::closeShop);
     if (closeQuestUI) closeQuestUI();
-    else if (QuestUIControl* quests = StageQuestUI()) quests->Close();
+    else RunStageHook(&ExtraStageManager::closeQuestScreens);
     Marlin::MarlinAdManager::ShowInterstitial(kRespawnInterstitial);
     if (oc::Object* w = reviveWindow.get()) {
         w->SetActive(true);
@@ -152,7 +141,7 @@ void DeadUI::OnCancelBtnClick() {
     if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->RevivePlayer(false);
     HideReviveWindow();
     if (remindQuestAvailability) remindQuestAvailability();
-    else if (QuestUIControl* quests = StageQuestUI()) quests->RemindQuestAvailability();
+    else RunStageHook(&ExtraStageManager::remindQuests);
 }
 
 void DeadUI::HideReviveWindow() {
@@ -166,7 +155,7 @@ void DeadUI::ShowHealNotification(bool show) {
     oc::Object* n = ads ? ads->healNotificationUI.get() : nullptr;
     if (!n) return;
     // The offer pauses the stage while it shows: hide it the way its decline does.
-    if (auto* heal = n->GetComponent<HealNotification>()) {
+    if (auto* heal = n->GetComponent<VideoOfferPopup>()) {
         if (show) heal->Show();
         else if (heal->IsShowing()) heal->Decline();
         return;

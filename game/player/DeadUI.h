@@ -1,8 +1,8 @@
 #pragma once
 // The HUD panel that watches the player's health. Below 30 % of the maximum it shows the
 // low-health overlay and plays the warning sound (and offers healing while alive); at 0 it
-// sets the arrest gauge to -100, saves the profile, shows the interstitial "inter_respawn"
-// and opens the revive window. There the player can watch "video_revive" to be revived on
+// raises the stage's playerFell (the police drop the chase to -100), saves the profile, shows
+// the interstitial "inter_respawn" and opens the revive window. There the player can watch "video_revive" to be revived on
 // the spot while the 8 s ring runs (real time, so it runs while the stage is paused), or
 // give up and respawn. The revive itself is the stage manager's RevivePlayer.
 
@@ -21,14 +21,13 @@ class Button;
 class HealthComponent;
 class Image;
 }  // namespace oc
-class ExtraPlayerControl;
+class IStagePlayer;
 
 class DeadUI : public oc::Component {
     OC_COMPONENT(DeadUI)
 public:
     static constexpr const char* kScreenName = "ReviveWindow";
     static constexpr float kLowHealthFraction = 0.3f;
-    static constexpr float kDeadArrestGauge = -100;
     static constexpr double kReviveOfferSeconds = 8;  // real time
     static constexpr const char* kRevivePlacement = "video_revive";
     static constexpr const char* kRespawnInterstitial = "inter_respawn";
@@ -41,11 +40,12 @@ public:
     oc::Tween reviveTween;
     oc::Ref<oc::Button> cancelBtn;
     // Taken from the stage at the end of the first frame.
-    oc::Ref<ExtraPlayerControl> player;
+    oc::Ref<IStagePlayer> player;
     oc::Ref<oc::HealthComponent> health;
 
     // Overrides of what the revive window does to the shop and the quest screens (tests set
-    // them); unset, the HUD's shop is closed and its quest screens are closed and reminded.
+    // them); unset, the stage's hooks that the shop and the quest HUD set run instead, so the
+    // death screen includes neither.
     std::function<void()> closeShop;
     std::function<void()> closeQuestUI;
     std::function<void()> remindQuestAvailability;

@@ -15,7 +15,7 @@
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ParticleElement.h"
 #include "game/core/SimpleParticleManager.h"
-#include "game/core/UIControl.h"
+#include "game/core/HudViews.h"
 #include "game/player/AbilityButtonUI.h"
 #include "game/player/CrossHair.h"
 #include "game/player/ExtraInputManager.h"
@@ -50,13 +50,6 @@ void ExtraCharacterSkill::DeclareFields(oc::Fields<ExtraCharacterSkill>& f) {
 }
 
 namespace {
-UIControl* Hud() {
-    return ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance()->UIControl.get() : nullptr;
-}
-CrossHair* HudCrossHair() {
-    UIControl* ui = Hud();
-    return ui && ui->crosshair ? ui->crosshair->GetComponent<CrossHair>() : nullptr;
-}
 LockOnIndicator* ShowingIndicator() {
     if (!LockOnIndicator::HaveInstance()) return nullptr;
     LockOnIndicator* i = LockOnIndicator::Instance();
@@ -111,12 +104,7 @@ void ExtraCharacterSkill::OnDestroy() {
 // --- buttons and rewards ----------------------------------------------------------------------
 
 AbilityButtonUI* ExtraCharacterSkill::Button(int number) const {
-    UIControl* ui = Hud();
-    if (!ui) return nullptr;
-    const oc::Ref<oc::Object>* buttons[] = {&ui->ability1Button, &ui->ability2Button, &ui->ability3Button,
-                                            &ui->ability4Button};
-    oc::Object* o = buttons[number - 1]->get();
-    return o ? o->GetComponent<AbilityButtonUI>() : nullptr;
+    return parts.hud.abilities[number - 1].get();
 }
 
 void ExtraCharacterSkill::UpdateButton(int number, int count) {
@@ -186,7 +174,7 @@ oc::Vec3 ExtraCharacterSkill::AimPoint(bool cast, oc::RaycastHit* hit) {
     if (LockOnIndicator* indicator = ShowingIndicator(); indicator && h) {
         ray = oc::Ray(h->position(), indicator->transform().position() - h->position());
     } else if (parts.mainCam) {
-        ray = parts.mainCam->ScreenPointToRay(oc::Vec3(CrossHairScreenPoint(HudCrossHair()), 0));
+        ray = parts.mainCam->ScreenPointToRay(oc::Vec3(CrossHairScreenPoint(parts.hud.crosshair.get()), 0));
     } else {
         ray = oc::Ray(transform().position() + oc::kUp * 1.5f, transform().forward());
     }
@@ -265,7 +253,7 @@ void ExtraCharacterSkill::OnLateUpdate() {
 
 oc::Transform* ExtraCharacterSkill::LeapTarget() {
     if (LockOnIndicator* indicator = ShowingIndicator()) return &indicator->transform();
-    if (CrossHair* c = HudCrossHair(); c && c->object().activeInHierarchy() && c->currentLockTarget)
+    if (CrossHair* c = parts.hud.crosshair.get(); c && c->object().activeInHierarchy() && c->currentLockTarget)
         return &c->currentLockTarget->transform();
     if (!virtualTarget) virtualTarget = engine().world().CreateObject("VirtualTarget");
     oc::Transform& t = virtualTarget->transform();

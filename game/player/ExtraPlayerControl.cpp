@@ -15,7 +15,7 @@
 #include "game/core/GlobalAudioManager.h"
 #include "game/core/ParticleElement.h"
 #include "game/core/SimpleParticleManager.h"
-#include "game/core/UIControl.h"
+#include "game/core/HudViews.h"
 #include "game/player/CameraController.h"
 #include "game/player/CrossHair.h"
 #include "game/player/ExtraCharacterSkill.h"
@@ -98,11 +98,10 @@ oc::Routine ExtraPlayerControl::WaitLoadModel() {
 }
 
 void ExtraPlayerControl::OnStart() {
-    if (ExtraStageManager::HaveInstance())
-        if (UIControl* ui = ExtraStageManager::Instance()->UIControl.get(); ui && ui->crosshair) {
-            crosshair = ui->crosshair->GetComponent<CrossHair>();
-            if (crosshair) crosshair->Close();
-        }
+    if (const PlayerHudView* hud = StageHud::Player(); hud && hud->crosshair) {
+        crosshair = hud->crosshair;
+        crosshair->Close();
+    }
     HandOutParts();
 }
 
@@ -126,9 +125,25 @@ void ExtraPlayerControl::HandOutParts() {
     p.glideCamPos = glideCamPos;
     p.crosshair = crosshair;
     p.hookLine = grapplingHook;
+    if (const PlayerHudView* hud = StageHud::Player()) p.hud = *hud;
     movement->Refresh();
     if (traversal) traversal->parts = p;
     if (abilityManager) abilityManager->parts = p;
+}
+
+oc::Inventory* ExtraPlayerControl::Items() const { return itemManager.get(); }
+
+oc::ShooterComponent* ExtraPlayerControl::Shooter() const {
+    return controllerInput ? controllerInput->shooter.get() : nullptr;
+}
+
+const PlayerParts& ExtraPlayerControl::Parts() const {
+    static const PlayerParts none;
+    return movement ? movement->parts : none;
+}
+
+void ExtraPlayerControl::UnlockAllAbilities() {
+    if (ExtraCharacterSkill* skills = abilityManager.get()) skills->UnlockAllSkill();
 }
 
 void ExtraPlayerControl::OnDestroy() {
@@ -299,10 +314,11 @@ bool ExtraPlayerControl::aimMode() const { return controllerInput && controllerI
 
 void ExtraPlayerControl::SetAimButton(bool active) {
     if (!ExtraStageManager::HaveInstance()) return;
-    UIControl* ui = ExtraStageManager::Instance()->UIControl.get();
-    if (!ui || !ui->aimBtn) return;
-    if (active) ui->aimBtn->Activate();
-    else ui->aimBtn->DeActivate();
+    const PlayerHudView* hud = StageHud::Player();
+    ActivatibleButton* aim = hud ? hud->aim.get() : nullptr;
+    if (!aim) return;
+    if (active) aim->Activate();
+    else aim->DeActivate();
 }
 
 void ExtraPlayerControl::AimInput() {

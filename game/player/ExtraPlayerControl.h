@@ -83,15 +83,15 @@ public:
     void OnDestroy() override;
 
     // Puts a new instance of the body template on the player; earlier bodies are deactivated.
-    void SwitchModel(const CharacterModelInfo& target);
+    void SwitchModel(const CharacterModelInfo& target) override;
     void ResetItemSlot();
-    void SwitchNextWeapon();
-    void SwitchViableWeapon();
+    void SwitchNextWeapon() override;
+    void SwitchViableWeapon() override;
     void ForceCancelAim();
     void ForceStartAim(bool drawWeapon);
     void OnDead();
     // Traversal operations and state, passed on to the traversal (idle without one).
-    void StartGlide();
+    void StartGlide() override;
     void EndGlide();
     void StopGrappling();
     bool isHookAiming() const;
@@ -115,6 +115,12 @@ public:
     void PlaceAt(const oc::Vec3& position, const oc::Quat& rotation) override;
     bool IsMovementLockedByAnimation() const override;
     void SwitchToCurrentModel() override;
+    oc::Object& PlayerObject() const override { return object(); }
+    oc::Inventory* Items() const override;
+    oc::ShooterComponent* Shooter() const override;
+    const PlayerParts& Parts() const override;
+    void UnlockAllAbilities() override;
+    void SetWeaponSelectionOpener(std::function<void()> open) override { openWeaponSelection = std::move(open); }
 
     // IWeaponInventory
     oc::Event<int>& FinishEquipEvent() override;

@@ -20,7 +20,7 @@
 #include "game/core/ActivatibleButton.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/GlobalAudioManager.h"
-#include "game/core/UIControl.h"
+#include "game/core/HudViews.h"
 #include "game/core/ScreenManager.h"
 #include "game/player/AbilityButtonUI.h"
 #include "game/player/CameraController.h"
@@ -32,7 +32,7 @@
 #include "game/player/JumpButtonUI.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/MarlinAdManager.h"
-#include "game/progression/UnlockSkillNotification.h"
+#include "game/services/VideoOfferPopup.h"
 #include "game/services/AdsUIControl.h"
 #include "platform/character/CharacterController.h"
 #include "platform/character/ControllerInput.h"
@@ -57,9 +57,6 @@ void ExtraPlayerTraversal::DeclareFields(oc::Fields<ExtraPlayerTraversal>& f) {
 }
 
 namespace {
-UIControl* Hud() {
-    return ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance()->UIControl.get() : nullptr;
-}
 oc::Vec3 Flat(oc::Vec3 v) {
     v.y = 0;
     return v;
@@ -122,22 +119,18 @@ std::function<void()> ExtraPlayerTraversal::Ender(void (ExtraPlayerTraversal::*c
 // --- HUD --------------------------------------------------------------------------------------
 
 void ExtraPlayerTraversal::ShowHookCount() {
-    UIControl* ui = Hud();
-    if (!ui || !ui->hookBtn) return;
-    if (auto* b = ui->hookBtn->GetComponent<AbilityButtonUI>()) b->UpdateDisplay(grappleUseCount);
+    if (AbilityButtonUI* b = parts.hud.hookUses.get()) b->UpdateDisplay(grappleUseCount);
 }
 
 void ExtraPlayerTraversal::SetButton(bool hook, bool active) {
-    UIControl* ui = Hud();
-    ActivatibleButton* b = ui ? (hook ? ui->hookBtn.get() : ui->glideBtn.get()) : nullptr;
+    ActivatibleButton* b = hook ? parts.hud.hook.get() : parts.hud.glide.get();
     if (!b) return;
     if (active) b->Activate();
     else b->DeActivate();
 }
 
 JumpButtonUI* ExtraPlayerTraversal::JumpButton() const {
-    UIControl* ui = Hud();
-    return ui && ui->jumpBtn ? ui->jumpBtn->GetComponent<JumpButtonUI>() : nullptr;
+    return parts.hud.jump.get();
 }
 
 void ExtraPlayerTraversal::SetJumpCover(float fill) {
@@ -184,7 +177,7 @@ void ExtraPlayerTraversal::SendGrappleReward(int status) {
 void ExtraPlayerTraversal::AttackInput() {
     if (showUnlockSkillNotification) showUnlockSkillNotification();
     else if (AdsUIControl* ads = AdsUIControl::Instance(); ads && ads->unlockSkillNotification)
-        if (auto* offer = ads->unlockSkillNotification->GetComponent<UnlockSkillNotification>()) offer->Show();
+        if (auto* offer = ads->unlockSkillNotification->GetComponent<VideoOfferPopup>()) offer->Show();
     if (!Active()) return;
     oc::CharacterController* cc = parts.controller.get();
     if (cc && !cc->isDead() && grapplePrep) StartGrapple();
@@ -446,8 +439,7 @@ void ExtraPlayerTraversal::UpdateJumpButton(float p) {
 }
 
 void ExtraPlayerTraversal::UpdateClimbPrompt() {
-    UIControl* ui = Hud();
-    InteractBtn* btn = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
+    InteractBtn* btn = parts.hud.interact.get();
     oc::FreeClimb* climb = parts.climb.get();
     if (!btn || !climb) return;
     const bool showing = btn->object().activeSelf();
@@ -487,8 +479,7 @@ void ExtraPlayerTraversal::OnLateUpdate() {
 
 void ExtraPlayerTraversal::InteractInput() {
     if (!Active()) return;
-    UIControl* ui = Hud();
-    InteractBtn* btn = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
+    InteractBtn* btn = parts.hud.interact.get();
     const bool climbShowing = btn && btn->object().activeSelf() && btn->climbBtn && btn->climbBtn->object().activeSelf();
     if (climbShowing && parts.climb && !Climbing()) parts.climb->StartClimb();
 }

@@ -6,7 +6,6 @@
 IWeaponInventory* IWeaponInventory::OfStagePlayer() {
     ExtraStageManager* stage = ExtraStageManager::Instance();
     IStagePlayer* player = stage ? stage->player.get() : nullptr;
-    auto* component = dynamic_cast<oc::Component*>(player);
-    if (!component) return nullptr;
-    return component->object().GetComponentInChildren<IWeaponInventory>(true);
+    if (!player) return nullptr;
+    return player->PlayerObject().GetComponentInChildren<IWeaponInventory>(true);
 }

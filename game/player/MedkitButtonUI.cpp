@@ -12,10 +12,10 @@
 OC_REGISTER_COMPONENT(MedkitButtonUI)
 
 namespace {
-ExtraPlayerControl* StagePlayer() {
+IStagePlayer* StagePlayer() {
     if (!ExtraStageManager::HaveInstance()) return nullptr;
     ExtraStageManager* stage = ExtraStageManager::Instance();
-    return stage && stage->player ? dynamic_cast<ExtraPlayerControl*>(stage->player.get()) : nullptr;
+    return stage ? stage->player.get() : nullptr;
 }
 }  // namespace
 
@@ -42,8 +42,9 @@ void MedkitButtonUI::OnUpdate() {
 }
 
 int MedkitButtonUI::CarriedCount() const {
-    ExtraPlayerControl* player = StagePlayer();
-    return player && player->itemManager ? player->itemManager->GetAmount(itemId) : 0;
+    IStagePlayer* player = StagePlayer();
+    oc::Inventory* items = player ? player->Items() : nullptr;
+    return items ? items->GetAmount(itemId) : 0;
 }
 
 void MedkitButtonUI::ShowCount(int count) {
@@ -54,8 +55,8 @@ void MedkitButtonUI::ShowCount(int count) {
 }
 
 bool MedkitButtonUI::Use() {
-    ExtraPlayerControl* player = StagePlayer();
-    oc::Inventory* inventory = player ? player->itemManager.get() : nullptr;
+    IStagePlayer* player = StagePlayer();
+    oc::Inventory* inventory = player ? player->Items() : nullptr;
     if (!inventory || inventory->GetAmount(itemId) < 1) return false;
     const float health = player->CurrentHealth();
     if (health <= 0 || health >= player->MaxHealth()) return false;

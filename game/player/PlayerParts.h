@@ -1,11 +1,13 @@
 #pragma once
 // The player's parts that its features work with, gathered once by the control layer and
 // handed to the traversal and the abilities (and refreshed when the body or the HUD changes:
-// the hook line belongs to the current body, the cross-hair to the HUD). Features read
+// the hook line belongs to the current body, the cross-hair and the buttons to the HUD's
+// player view). Features read
 // through this record instead of through the control object; what the movement mode sets on
 // these parts (controller, input, gravity, cameras) is the movement owner's alone.
 
 #include "engine/core/Ref.h"
+#include "game/core/HudViews.h"
 
 namespace oc {
 class Animator;
@@ -39,6 +41,7 @@ struct PlayerParts {
     oc::Ref<oc::Object> glideCamPos;     // what the glide camera follows
     oc::Ref<CrossHair> crosshair;        // the HUD's, once the scene runs
     oc::Ref<oc::LineRenderer> hookLine;  // the current body's
+    PlayerHudView hud;                   // the HUD's buttons and cross-hair, once the scene runs
 
     // The controller is climbing (the climb add-on moves the body then).
     bool climbing() const;

@@ -41,7 +41,8 @@ void TargetDetector::OnTriggerEnter(oc::Collider& other) {
     auto* targetable = other.transform().root().object().GetComponentInChildren<ITargetable>(true);
     if (!targetable) return;
     oc::Object* point = &targetable->LockOnPoint()->object();
-    if (std::find(targetList.begin(), targetList.end(), point) == targetList.end()) targetList.push_back(point);
+    const oc::Ref<oc::Object> ref(point);  // a bare pointer against references is ambiguous to clang
+    if (std::find(targetList.begin(), targetList.end(), ref) == targetList.end()) targetList.push_back(ref);
 }
 
 void TargetDetector::OnTriggerExit(oc::Collider& other) {
@@ -61,8 +62,7 @@ oc::Routine TargetDetector::SelectionLoop() {
 
 oc::Vec3 TargetDetector::PlayerPosition() const {
     ExtraStageManager* stage = ExtraStageManager::Instance();
-    if (auto* player = dynamic_cast<oc::Component*>(stage ? stage->player.get() : nullptr))
-        return player->transform().position();
+    if (IStagePlayer* player = stage ? stage->player.get() : nullptr) return player->PlayerObject().transform().position();
     return transform().root().position();
 }
 

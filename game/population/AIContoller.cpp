@@ -2,7 +2,6 @@
 
 #include "engine/core/Singletons.h"
 #include "game/population/ExtraEnemyControl.h"
-#include "game/quests/QuestManager.h"
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/VehicleEvents.h"
 #include "platform/character/ThirdPersonCamera.h"
@@ -33,11 +32,10 @@ void AIContoller::OnCreate() {
     vehicles.Disabled.Subscribe(this, &AIContoller::OnVehicleDisabled);
     vehicles.Recycled.Subscribe(this, &AIContoller::OnVehicleRecycled);
     vehicles.trafficPlayer = [self = oc::Ref<AIContoller>(this)]() -> oc::Object* { return self ? self->player.get() : nullptr; };
-    // Vehicle theft missions without a vehicle of their own take one of the traffic's.
-    if (QuestManager* quests = QuestManager::Instance())
-        quests->randomVehicle = [self = oc::Ref<AIContoller>(this)]() -> oc::Object* {
-            return self && !self->vehiclesPrefabs.empty() ? self->vehiclesPrefabs.GetRandom().get() : nullptr;
-        };
+    vehicles.drivingViews = [self = oc::Ref<AIContoller>(this)]() -> std::optional<VehicleEvents::DrivingViews> {
+        if (!self) return std::nullopt;
+        return VehicleEvents::DrivingViews{self->playerCamera.get(), self->vehicleCamera.get()};
+    };
 }
 
 void AIContoller::OnDestroy() {

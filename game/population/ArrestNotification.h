@@ -2,7 +2,7 @@
 // The bribe offer: a rewarded video clears the wanted level (the gauge drops to its floor) and
 // pays 10000. At most once per 45 s of game time; the stage pauses while it shows.
 
-#include "game/progression/VideoOfferPopup.h"
+#include "game/services/VideoOfferPopup.h"
 
 class ArrestNotification : public VideoOfferPopup {
     OC_COMPONENT(ArrestNotification)
@@ -13,7 +13,7 @@ public:
     static constexpr int kBribeMoney = 10000;
 
     static void DeclareFields(oc::Fields<ArrestNotification>& f);
-    void Show();
+    void Show() override;
     // The video paid.
     void SendReward();
 

@@ -65,8 +65,7 @@ void CreateAI::OnStart() {
 oc::Vec3 CreateAI::PlayerPosition(bool& found) const {
     found = true;
     if (ExtraStageManager::HaveInstance())
-        if (auto* p = dynamic_cast<oc::Component*>(ExtraStageManager::Instance()->player.get()))
-            return p->transform().position();
+        if (IStagePlayer* p = ExtraStageManager::Instance()->player.get()) return p->PlayerObject().transform().position();
     if (AICScript && AICScript->player) return AICScript->player->transform().position();
     found = false;
     return {};

@@ -10,7 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
-#include "game/core/UIControl.h"
+#include "game/core/HudViews.h"
 #include "game/population/ArrestGauge.h"
 #include "game/population/ArrestNotification.h"
 #include "game/population/CreateAI.h"
@@ -35,8 +35,8 @@ void DropRemoved(std::vector<oc::Ref<T>>& list) {
 // The stage's player, where the chase orders aim.
 oc::Object* StagePlayer() {
     if (!ExtraStageManager::HaveInstance()) return nullptr;
-    auto* p = dynamic_cast<oc::Component*>(ExtraStageManager::Instance()->player.get());
-    return p ? &p->object() : nullptr;
+    IStagePlayer* p = ExtraStageManager::Instance()->player.get();
+    return p ? &p->PlayerObject() : nullptr;
 }
 
 }  // namespace
@@ -59,13 +59,17 @@ void LawEnforcer::OnCreate() {
     VehicleEvents& vehicles = VehicleEvents::Get();
     vehicles.Stolen.Subscribe(this, &LawEnforcer::OnVehicleStolen);
     vehicles.HurtByPlayer.Subscribe(this, &LawEnforcer::OnVehicleHurt);
+    if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->playerFell.Subscribe(this, &LawEnforcer::OnPlayerFell);
 }
 
 void LawEnforcer::OnDestroy() {
     VehicleEvents& vehicles = VehicleEvents::Get();
     vehicles.Stolen.Unsubscribe(this, &LawEnforcer::OnVehicleStolen);
     vehicles.HurtByPlayer.Unsubscribe(this, &LawEnforcer::OnVehicleHurt);
+    if (ExtraStageManager::HaveInstance()) ExtraStageManager::Instance()->playerFell.Unsubscribe(this, &LawEnforcer::OnPlayerFell);
 }
+
+void LawEnforcer::OnPlayerFell() { SetArrestGauge(kFallenArrestGauge); }
 
 void LawEnforcer::OnVehicleStolen(VehicleComponent&, oc::Object*) { SetArrestGauge(ArrestGauge() + kDriverArrestPoints); }
 
@@ -119,14 +123,17 @@ void LawEnforcer::EndArrest() {
 
 void LawEnforcer::PruneOfficers() { DropRemoved(policeOfficerList); }
 
+// Looked up as references: a bare pointer against a list of references is ambiguous to clang.
 void LawEnforcer::Add(PoliceVehicle* vehicle) {
-    if (vehicle && std::find(policeVehicleList.begin(), policeVehicleList.end(), vehicle) == policeVehicleList.end())
-        policeVehicleList.emplace_back(vehicle);
+    const oc::Ref<PoliceVehicle> ref(vehicle);
+    if (vehicle && std::find(policeVehicleList.begin(), policeVehicleList.end(), ref) == policeVehicleList.end())
+        policeVehicleList.push_back(ref);
 }
 
 void LawEnforcer::Add(PoliceOfficer* officer) {
-    if (officer && std::find(policeOfficerList.begin(), policeOfficerList.end(), officer) == policeOfficerList.end())
-        policeOfficerList.emplace_back(officer);
+    const oc::Ref<PoliceOfficer> ref(officer);
+    if (officer && std::find(policeOfficerList.begin(), policeOfficerList.end(), ref) == policeOfficerList.end())
+        policeOfficerList.push_back(ref);
 }
 
 void LawEnforcer::OnUpdate() {
@@ -145,10 +152,8 @@ void LawEnforcer::OnUpdate() {
 }
 
 void LawEnforcer::ShowLevel(int level) {
-    if (!ExtraStageManager::HaveInstance()) return;
-    UIControl* hud = ExtraStageManager::Instance()->UIControl.get();
-    oc::Object* gauge = hud ? hud->arrestGauge.get() : nullptr;
-    if (auto* stars = gauge ? gauge->GetComponent<::ArrestGauge>() : nullptr) stars->UpdateLevel(level);
+    const PoliceHudView* hud = StageHud::Police();
+    if (::ArrestGauge* stars = hud ? hud->stars.get() : nullptr) stars->UpdateLevel(level);
 }
 
 void LawEnforcer::CheckForce(int level) {

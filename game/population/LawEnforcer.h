@@ -36,6 +36,7 @@ public:
     static constexpr float kNodeSearchRadius = 50;    // metres around the player
     static constexpr float kForceCheckSeconds = 1;    // when the force is complete
     static constexpr float kDriverArrestPoints = 15;  // a civilian driver thrown out of the seat
+    static constexpr float kFallenArrestGauge = -100;  // a fallen player is no longer chased
 
     oc::Ref<Node> closestNode;
     std::vector<std::string> nodeMask;  // layers of the road-node colliders; empty: every layer
@@ -78,6 +79,7 @@ private:
     // Crimes against vehicles, heard through their events.
     void OnVehicleStolen(VehicleComponent& vehicle, oc::Object* thief);
     void OnVehicleHurt(ExtraVehicleControl& vehicle, float share);
+    void OnPlayerFell();
     void StartArrest();
     void EndArrest();
     void CheckForce(int level);

@@ -66,8 +66,8 @@ oc::Routine PoliceVehicle::CheckTarget() {
         Node* node = law ? law->closestNode.get() : nullptr;
         bool close = node && glm::distance(here, node->transform().position()) <= kNodeReach;
         if (!close && ExtraStageManager::HaveInstance())
-            if (auto* p = dynamic_cast<oc::Component*>(ExtraStageManager::Instance()->player.get()))
-                close = glm::distance(here, p->transform().position()) <= kPlayerReach;
+            if (IStagePlayer* p = ExtraStageManager::Instance()->player.get())
+                close = glm::distance(here, p->PlayerObject().transform().position()) <= kPlayerReach;
         if (close) break;
     }
     co_await oc::WaitSeconds(kStopDelay);

@@ -2,7 +2,7 @@
 // The quest-time offer near the end of a countdown: a video resets the running quest's timer
 // and adds 15 gems. At most once per 5 s of game time.
 
-#include "game/progression/VideoOfferPopup.h"
+#include "game/services/VideoOfferPopup.h"
 
 class AddTimeNotification : public VideoOfferPopup {
     OC_COMPONENT(AddTimeNotification)
@@ -14,7 +14,7 @@ public:
     static void DeclareFields(oc::Fields<AddTimeNotification>& f);
     // Offers itself to the stage's quest manager, which shows it near the end of a countdown.
     void OnCreate() override;
-    void Show();
+    void Show() override;
 
 protected:
     const char* Placement() const override { return kPlacement; }

@@ -7,7 +7,7 @@
 #include "game/core/CharacterModelInfo.h"
 #include "game/core/ClickSound.h"
 #include "game/core/ExtraStageManager.h"
-#include "game/player/ExtraPlayerControl.h"
+#include "game/core/IStagePlayer.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/services/MarlinAdManager.h"
 
@@ -45,6 +45,6 @@ void CharacterTrialItem::Take() {
 void CharacterTrialItem::Rewarded() {
     ExtraStageManager* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
     if (stage && modelInfo)
-        if (auto* player = dynamic_cast<ExtraPlayerControl*>(stage->player.get())) player->SwitchModel(*modelInfo);
+        if (IStagePlayer* player = stage->player.get()) player->SwitchModel(*modelInfo);
     if (CharacterTrialUI* trial = GetComponentInParent<CharacterTrialUI>(true)) trial->Close();
 }

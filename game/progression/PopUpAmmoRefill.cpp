@@ -48,10 +48,10 @@ void PopUpAmmoRefill::OnStart() {
 }
 
 void PopUpAmmoRefill::Subscribe() {
-    ExtraPlayerControl* player = stage_access::Player();
+    IStagePlayer* player = stage_access::Player();
     if (!player) return;
     const oc::Ref<PopUpAmmoRefill> self(this);
-    inventory_ = player->itemManager;
+    inventory_ = player->Items();
     if (inventory_) {
         startEquip_ = inventory_->onStartEquip.Subscribe([self](int) {
             if (self) self->Close();
@@ -62,7 +62,7 @@ void PopUpAmmoRefill::Subscribe() {
             self->Activate();
         });
     }
-    shooter_ = player->controllerInput ? player->controllerInput->shooter : oc::Ref<oc::ShooterComponent>();
+    shooter_ = player->Shooter();
     if (shooter_)
         outOfAmmo_ = shooter_->onOutOfAmmo.Subscribe([self] {
             if (!self) return;
@@ -91,8 +91,8 @@ void PopUpAmmoRefill::Activate() {
 oc::Routine PopUpAmmoRefill::Check() {
     // The equip that triggered the check settles first.
     co_await oc::NextFrame();
-    ExtraPlayerControl* player = stage_access::Player();
-    oc::ShooterComponent* shooter = player && player->controllerInput ? player->controllerInput->shooter.get() : nullptr;
+    IStagePlayer* player = stage_access::Player();
+    oc::ShooterComponent* shooter = player ? player->Shooter() : nullptr;
     const oc::ShooterWeapon* weapon = shooter ? shooter->currentWeapon() : nullptr;
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!weapon || weapon->infiniteAmmo || shooter->ammoCount() > 0 || shooter->HasAmmoInReserve() || !profile) co_return;
@@ -124,15 +124,15 @@ void PopUpAmmoRefill::Buy() {
         Marlin::MarlinAdManager::ShowAdsReward(
             [id, amount](int r) {
                 if (r == 0) return;
-                if (ExtraPlayerControl* player = stage_access::Player())
-                    if (player->itemManager) player->itemManager->AddItem(id, amount);
+                if (IStagePlayer* player = stage_access::Player())
+                    if (player->Items()) player->Items()->AddItem(id, amount);
             },
             kVideoPlacement, true);
     } else if (ExtraDataManager* profile = ExtraDataManager::Instance(); profile && profile->Money() >= price) {
-        ExtraPlayerControl* player = stage_access::Player();
-        if (player && player->itemManager) {
+        IStagePlayer* player = stage_access::Player();
+        if (player && player->Items()) {
             if (GlobalAudioManager* audio = GlobalAudioManager::Instance()) audio->PlaySound(buyAudio);
-            player->itemManager->AddItem(id, amount);
+            player->Items()->AddItem(id, amount);
             profile->SetMoney(profile->Money() - price, CurrencyCause::AmmoRefill);
             profile->SaveGame();
         }

@@ -22,8 +22,8 @@ OC_REGISTER_COMPONENT(RefillAmmoAdsUI)
 
 namespace {
 const oc::ShooterWeapon* CurrentWeapon() {
-    ExtraPlayerControl* player = stage_access::Player();
-    oc::ShooterComponent* shooter = player && player->controllerInput ? player->controllerInput->shooter.get() : nullptr;
+    IStagePlayer* player = stage_access::Player();
+    oc::ShooterComponent* shooter = player ? player->Shooter() : nullptr;
     return shooter ? shooter->currentWeapon() : nullptr;
 }
 }  // namespace
@@ -47,14 +47,14 @@ void RefillAmmoAdsUI::Show() {
 }
 
 void RefillAmmoAdsUI::OnDeclined() {
-    if (ExtraPlayerControl* player = stage_access::Player()) player->SwitchViableWeapon();
+    if (IStagePlayer* player = stage_access::Player()) player->SwitchViableWeapon();
 }
 
 void RefillAmmoAdsUI::OnPaid() {
     const oc::ShooterWeapon* weapon = CurrentWeapon();
-    ExtraPlayerControl* player = stage_access::Player();
-    if (!weapon || !player || !player->itemManager) return;
-    player->itemManager->AddItem(weapon->ammoItemId, weapon->clipSize * kClips);
+    IStagePlayer* player = stage_access::Player();
+    if (!weapon || !player || !player->Items()) return;
+    player->Items()->AddItem(weapon->ammoItemId, weapon->clipSize * kClips);
     ExtraStageManager* stage = stage_access::Stage();
     if (stage && stage->UIControl && stage->UIControl->ammoRefillUI)
         if (auto* offer = stage->UIControl->ammoRefillUI->GetComponentInChildren<PopUpAmmoRefill>(true)) offer->Close();

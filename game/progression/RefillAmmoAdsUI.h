@@ -3,7 +3,7 @@
 // declining lets the player switch to a weapon that still has ammunition. At most once per
 // 5 s of game time.
 
-#include "game/progression/VideoOfferPopup.h"
+#include "game/services/VideoOfferPopup.h"
 
 namespace oc {
 class Image;
@@ -23,7 +23,7 @@ public:
     const oc::ItemDatabase* itemData = nullptr;  // the default database when not set
 
     static void DeclareFields(oc::Fields<RefillAmmoAdsUI>& f);
-    void Show();
+    void Show() override;
 
 protected:
     const char* Placement() const override { return kPlacement; }

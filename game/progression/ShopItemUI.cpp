@@ -55,8 +55,8 @@ void ShopItemUI::OnCreate() {
 
 bool ShopItemUI::Buy() {
     ExtraDataManager* profile = ExtraDataManager::Instance();
-    ExtraPlayerControl* player = stage_access::Player();
-    oc::Inventory* inventory = player ? player->itemManager.get() : nullptr;
+    IStagePlayer* player = stage_access::Player();
+    oc::Inventory* inventory = player ? player->Items() : nullptr;
     GlobalAudioManager* audio = GlobalAudioManager::Instance();
     // A stack without room for the whole pack takes nothing: refuse before any price is taken
     // (the full price for part of a pack would be a loss the player cannot see).

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-still point in the city that opens the HUD's shop.
 
-#include "game/world_events/EventPointBase.h"
+#include "game/core/EventPointBase.h"
 
 class ShopPoint : public EventPointBase {
     OC_COMPONENT(ShopPoint)

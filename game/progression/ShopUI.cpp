@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
 
 OC_REGISTER_COMPONENT(ShopUI)
@@ -23,6 +24,11 @@ void ShopUI::OnCreate() {
     if (shopBtn) shopBtn->onClick.Subscribe([self] {
         if (self) self->Open();
     });
+    // The revive window closes the shop over which the player fell.
+    if (ExtraStageManager* stage = ExtraStageManager::Instance())
+        stage->closeShop = [self] {
+            if (self) self->Close();
+        };
 }
 
 void ShopUI::OnStart() { Close(); }

@@ -1,17 +1,17 @@
 #pragma once
-// What the offers and pop-ups need of the running stage and the player's control layer.
-// Outside a stage (the menu) both answer null. Pausing goes through the screens owner.
+// What the offers and pop-ups need of the running stage and its player. Outside a stage (the
+// menu) both answer null. Pausing goes through the screens owner.
 
 #include "game/core/ExtraStageManager.h"
-#include "game/player/ExtraPlayerControl.h"
+#include "game/core/IStagePlayer.h"
 
 namespace stage_access {
 
 inline ExtraStageManager* Stage() { return ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr; }
 
-inline ExtraPlayerControl* Player() {
+inline IStagePlayer* Player() {
     ExtraStageManager* s = Stage();
-    return s && s->player ? dynamic_cast<ExtraPlayerControl*>(s->player.get()) : nullptr;
+    return s ? s->player.get() : nullptr;
 }
 
 }  // namespace stage_access

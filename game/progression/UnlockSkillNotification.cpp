@@ -17,6 +17,6 @@ void UnlockSkillNotification::OnCreate() {
 void UnlockSkillNotification::Show() { ShowThrottled(kInterval); }
 
 void UnlockSkillNotification::OnPaid() {
-    if (ExtraPlayerControl* player = stage_access::Player(); player && player->abilityManager)
-        player->abilityManager->UnlockAllSkill();
+    if (IStagePlayer* player = stage_access::Player(); player)
+        player->UnlockAllAbilities();
 }

@@ -2,7 +2,7 @@
 // The all-abilities offer: a video refills all four abilities. At most once a minute of game
 // time, and not before 120 s (180 s before the tutorial was ever shown).
 
-#include "game/progression/VideoOfferPopup.h"
+#include "game/services/VideoOfferPopup.h"
 
 class UnlockSkillNotification : public VideoOfferPopup {
     OC_COMPONENT(UnlockSkillNotification)
@@ -12,7 +12,7 @@ public:
 
     static void DeclareFields(oc::Fields<UnlockSkillNotification>& f);
     void OnCreate() override;
-    void Show();
+    void Show() override;
 
 protected:
     const char* Placement() const override { return kPlacement; }

@@ -8,9 +8,8 @@
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
-#include "game/core/UIControl.h"
 #include "game/overlays/UIFocusUtility.h"
-#include "game/player/ExtraPlayerControl.h"
+#include "game/core/IStagePlayer.h"
 #include "game/progression/WeaponSelectionSlot.h"
 #include "game/services/MarlinAdManager.h"
 #include "platform/character/Inventory.h"
@@ -35,10 +34,10 @@ void WeaponSelectionUI::OnStart() {
                 if (self) self->ClickSlot(i);
             });
     if (ExtraStageManager* stage = ExtraStageManager::Instance())
-        if (auto* player = dynamic_cast<ExtraPlayerControl*>(stage->player.get()))
-            player->openWeaponSelection = [self] {
+        if (IStagePlayer* player = stage->player.get())
+            player->SetWeaponSelectionOpener([self] {
                 if (self) self->Open();
-            };
+            });
     // Opened before its first frame (the object was activated by Open): stay open.
     if (!opened_) object().SetActive(false);
 }
@@ -50,9 +49,9 @@ void WeaponSelectionUI::OnDestroy() {
 oc::Inventory* WeaponSelectionUI::PlayerInventory() const {
     ExtraStageManager* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
     IStagePlayer* player = stage ? stage->player.get() : nullptr;
-    if (auto* control = dynamic_cast<ExtraPlayerControl*>(player)) return control->itemManager.get();
-    auto* component = dynamic_cast<oc::Component*>(player);
-    return component ? component->GetComponent<oc::Inventory>() : nullptr;
+    if (!player) return nullptr;
+    if (oc::Inventory* items = player->Items()) return items;
+    return player->PlayerObject().GetComponent<oc::Inventory>();
 }
 
 void WeaponSelectionUI::Open() {

@@ -5,7 +5,6 @@
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
-#include "game/core/UIControl.h"
 #include "game/progression/WeaponSelectionUI.h"
 
 OC_REGISTER_COMPONENT(WeaponSwitchTuT)

@@ -8,7 +8,7 @@
 #include "game/core/ExtraDataManager.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/WeaponSkinItem.h"
-#include "game/player/ExtraPlayerControl.h"
+#include "game/core/IStagePlayer.h"
 #include "game/progression/CharacterTrialUI.h"
 #include "game/progression/WeaponSkinChanger.h"
 #include "game/services/MarlinAdManager.h"
@@ -62,9 +62,9 @@ void WeaponTrialItem::Rewarded() {
     const oc::ItemInfo* info = items ? items->Find(targetWeaponItem) : nullptr;
     if (stage && info) {
         const int ammo = info->clipSize * kAmmoClips;
-        if (auto* player = dynamic_cast<ExtraPlayerControl*>(stage->player.get()); player && player->itemManager) {
-            player->itemManager->AddItem(info->id, 1, true, true);
-            if (info->ammoItemId >= 0 && ammo > 0) player->itemManager->AddItem(info->ammoItemId, ammo, false, false);
+        if (oc::Inventory* items = stage->player ? stage->player->Items() : nullptr) {
+            items->AddItem(info->id, 1, true, true);
+            if (info->ammoItemId >= 0 && ammo > 0) items->AddItem(info->ammoItemId, ammo, false, false);
         } else if (IStagePlayer* other = stage->player.get()) {
             other->AddInventoryItem(info->id, 1);
             if (info->ammoItemId >= 0 && ammo > 0) other->AddInventoryItem(info->ammoItemId, ammo);

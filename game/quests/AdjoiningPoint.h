@@ -10,7 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/world_events/EventPointBase.h"
+#include "game/core/EventPointBase.h"
 
 namespace oc {
 class Label;

@@ -34,8 +34,8 @@ bool GroundGuideWanted() {
 
 oc::Object* PlayerObject() {
     if (!ExtraStageManager::HaveInstance()) return nullptr;
-    auto* player = dynamic_cast<oc::Component*>(ExtraStageManager::Instance()->player.get());
-    return player ? &player->object() : nullptr;
+    IStagePlayer* player = ExtraStageManager::Instance()->player.get();
+    return player ? &player->PlayerObject() : nullptr;
 }
 
 }  // namespace
@@ -63,11 +63,10 @@ void MMapGuide::Recalculate(oc::Vec3& a, oc::Vec3& c) {
             validYEnd = 0;
         }
     }
-    oc::NavMeshPath found;
     ++pathQueries;
-    if (nav.CalculatePath({a.x, validYStart, a.z}, {c.x, validYEnd, c.z}, oc::Navigation::kAllAreas, found) &&
-        found.corners.size() >= 2) {
-        path = found.corners;
+    if (nav.CalculatePath({a.x, validYStart, a.z}, {c.x, validYEnd, c.z}, oc::Navigation::kAllAreas, found_) &&
+        found_.corners.size() >= 2) {
+        path.assign(found_.corners.begin(), found_.corners.end());
         havePath = true;
     } else {
         havePath = false;

@@ -12,6 +12,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/navigation/NavMeshPath.h"
 
 namespace oc {
 class LineRenderer;
@@ -42,4 +43,6 @@ public:
 private:
     void Recalculate(oc::Vec3& a, oc::Vec3& c);
     float baseStartWidth_ = 1, baseEndWidth_ = 1;
+    // Kept between computations, so that a new path reuses the last one's storage.
+    oc::NavMeshPath found_;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "game/core/ExtraStageManager.h"
-#include "game/core/UIControl.h"
+#include "game/core/HudViews.h"
 #include "game/quests/QuestUIControl.h"
 #include "game/services/AdsUIControl.h"
 
@@ -16,9 +16,8 @@ MissionResetUI* MissionResetUI::OfStage() {
 }
 
 QuestUIControl* MissionResetUI::QuestHud() {
-    ExtraStageManager* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    if (!stage || !stage->UIControl || !stage->UIControl->questUIControl) return nullptr;
-    return stage->UIControl->questUIControl->GetComponent<QuestUIControl>();
+    const QuestHudView* hud = StageHud::Quests();
+    return hud ? hud->quests.get() : nullptr;
 }
 
 // No throttle: the window comes only when the player asks for it.

@@ -4,7 +4,7 @@
 // a paid rewarded video opens it with fresh offers, both premium and both free to accept.
 // A video that does not pay gives nothing and opens nothing.
 
-#include "game/progression/VideoOfferPopup.h"
+#include "game/services/VideoOfferPopup.h"
 
 class QuestUIControl;
 
@@ -16,7 +16,7 @@ public:
     static void DeclareFields(oc::Fields<MissionResetUI>& f);
 
     // Shows the window and pauses the stage.
-    void Show();
+    void Show() override;
     // Accept: asks for the rewarded video (SendReward is told its result), hides, resumes.
     void GetReward();
     // Decline: hides, resumes and reopens the offer screen without drawing new offers.

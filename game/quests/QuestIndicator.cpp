@@ -71,8 +71,8 @@ void QuestIndicator::Refresh() {
         }
     }
     if (distanceDisplay && ExtraStageManager::HaveInstance())
-        if (auto* player = dynamic_cast<oc::Component*>(ExtraStageManager::Instance()->player.get())) {
-            const float d = glm::length(player->transform().position() - here);
+        if (IStagePlayer* player = ExtraStageManager::Instance()->player.get()) {
+            const float d = glm::length(player->PlayerObject().transform().position() - here);
             distanceDisplay->SetText(std::to_string(static_cast<long>(std::lround(d))) + "m");
         }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Singletons.h"
 #include "engine/render/Sprite.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/HudViews.h"
 #include "game/core/UIControl.h"
 #include "game/quests/QuestLine.h"
 #include "game/quests/QuestResultUI.h"
@@ -38,7 +39,7 @@ void QuestManager::OnStart() {
     showGroundGuide = !engine().prefs().HasKey("TutorialShown");
     if (ExtraStageManager* stage = ExtraStageManager::Instance()) {
         if (::UIControl* hud = stage->UIControl.get())
-            if (oc::Object* questHud = hud->questUIControl.get()) UIControl = questHud->GetComponent<QuestUIControl>();
+            if (QuestUIControl* questHud = hud->questView().quests.get()) UIControl = questHud;
         // A revive at the spawn point ends the running line.
         stage->stopQuestLine = [self = oc::Ref<QuestManager>(this)] {
             if (self) self->StopCurrentQuestLine();

@@ -55,10 +55,8 @@ public:
     // The add-time offer, shown when a running line has 30 seconds left; it hooks itself in
     // here when it exists. Unset: skipped.
     std::function<void()> showAddTimeOffer;
-    // What the vehicle theft step asks of the traffic: a vehicle template drawn by the
-    // spawner's weights (the spawner hooks itself in; unset: no random vehicle). removeDriver
-    // overrides how the step empties the vehicle's seat (unset: the vehicle's own RemoveDriver).
-    std::function<oc::Object*()> randomVehicle;
+    // Overrides how the vehicle theft step empties the vehicle's seat (unset: the vehicle's
+    // own RemoveDriver). The step takes a template of the traffic's when it has none.
     std::function<void(ExtraVehicleControl&)> removeDriver;
 
     static void DeclareFields(oc::Fields<QuestManager>& f);

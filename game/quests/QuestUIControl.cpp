@@ -10,7 +10,6 @@
 #include "game/core/ClickSound.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
-#include "game/core/UIControl.h"
 #include "game/quests/QuestLine.h"
 #include "game/quests/QuestManager.h"
 #include "game/quests/QuestResultUI.h"
@@ -35,6 +34,19 @@ void QuestUIControl::DeclareFields(oc::Fields<QuestUIControl>& f) {
     f.Add("emphasisPointer", &QuestUIControl::emphasisPointer);
     f.Add("emphasisAnim", &QuestUIControl::emphasisAnim);
     f.Add("questCD", &QuestUIControl::questCD);
+}
+
+void QuestUIControl::OnCreate() {
+    // The revive window closes the quest screens, and a player who gave up is reminded.
+    if (ExtraStageManager* stage = ExtraStageManager::Instance()) {
+        const oc::Ref<QuestUIControl> self(this);
+        stage->closeQuestScreens = [self] {
+            if (self) self->Close();
+        };
+        stage->remindQuests = [self] {
+            if (self) self->RemindQuestAvailability();
+        };
+    }
 }
 
 void QuestUIControl::OnStart() {

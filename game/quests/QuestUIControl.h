@@ -58,6 +58,7 @@ public:
 
     static void DeclareFields(oc::Fields<QuestUIControl>& f);
 
+    void OnCreate() override;
     void OnStart() override;
     void OnEnable() override;
     // A hidden quest HUD offers nothing.

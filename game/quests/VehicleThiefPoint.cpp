@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "game/core/DestroyGameObject.h"
+#include "game/population/AIContoller.h"
 #include "game/quests/MMapGuide.h"
 #include "game/quests/QuestIndicator.h"
 #include "game/quests/QuestManager.h"
@@ -21,7 +22,9 @@ void VehicleThiefPoint::Activate() {
     Unsubscribe();
     QuestManager* manager = QuestManager::Instance();
     oc::Object* templ = preferedVehicle.get();
-    if (!templ && manager && manager->randomVehicle) templ = manager->randomVehicle();
+    // Without a vehicle of its own, one of the traffic's templates, drawn by the spawner's weights.
+    if (AIContoller* traffic = AIContoller::manager(); !templ && manager && traffic && !traffic->vehiclesPrefabs.empty())
+        templ = traffic->vehiclesPrefabs.GetRandom().get();
     oc::World& w = engine().world();
     oc::Object* made = templ ? w.Instantiate(*templ) : nullptr;
     vehicle = made ? made->GetComponentInChildren<ExtraVehicleControl>(true) : nullptr;

@@ -5,7 +5,6 @@
 #include "engine/input/Joystick.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/ScreenManager.h"
-#include "game/core/UIControl.h"
 #include "game/services/AdsBreakUI.h"
 #include "game/services/InterReward.h"
 #include "game/services/InterUI.h"

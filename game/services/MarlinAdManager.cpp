@@ -2,7 +2,7 @@
 
 #include "game/services/AdManager.h"
 #include "game/services/AdsUIControl.h"
-#include "game/services/PopupDialogCanvas.h"
+#include "game/core/PopupDialogCanvas.h"
 #include "game/services/RewardAdStatus.h"
 
 namespace Marlin {

@@ -13,16 +13,16 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "game/core/ExtraStageManager.h"
-#include "game/core/UIControl.h"
+#include "game/core/HudViews.h"
 #include "game/core/ScreenManager.h"
 #include "game/player/ExtraInputManager.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/player/InteractBtn.h"
 #include "game/player/TargetDetector.h"
-#include "game/population/AIContoller.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/CarComponents.h"
 #include "game/vehicles/ExtraVehicleControl.h"
+#include "game/vehicles/VehicleEvents.h"
 #include "game/vehicles/VehicleComponent.h"
 #include "platform/character/CharacterController.h"
 #include "platform/character/ControllerInput.h"
@@ -41,13 +41,9 @@ void DriveVehicle::DeclareFields(oc::Fields<DriveVehicle>& f) {
 }
 
 namespace {
-UIControl* Hud() {
-    if (!ExtraStageManager::HaveInstance()) return nullptr;
-    return ExtraStageManager::Instance()->UIControl.get();
-}
 InteractBtn* InteractButton() {
-    UIControl* ui = Hud();
-    return ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
+    const VehicleHudView* hud = StageHud::Vehicle();
+    return hud ? hud->getIn.get() : nullptr;
 }
 }  // namespace
 
@@ -203,21 +199,21 @@ void DriveVehicle::GetIn() {
 void DriveVehicle::SwitchControl(int controlMode) {
     inVehicle = controlMode != 0;
     oc::VehicleManager* vm = oc::VehicleManager::Instance();
-    AIContoller* pop = AIContoller::manager();
-    if (!vm || !vm->drivingControls || !vm->characterControls || !pop || !pop->playerCamera) return;
+    const std::optional<VehicleEvents::DrivingViews> views = VehicleEvents::Get().CurrentDrivingViews();
+    if (!vm || !vm->drivingControls || !vm->characterControls || !views || !views->onFoot) return;
     const bool driving = controlMode != 0;
     vm->ShowCharacterControls(!driving);
     vm->ShowDrivingControls(driving);
     oc::Camera* main = oc::Camera::mainOf(engine());
     if (!driving && main) {
         // The third-person view takes over where the driving view looked, without a jump.
-        pop->playerCamera->yaw = main->transform().eulerAngles().y;
+        views->onFoot->yaw = main->transform().eulerAngles().y;
     }
-    pop->playerCamera->SetEnabled(!driving);
-    if (oc::VehicleCamera* cam = pop->vehicleCamera.get()) cam->SetEnabled(driving);
+    views->onFoot->SetEnabled(!driving);
+    if (oc::VehicleCamera* cam = views->driving) cam->SetEnabled(driving);
     if (driving) {
         if (oc::Joystick* stick = oc::Joystick::Find("Movement")) stick->Reset();
-        if (oc::VehicleCamera* cam = pop->vehicleCamera.get()) {
+        if (oc::VehicleCamera* cam = views->driving) {
             if (VehicleComponent* vc = vehicleComponent.get()) {
                 const CameraViewSetting& s = vc->cameraViewSetting;
                 cam->cameraViews = s.cameraViews;
@@ -312,7 +308,7 @@ void DriveVehicle::UnsubscribeDestroyed() {
 
 void DriveVehicle::OnVehicleDestruction(bool fromDestroy) {
     oc::VehicleManager* vm = oc::VehicleManager::Instance();
-    if (!ExtraStageManager::HaveInstance() || !vm || !AIContoller::manager() || fromDestroy || !vehicleControl) return;
+    if (!ExtraStageManager::HaveInstance() || !vm || !VehicleEvents::Get().CurrentDrivingViews() || fromDestroy || !vehicleControl) return;
     // A ride still starting stops here.
     StopRoutine(getIn_);
     oc::Tweens::Kill(object());

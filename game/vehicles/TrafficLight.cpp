@@ -29,6 +29,9 @@ void TrafficLight::OnUpdate() {
     const bool near = player && node &&
                       glm::distance(player->transform().position(), transform().position()) <= kShowRange;
     const TrafficMode m = near ? node->trafficMode : TrafficMode{0};
+    // Only this light switches its lamps: nothing to do while what it shows stays the same.
+    if (static_cast<int>(m) == shown_) return;
+    shown_ = static_cast<int>(m);
     Show(greenLight, m == TrafficMode::Go);
     Show(yellowLight, m == TrafficMode::Wait);
     Show(redLight, m == TrafficMode::Stop);

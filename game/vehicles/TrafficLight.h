@@ -25,4 +25,5 @@ public:
 
 private:
     oc::Ref<oc::Object> player_;
+    int shown_ = -1;  // the mode the lamps show (-1: not set yet)
 };

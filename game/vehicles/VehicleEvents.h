@@ -8,12 +8,15 @@
 // that is gone unsubscribes at its destruction.
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/Event.h"
 
 namespace oc {
 class Engine;
 class Object;
+class ThirdPersonCamera;
+class VehicleCamera;
 }  // namespace oc
 
 class ExtraVehicleControl;
@@ -33,6 +36,18 @@ struct VehicleEvents {
     // The object traffic measures the player's distance to, as the stage's population sees it;
     // unset or null falls back to the stage's player.
     std::function<oc::Object*()> trafficPlayer;
+
+    // The two views the player's driver switches between when it takes or leaves a seat.
+    struct DrivingViews {
+        oc::ThirdPersonCamera* onFoot = nullptr;  // the third-person camera, enabled on foot
+        oc::VehicleCamera* driving = nullptr;     // the vehicle follow camera, enabled while driving
+    };
+    // Set by whoever holds the stage's cameras (the population registry); unset, or empty
+    // once that holder is gone, and a seat change switches neither views nor controls.
+    std::function<std::optional<DrivingViews>()> drivingViews;
+    std::optional<DrivingViews> CurrentDrivingViews() const {
+        return drivingViews ? drivingViews() : std::nullopt;
+    }
 
     // The set of the current engine.
     static VehicleEvents& Get();

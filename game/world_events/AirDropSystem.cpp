@@ -17,7 +17,7 @@
 #include "game/core/UIControl.h"
 #include "game/core/ScreenManager.h"
 #include "game/player/CameraController.h"
-#include "game/player/ExtraPlayerControl.h"
+#include "game/player/PlayerParts.h"
 #include "game/quests/QuestLine.h"
 #include "game/quests/QuestManager.h"
 #include "game/vehicles/DriveVehicle.h"
@@ -27,8 +27,6 @@
 #include "platform/character/WeaponHolster.h"
 
 OC_REGISTER_COMPONENT(AirDropSystem)
-
-bool AirDropSystem::skipAllFlights = false;
 
 namespace {
 
@@ -49,12 +47,12 @@ CameraController* ScriptedCamera() {
     return stage && stage->simpleCam ? stage->simpleCam->GetComponent<CameraController>() : nullptr;
 }
 
-oc::ThirdPersonCamera* FollowCamera(ExtraPlayerControl* player) {
-    return player && player->controllerInput ? player->controllerInput->camera() : nullptr;
+oc::ThirdPersonCamera* FollowCamera(IStagePlayer* player) {
+    return player && player->Parts().input ? player->Parts().input->camera() : nullptr;
 }
 
-DriveVehicle* Movement(ExtraPlayerControl* player) {
-    return player ? player->object().GetComponentInChildren<DriveVehicle>(true) : nullptr;
+DriveVehicle* Movement(IStagePlayer* player) {
+    return player ? player->PlayerObject().GetComponentInChildren<DriveVehicle>(true) : nullptr;
 }
 
 }  // namespace
@@ -72,13 +70,13 @@ void AirDropSystem::DeclareFields(oc::Fields<AirDropSystem>& f) {
     f.Add("skipFlight", &AirDropSystem::skipFlight);
 }
 
-ExtraPlayerControl* AirDropSystem::Player() const {
+IStagePlayer* AirDropSystem::Player() const {
     ExtraStageManager* stage = ExtraStageManager::Instance();
-    return stage ? dynamic_cast<ExtraPlayerControl*>(stage->player.get()) : nullptr;
+    return stage ? stage->player.get() : nullptr;
 }
 
 void AirDropSystem::OnStart() {
-    if (skipFlight || skipAllFlights) {
+    if (skipFlight || engine().config().Switch(kSkipAllFlights)) {
         if (plane) plane->SetActive(false);
         return;
     }
@@ -116,10 +114,10 @@ void AirDropSystem::SetUpFlight() {
     ShowIngameUI(false);
     if (!plane) return;
     plane->SetActive(true);
-    if (ExtraPlayerControl* player = Player()) {
-        if (player->weaponVisual) player->weaponVisual->ForceHideWeapons();
+    if (IStagePlayer* player = Player()) {
+        if (player->Parts().weapons) player->Parts().weapons->ForceHideWeapons();
         if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(false, MovementMode::Frozen);
-        oc::Transform& body = player->transform();
+        oc::Transform& body = player->PlayerObject().transform();
         body.SetParent(&plane->transform(), false);
         body.SetLocalPosition(oc::Vec3(0, -kHangDepth, 0));
         body.SetLocalRotation(oc::Quat(1, 0, 0, 0));
@@ -143,7 +141,7 @@ void AirDropSystem::StartFlight() {
             .SetEase(oc::Ease::Linear)
             .OnComplete([this] { Drop(); });
     canDrop = true;
-    ExtraPlayerControl* player = Player();
+    IStagePlayer* player = Player();
     if (oc::ThirdPersonCamera* follow = FollowCamera(player)) follow->SetEnabled(false);
     if (CameraController* cam = ScriptedCamera()) {
         lastTarget = cam->target;
@@ -174,13 +172,13 @@ void AirDropSystem::Drop() {
     }
     if (!canDrop) return;
     ShowIngameUI(true);
-    ExtraPlayerControl* player = Player();
+    IStagePlayer* player = Player();
     if (oc::ThirdPersonCamera* follow = FollowCamera(player)) follow->ResetTarget();
     canDrop = false;
     if (player) {
         if (DriveVehicle* movement = Movement(player)) movement->ComponentsStatus(true, MovementMode::Frozen);
-        player->transform().SetLocalPosition(oc::Vec3(0, -kHangDepth, 0));
-        player->transform().SetParent(nullptr, true);
+        player->PlayerObject().transform().SetLocalPosition(oc::Vec3(0, -kHangDepth, 0));
+        player->PlayerObject().transform().SetParent(nullptr, true);
     }
     StartRoutine(ResetMusicLater());
 }
@@ -196,23 +194,23 @@ oc::Routine AirDropSystem::DropRoutine() {
 
     Drop();
     if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->pause().SetPlaySpeed(kDropTimeScale);
-    ExtraPlayerControl* player = Player();
+    IStagePlayer* player = Player();
     if (oc::ThirdPersonCamera* follow = FollowCamera(player)) follow->SetEnabled(false);
     ShowIngameUI(false);
-    if (player && player->controllerInput) player->controllerInput->lockCameraInput = true;
+    if (player && player->Parts().input) player->Parts().input->lockCameraInput = true;
     co_await oc::WaitSeconds(0.5);
 
     if (ExtraStageManager* stage = ExtraStageManager::Instance()) stage->pause().SetPlaySpeed(1);
     player = Player();
     if (player) {
-        oc::Inventory* items = player->itemManager.get();
+        oc::Inventory* items = player->Items();
         if (items && !items->equipAreas.empty() && !items->equipAreas[0].slots.empty() &&
             items->equipAreas[0].slots[0] >= 0)
             player->SwitchNextWeapon();
     }
     CameraController* cam = ScriptedCamera();
     if (cam) cam->target = lastTarget;
-    if (player && player->controllerInput) player->controllerInput->lockCameraInput = false;
+    if (player && player->Parts().input) player->Parts().input->lockCameraInput = false;
     if (player) player->StartGlide();
     if (cam) {
         cam->SetLockRotation(true);
@@ -242,9 +240,8 @@ oc::Routine AirDropSystem::DropRoutine() {
         // Spotlights only on what can be pressed: the jump button (the minimap cannot be). A
         // tap or a few seconds end it.
         hud = Hud();
-        if (hud && hud->jumpBtn)
-            if (auto* button = hud->jumpBtn->GetComponent<oc::Button>())
-                ScreenManager::Instance()->Spotlight("ArrivalTour", *button, 5, true, true, false);
+        if (oc::Button* button = hud ? hud->playerView().jumpButton.get() : nullptr)
+            ScreenManager::Instance()->Spotlight("ArrivalTour", *button, 5, true, true, false);
         co_await oc::WaitSeconds(10);
         prefs.SetInt(kTutorialKey, 1);
         co_await oc::WaitSeconds(30);

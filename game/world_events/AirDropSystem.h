@@ -7,8 +7,9 @@
 // The flight area is the rectangle from this object's origin to (boxSize.x, 0, boxSize.y) in
 // its local space; the plane flies in that space (it is made a child of this object).
 //
-// skipFlight (or skipAllFlights, for test harnesses and tools that need the player on foot at
-// the spawn from the first frame) leaves the stage as it starts: no flight, mission or tour.
+// skipFlight (or the engine switch kSkipAllFlights, for test harnesses and tools that need the
+// player on foot at the spawn from the first frame) leaves the stage as it starts: no flight,
+// mission or tour.
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
@@ -19,7 +20,7 @@ namespace oc {
 class AudioClip;
 class Button;
 }  // namespace oc
-class ExtraPlayerControl;
+class IStagePlayer;
 
 class AirDropSystem : public oc::Component {
     OC_COMPONENT(AirDropSystem)
@@ -43,8 +44,8 @@ public:
     float midAngle = 45;
     bool skipFlight = false;
 
-    // Every AirDropSystem skips its flight while set (process-wide).
-    static bool skipAllFlights;
+    // With this in EngineConfig::switches every AirDropSystem of that engine skips its flight.
+    static constexpr const char* kSkipAllFlights = "skipAllFlights";
 
     static void DeclareFields(oc::Fields<AirDropSystem>& f);
 
@@ -59,7 +60,7 @@ public:
     oc::Vec3 PathStart(int a, int b, float u);
 
 private:
-    ExtraPlayerControl* Player() const;
+    IStagePlayer* Player() const;
     oc::Routine SetUpAtEndOfFrame();
     void SetUpFlight();
     void StartFlight();

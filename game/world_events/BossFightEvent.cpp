@@ -90,15 +90,16 @@ oc::Object* BossFightEvent::SpawnBoss(const oc::Vec3& spawnPos) {
 
 oc::Routine BossFightEvent::FocusCamera(oc::Vec3 spawnPos) {
     ExtraStageManager* stage = ExtraStageManager::Instance();
-    auto* playerComp = stage ? dynamic_cast<oc::Component*>(stage->player.get()) : nullptr;
-    if (!playerComp) {
+    IStagePlayer* stagePlayer = stage ? stage->player.get() : nullptr;
+    if (!stagePlayer) {
         cutScene_ = false;
         co_return;
     }
     // 1. Freeze: only the tweens below move the view.
     held_.player = stage->player;
-    held_.playerObject = &playerComp->object();
-    held_.input = playerComp->object().GetComponentInChildren<oc::ControllerInput>(true);
+    oc::Object& playerObject = stagePlayer->PlayerObject();
+    held_.playerObject = &playerObject;
+    held_.input = playerObject.GetComponentInChildren<oc::ControllerInput>(true);
     AIContoller* population = AIContoller::manager();
     oc::ThirdPersonCamera* tp = held_.input ? held_.input->camera() : nullptr;
     if (!tp && population) tp = population->playerCamera.get();
@@ -114,7 +115,7 @@ oc::Routine BossFightEvent::FocusCamera(oc::Vec3 spawnPos) {
         if (held_.scripted) held_.scripted->SetEnabled(false);
         if (held_.vehicle) held_.vehicle->SetEnabled(false);
     }
-    held_.movement = &PlayerMovement::On(playerComp->object());
+    held_.movement = &PlayerMovement::On(playerObject);
     held_.movement->Hold();
     stage->player->HoldImmortal(IStagePlayer::ImmortalHold::CutScene, true);
 
@@ -122,7 +123,7 @@ oc::Routine BossFightEvent::FocusCamera(oc::Vec3 spawnPos) {
     if (!camArchon) camArchon = engine().world().CreateObject("CamArchon", transform().parent());
     if (cam) {
         oc::Transform& archon = camArchon->transform();
-        archon.SetParent(&playerComp->transform(), true);
+        archon.SetParent(&playerObject.transform(), true);
         const oc::Vec3 from = cam->position();
         const oc::Vec3 look = spawnPos - from;
         archon.SetPositionAndRotation(from, glm::length(look) > 1e-4f ? oc::LookRotation(look) : cam->rotation());

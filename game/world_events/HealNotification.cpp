@@ -42,7 +42,7 @@ void HealNotification::SendReward(int result) {
     if (result == 0) return;
     ExtraStageManager* stage = stage_access::Stage();
     if (!stage) return;
-    ExtraPlayerControl* player = stage_access::Player();
+    IStagePlayer* player = stage_access::Player();
     // A player who died while the video played belongs to the revive window: the offer's heal
     // would bring it back to life past that window (and its price).
     if (player && player->CurrentHealth() <= 0)
@@ -50,10 +50,10 @@ void HealNotification::SendReward(int result) {
     else
         stage->RevivePlayer(true);
     if (!itemData) itemData = oc::ItemDatabase::Default(engine());
-    if (player && player->itemManager && targetWeaponItem >= 0) {
-        player->itemManager->AddItem(targetWeaponItem, 1, true, true);
+    if (player && player->Items() && targetWeaponItem >= 0) {
+        player->Items()->AddItem(targetWeaponItem, 1, true, true);
         const oc::ItemInfo* info = itemData ? itemData->Find(targetWeaponItem) : nullptr;
-        if (info && info->ammoItemId >= 0) player->itemManager->AddItem(info->ammoItemId, info->clipSize * kAmmoClips);
+        if (info && info->ammoItemId >= 0) player->Items()->AddItem(info->ammoItemId, info->clipSize * kAmmoClips);
     }
     if (stage->UIControl && stage->UIControl->characterTrialUI)
         if (auto* trial = stage->UIControl->characterTrialUI->GetComponent<CharacterTrialUI>()) trial->Close();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/progression/VideoOfferPopup.h"
+#include "game/services/VideoOfferPopup.h"
 
 namespace oc {
 class Image;
@@ -24,7 +24,7 @@ public:
     int targetWeaponItem = -1;                   // the item offered this time
 
     static void DeclareFields(oc::Fields<HealNotification>& f);
-    void Show();
+    void Show() override;
     // The video's callback: heals and pays when result is not 0.
     void SendReward(int result);
 

@@ -44,8 +44,7 @@ void HealPoint::Active() {
     }
     if (audioSource && !audioSource->isPlaying()) audioSource->Play();
     if (healEffect) {
-        if (auto* body = dynamic_cast<oc::Component*>(player))
-            healEffect->transform().SetPosition(body->transform().position());
+        healEffect->transform().SetPosition(player->PlayerObject().transform().position());
         healEffect->SetActive(true);
     }
     player->AddHealth(static_cast<float>(healAmount));

@@ -3,7 +3,7 @@
 // player stands inside costs `cost` and heals `healAmount`, as long as the player can pay and
 // is hurt; otherwise its sound and effect stop.
 
-#include "game/world_events/EventPointBase.h"
+#include "game/core/EventPointBase.h"
 
 namespace oc {
 class AudioSource;

@@ -9,9 +9,9 @@
 bool WorldEvent::PlayerPosition(oc::Vec3& out) {
     ExtraStageManager* stage = ExtraStageManager::Instance();
     if (!stage) return false;
-    auto* player = dynamic_cast<oc::Component*>(stage->player.get());
+    IStagePlayer* player = stage->player.get();
     if (!player) return false;
-    out = player->transform().position();
+    out = player->PlayerObject().transform().position();
     return true;
 }
 

@@ -69,7 +69,7 @@ oc::Routine WorldEventManager::WaitStartEvent() {
     co_await eventWait;
     if (!picked) co_return;
     stage = ExtraStageManager::Instance();
-    auto* player = stage ? dynamic_cast<oc::Component*>(stage->player.get()) : nullptr;
+    IStagePlayer* player = stage ? stage->player.get() : nullptr;
     if (!player) co_return;
-    picked->Activate(PlaceAround(player->transform().position()));
+    picked->Activate(PlaceAround(player->PlayerObject().transform().position()));
 }

@@ -54,7 +54,8 @@ Waypoint* WaypointArea::Nearest(const Vec3& p) {
 }
 
 Waypoint* WaypointArea::Next(Waypoint* current, Random& random, Waypoint* avoid) {
-    std::vector<Waypoint*> options;
+    std::vector<Waypoint*>& options = options_;
+    options.clear();
     if (current)
         for (auto& n : current->neighbours)
             if (Waypoint* w = n.get()) options.push_back(w);

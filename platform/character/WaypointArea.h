@@ -33,6 +33,7 @@ private:
     void Collect();
     std::vector<Ref<Waypoint>> refs_;
     std::vector<Waypoint*> live_;
+    std::vector<Waypoint*> options_;  // Next's choices, storage kept
     bool dirty_ = true;
 };
 

@@ -40,8 +40,10 @@ using Clock = std::chrono::steady_clock;
 
 #ifdef OVERCITY_SANITIZED
 constexpr double kBudgetSeconds = 25;
+constexpr int kFewestKills = 8;  // a sanitized start takes about a second
 #else
 constexpr double kBudgetSeconds = 40;
+constexpr int kFewestKills = 20;
 #endif
 constexpr int kDefaultKills = 300;
 
@@ -180,7 +182,7 @@ TEST(KillPointTest, AGameKilledAtAnyMomentLeavesCompleteFilesThatTheNextStartLoa
     // The figure for the README.
     std::printf("kill points: %d kills (%d in the middle of a write) in %.0f s over %d folder(s), %d torn or set-aside files\n",
                 done, duringWrites, wall, lanes, ::testing::Test::HasFailure() ? 1 : 0);
-    EXPECT_GE(done, 20) << "too few kills to mean anything";
+    EXPECT_GE(done, std::getenv("OVERCITY_KILLS") ? kills : kFewestKills) << "too few kills to mean anything";
 
     // A clean start after the last kill: nothing set aside, no temporary left, and exactly
     // the last save's money (less the death penalty when it was saved at a death).

@@ -159,6 +159,89 @@ TEST(PlayBotTest, ARevivedPlayerWatchesTheVideoThroughAndStaysWhereItFell) {
     EXPECT_EQ(report.activity["respawns"].get<int>(), 0);
 }
 
+// At the wheel the on-foot vehicle button is hidden: the way out is the driving controls' own
+// button. The bot pressed the hidden one and sat in a car for the rest of the session.
+TEST(PlayBotTest, ABotWithNothingToDriveToGetsOutOfTheCar) {
+    oc::test::TempDir dir;
+    overcity::Autopilot pilot("play", 4, 0);
+    overcity::SessionHooks hooks;
+    bool seated = false, out = false;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        ExtraPlayerControl* player = Player();
+        if (!player || engine.time().time() < 2) return pilot.BeforeFrame(engine);
+        auto* driver = player->GetComponent<DriveVehicle>();
+        if (!seated) {
+            // Put at the door of the nearest car and in, as the interact key does.
+            ExtraVehicleControl* car = nullptr;
+            for (ExtraVehicleControl* c : engine.world().FindObjectsOfType<ExtraVehicleControl>())
+                if (c->vehicleComponent && c->vehicleComponent->handleTrigger &&
+                    (!car || glm::distance(c->transform().position(), player->transform().position()) <
+                                 glm::distance(car->transform().position(), player->transform().position())))
+                    car = c;
+            ASSERT_NE(car, nullptr);
+            const oc::Transform& door = car->vehicleComponent->handleTrigger->transform();
+            player->PlaceAt(door.position() + oc::Vec3(0, 0.05f, 0), door.rotation());
+            if (driver->canEnter) driver->GetInVehicle();
+            seated = driver->inVehicle;
+            return;
+        }
+        if (!driver->inVehicle && !driver->transform().parent()) out = true;
+        pilot.BeforeFrame(engine);
+    };
+    hooks.done = [&](oc::Engine&) { return out; };
+    std::FILE* file = std::tmpfile();
+    overcity::SessionReport report;
+    ASSERT_EQ(overcity::RunHeadless(CityOnFoot(dir / "data", 20), hooks, file, stderr, &report), 0);
+    std::fclose(file);
+    ASSERT_TRUE(seated);
+    EXPECT_TRUE(out) << "back on foot";
+}
+
+// Giving up in the revive window stops the running line without a result: the report counts
+// it as stopped (it was neither paid nor failed, and vanished from the counts).
+TEST(PlayBotTest, GivingUpStopsTheRunningLineAndTheReportSaysSo) {
+    oc::test::TempDir dir;
+    overcity::Autopilot pilot("play", 4, 0);  // no to every video: it gives up
+    overcity::SessionHooks hooks;
+    bool started = false, killed = false;
+    double stageAt = -1;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        pilot.BeforeFrame(engine);
+        ExtraPlayerControl* player = Player();
+        QuestLine* line = Line("RaceNorth");
+        if (!player || !line) return;
+        if (stageAt < 0) stageAt = engine.time().time();
+        if (engine.time().time() < stageAt + 3) return;
+        QuestManager* quests = QuestManager::Instance();
+        if (!started) {
+            if (quests->current && quests->current->isActivated) return;  // a line the bot took
+            quests->StartQuestLine(line);
+            const oc::Transform& first = line->questLine[0]->transform();
+            player->PlaceAt(first.position() + oc::Vec3(0, 0.1f, 0), first.rotation());
+            started = true;
+            return;
+        }
+        if (killed || line->questIndex < 1) return;
+        oc::HealthComponent* health = player->characterController->health.get();
+        oc::DamageRecord blow;
+        blow.damageValue = static_cast<int>(health->currentHealth) + 1000;
+        health->TakeDamage(blow);
+        killed = true;
+    };
+    std::FILE* out = std::tmpfile();
+    overcity::SessionReport report;
+    overcity::RunnerOptions o = CityOnFoot(dir / "data", 50);
+    o.startScene.clear();
+    ASSERT_EQ(overcity::RunHeadless(o, hooks, out, stderr, &report), 0);
+    std::fclose(out);
+    ASSERT_TRUE(killed);
+    EXPECT_GE(report.activity["respawns"].get<int>(), 1);
+    const auto& race = report.activity["missionsByLine"]["RaceNorth"];
+    EXPECT_EQ(race["stopped"].get<int>(), 1);
+    EXPECT_LE(race["completed"].get<int>() + race["failed"].get<int>() + race["stopped"].get<int>(),
+              race["started"].get<int>());
+}
+
 // The lines of both maps, taken by hand at the start of a stage and then left to the bot: it
 // finishes each in its time, on foot along its route or at the wheel along the roads. Not yet
 // listed: DockBrawl and HarbourBoss (the bot loses the fight and gives up, which stops the line).

@@ -58,7 +58,7 @@ TEST(PlaySessionTest, AFreshPlayerClaimsTheDailyRewardAndFinishesAMission) {
 // The whole game in fifteen minutes: a mission of every category, a trip through the travel
 // gate to the Harbour and back, a purchase, the daily reward, and no broken invariant. The
 // player returns with savings (a gate costs more gems than a first quarter of an hour pays),
-// and comes back on a new day. About 2 minutes in Debug; skipped under the sanitizers.
+// and comes back on a new day. About a minute in Debug; skipped under the sanitizers.
 TEST(PlaySessionTest, FifteenMinutesPlayTheWholeGame) {
 #ifdef OVERCITY_SANITIZED
     GTEST_SKIP() << "too long under the sanitizers";
@@ -66,7 +66,7 @@ TEST(PlaySessionTest, FifteenMinutesPlayTheWholeGame) {
     TempDir dir;
     oc::test::WriteText(dir / "data/Save/save", R"({"health": 100.0, "money": 3000, "gem": 1200})");
     overcity::SessionReport r;
-    auto o = PlaySession(dir / "data", 900, 8);
+    auto o = PlaySession(dir / "data", 900, 3);
     ASSERT_EQ(Play(o, r), 0);
     EXPECT_NEAR(r.gameSeconds, 900, 0.1);
     for (const char* category : {"Race", "Heist", "Fight", "Boss"}) {

@@ -6,7 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "game/core/ExtraDataManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/ExtraStageManager.h"
+#include "game/core/ScreenManager.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "support/TempDir.h"
 
@@ -53,6 +56,23 @@ overcity::SessionHooks Faults(long long& frame) {
             oc::Object* b = e.world().CreateObject("B", &a->transform());
             a->transform().SetParent(&b->transform());  // refused with a warning
         }
+        if (frame == 220) {
+            // A screen whose answer lies outside its own root: the screen opened over it
+            // blocks the root, not the answer, so two screens take input.
+            auto button = [&e](const char* name) {
+                oc::Object* o = e.world().CreateObject(name);
+                o->AddComponent<oc::RectTransform>()->SetSizeDelta({200, 80});
+                return o->AddComponent<oc::Button>();
+            };
+            oc::Object* lowRoot = e.world().CreateObject("LowScreen");
+            lowRoot->AddComponent<oc::RectTransform>();
+            ScreenManager::Instance()->Open({"Low", lowRoot, false, {{"close", button("LowClose")}}});
+            oc::Object* topRoot = e.world().CreateObject("TopScreen");
+            topRoot->AddComponent<oc::RectTransform>();
+            oc::Button* topClose = button("TopClose");
+            topClose->transform().SetParent(&topRoot->transform());
+            ScreenManager::Instance()->Open({"Top", topRoot, false, {{"close", topClose}}});
+        }
     };
     return hooks;
 }
@@ -72,6 +92,7 @@ TEST(SessionInvariantsTest, EachBrokenRuleIsReportedWithItsTimeAndTrace) {
     EXPECT_EQ(byKind.value("ledger", 0), 1) << "money changed with no cause";
     EXPECT_EQ(byKind.value("hierarchy", 0), 1);
     EXPECT_EQ(byKind.value("inside_building", 0), 0);
+    EXPECT_EQ(byKind.value("modal", 0), 1) << "two screens answered at once";
     ASSERT_FALSE(report.invariantLines.empty());
     const auto& first = report.invariants["breaks"][0];
     EXPECT_EQ(first["kind"], "teleport");

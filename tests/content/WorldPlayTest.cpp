@@ -15,10 +15,12 @@
 #include "game/core/ExtraStageManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/core/HudViews.h"
 #include "game/core/UIControl.h"
 #include "game/player/CrossHair.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/player/LockOnIndicator.h"
+#include "game/player/PlayerParts.h"
 #include "game/player/TargetDetector.h"
 #include "game/population/ExtraEnemyControl.h"
 #include "game/vehicles/GenTrafficLight.h"
@@ -205,6 +207,29 @@ TEST_F(WorldPlayTest, StreetLightPostsCycleAndBarTheirLanesOnRed) {
         EXPECT_EQ(physics.Raycast({at.x, 0.75f, at.z}, {0, 0, -1}, 10, rays), bar->activeSelf()) << "status " << crossing->status;
     }
     EXPECT_EQ(seen.size(), 6u) << "the whole cycle runs: 13, 12, 41, 31, 21, 14";
+}
+
+}  // namespace
+
+namespace {
+
+// Every map's HUD gives gameplay every widget of its views: a widget the HUD's layout lost (or a
+// component moved to another object) would otherwise only leave a button dark in play.
+TEST_F(WorldPlayTest, EachMapsHudGivesGameplayEveryWidgetOfItsViews) {
+    for (const char* map : {"City", "Harbour"}) {
+        SCOPED_TRACE(map);
+        Load(map);
+        const PlayerHudView* p = StageHud::Player();
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->jump && p->jumpButton && p->interact && p->throwButton && p->crosshair);
+        EXPECT_TRUE(p->hook && p->aim && p->glide && p->hookUses);
+        for (const auto& ability : p->abilities) EXPECT_TRUE(ability);
+        EXPECT_EQ(StageHud::Vehicle()->getIn.get(), p->interact.get());
+        EXPECT_TRUE(StageHud::Quests()->quests);
+        EXPECT_TRUE(StageHud::Police()->stars);
+        EXPECT_EQ(p->crosshair.get(), player->Parts().crosshair.get()) << "the control layer hands on the HUD's cross-hair";
+        EXPECT_EQ(p->jump.get(), player->Parts().hud.jump.get()) << "and the player view, to the traversal and the abilities";
+    }
 }
 
 }  // namespace

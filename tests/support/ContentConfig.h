@@ -14,6 +14,11 @@ inline EngineConfig ContentConfig(const std::filesystem::path& dataDir = {}) {
     c.contentDir = OVERCITY_CONTENT_DIR;
     c.dataDir = dataDir;
     c.stderrLevel = LogLevel::Error;
+#ifdef OVERCITY_TESTS_ON_FOOT
+    // The stage tests of tests_game expect the player on foot at the spawn from the first
+    // frames; the arrival's own tests take the switch out again.
+    c.switches.insert("skipAllFlights");
+#endif
     return c;
 }
 

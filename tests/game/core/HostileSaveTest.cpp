@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
-#include "game/services/PopupDialogCanvas.h"
+#include "game/core/PopupDialogCanvas.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -73,6 +73,21 @@ TEST_F(HostileSaveTest, NumbersOutOfRangeAreClampedAndNeverWrittenAsNull) {
         ASSERT_TRUE(saved);
         EXPECT_TRUE(std::isfinite(saved->health)) << h;
         EXPECT_EQ(saved->health > 0, !(h < 0)) << "only a dead player's save charges the penalty";
+    }
+}
+
+// Only a number at or below 0 says the save was made at a death: a null health (an older
+// writer's infinity) or a text keeps the money.
+TEST_F(HostileSaveTest, ASaveWithNoNumberForHealthIsNotADeath) {
+    for (const char* text : {R"({"health": null, "money": 3000})", R"({"health": "full", "money": 3000})"}) {
+        SCOPED_TRACE(text);
+        WriteSave(text);
+        {
+            oc::Engine fresh(Config(dataDir_));
+            fresh.time().wallClock().SetToday(today);
+            EXPECT_EQ(ExtraDataManager::Instance()->Money(), 3000);
+        }
+        engine_.MakeCurrent();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "game/player/PlayerParts.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
@@ -48,6 +49,19 @@ public:
     }
     bool IsMovementLockedByAnimation() const override { return animationLocked; }
     void SwitchToCurrentModel() override { ++modelSwitches; }
+    oc::Object& PlayerObject() const override { return object(); }
+    oc::Inventory* Items() const override { return nullptr; }
+    oc::ShooterComponent* Shooter() const override { return nullptr; }
+    const PlayerParts& Parts() const override {
+        static const PlayerParts none;
+        return none;
+    }
+    void SwitchModel(const CharacterModelInfo&) override {}
+    void SwitchNextWeapon() override {}
+    void SwitchViableWeapon() override {}
+    void UnlockAllAbilities() override {}
+    void StartGlide() override {}
+    void SetWeaponSelectionOpener(std::function<void()>) override {}
 };
 
 class ProfileTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/PlayerParts.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -36,6 +37,19 @@ public:
     void PlaceAt(const oc::Vec3& p, const oc::Quat& r) override { transform().SetPositionAndRotation(p, r); }
     bool IsMovementLockedByAnimation() const override { return false; }
     void SwitchToCurrentModel() override {}
+    oc::Object& PlayerObject() const override { return object(); }
+    oc::Inventory* Items() const override { return nullptr; }
+    oc::ShooterComponent* Shooter() const override { return nullptr; }
+    const PlayerParts& Parts() const override {
+        static const PlayerParts none;
+        return none;
+    }
+    void SwitchModel(const CharacterModelInfo&) override {}
+    void SwitchNextWeapon() override {}
+    void SwitchViableWeapon() override {}
+    void UnlockAllAbilities() override {}
+    void StartGlide() override {}
+    void SetWeaponSelectionOpener(std::function<void()>) override {}
 };
 
 class PlayerFixture : public ::testing::Test {

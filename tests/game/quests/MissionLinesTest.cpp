@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/core/ExtraDataManager.h"
+#include "game/population/AIContoller.h"
 #include "game/quests/QuestManager.h"
 #include "game/quests/QuestResultUI.h"
 #include "game/quests/QuestUIControl.h"
@@ -102,7 +103,8 @@ TEST_P(MissionLinesTest, ThePoolOffersEveryCategoryWithWorkingSteps) {
                     }
             }
             if (auto* theft = dynamic_cast<VehicleThiefPoint*>(step)) {
-                EXPECT_TRUE(theft->preferedVehicle || manager->randomVehicle) << where << ": nothing to steal";
+                AIContoller* traffic = AIContoller::manager();
+                EXPECT_TRUE(theft->preferedVehicle || (traffic && !traffic->vehiclesPrefabs.empty())) << where << ": nothing to steal";
             }
         }
     }

@@ -6,7 +6,7 @@
 #include "engine/ui/Label.h"
 #include "game/services/IAdsManager.h"
 #include "game/services/MarlinAdManager.h"
-#include "game/services/PopupDialogCanvas.h"
+#include "game/core/PopupDialogCanvas.h"
 #include "game/services/RewardAdStatus.h"
 #include "game/services/SdkManager.h"
 #include "platform/services/LocalNetworkReachability.h"

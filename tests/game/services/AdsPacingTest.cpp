@@ -11,7 +11,7 @@
 #include "game/services/InterUI.h"
 #include "game/services/KestrelRemoteConfig.h"
 #include "game/services/MarlinAdManager.h"
-#include "game/services/PopupDialogCanvas.h"
+#include "game/core/PopupDialogCanvas.h"
 #include "game/services/PopupRateGame.h"
 #include "support/TempDir.h"
 

@@ -48,17 +48,22 @@ TEST(AirDropPathTest, ThePlaneStartsInsideTheAreaOnARayFromItsCornerThatEndsOnTh
     }
 }
 
-// The City with its arrival, on a fresh profile (preferences in memory).
-class AirDropTest : public ::testing::Test {
+// The City with its arrival (or with the switch that skips it), on a fresh profile
+// (preferences in memory).
+template <bool SkipAllFlights>
+class AirDropFixture : public ::testing::Test {
 protected:
-    oc::Engine engine{oc::test::ContentConfig()};
+    static oc::EngineConfig Config() {
+        oc::EngineConfig c = oc::test::ContentConfig();
+        if (SkipAllFlights) c.switches.insert(AirDropSystem::kSkipAllFlights);
+        else c.switches.erase(AirDropSystem::kSkipAllFlights);
+        return c;
+    }
+    oc::Engine engine{Config()};
     AirDropSystem* drop = nullptr;
     ExtraStageManager* stage = nullptr;
     UIControl* hud = nullptr;
     ExtraPlayerControl* player = nullptr;
-
-    void SetUp() override { AirDropSystem::skipAllFlights = false; }
-    void TearDown() override { AirDropSystem::skipAllFlights = true; }
 
     void Load() {
         engine.scenes().LoadScene("City");
@@ -87,6 +92,8 @@ protected:
     }
     oc::Camera* MainCamera() { return oc::Camera::mainOf(engine); }
 };
+using AirDropTest = AirDropFixture<false>;
+using AirDropSkippedTest = AirDropFixture<true>;
 
 TEST_F(AirDropTest, OnAFreshProfileThePlayerIsDroppedGlidesGetsARaceAndIsShownTheTour) {
     Load();
@@ -169,8 +176,7 @@ TEST_F(AirDropTest, WhileAPopUpShowsThePlayerStaysOnBoardAndTheFlightsEndDropsTh
     EXPECT_TRUE(player->isGliding()) << "the routine goes on once the pop-up is gone";
 }
 
-TEST_F(AirDropTest, SkipFlightLeavesThePlayerOnFootAtTheSpawn) {
-    AirDropSystem::skipAllFlights = true;
+TEST_F(AirDropSkippedTest, TheSwitchLeavesThePlayerOnFootAtTheSpawn) {
     Load();
     StepGame(3);
     EXPECT_FALSE(drop->plane->activeSelf());

@@ -4,6 +4,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/core/GlobalAudioManager.h"
 #include "game/core/ParticleElement.h"
@@ -128,6 +129,7 @@ TEST_F(BossFightTest, ACrowdedSpotCancelsTheEventAndLeavesEverythingAsItWas) {
 
     // A trigger on the obstacle layer does not count.
     block->GetComponent<oc::BoxCollider>()->isTrigger = true;
+    engine_.system<oc::Physics>()->SyncTransforms();  // a live collider's settings changed
     Step();
     boss->Activate({60, 0, 0});
     oc::Vec3 at;

@@ -1,5 +1,6 @@
 #pragma once
-// The one-line message pop-up ("No Video!", "No Internet!"). Created on first use from its
+// The one-line message pop-up ("No Video!", "No Internet!", a save that cannot be written),
+// shown by the ads and by the profile, so it sits in core. Created on first use from its
 // template and kept for the run.
 
 #include <string>

@@ -1,9 +1,8 @@
-#include "game/progression/VideoOfferPopup.h"
+#include "game/services/VideoOfferPopup.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
-#include "game/progression/StageAccess.h"
 #include "game/core/ScreenManager.h"
 #include "game/services/MarlinAdManager.h"
 

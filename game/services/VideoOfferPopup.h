@@ -22,6 +22,9 @@ public:
     // Wires the buttons; the pop-up starts hidden.
     void OnCreate() override;
 
+    // Offers itself when its own rule allows (its interval, time in the stage, what it
+    // refills); features that only trigger an offer call this without knowing which it is.
+    virtual void Show() = 0;
     void Accept();
     void Decline();
     bool IsShowing() const { return showing_; }

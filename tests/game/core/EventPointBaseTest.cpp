@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "WorldEventFixture.h"
+#include "game/world_events/WorldEventFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
-#include "game/world_events/EventPointBase.h"
+#include "game/core/EventPointBase.h"
 
 namespace {
 

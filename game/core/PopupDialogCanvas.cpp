@@ -1,4 +1,4 @@
-#include "game/services/PopupDialogCanvas.h"
+#include "game/core/PopupDialogCanvas.h"
 
 #include "game/core/ScreenManager.h"
 

@@ -1,4 +1,4 @@
-#include "game/world_events/EventPointBase.h"
+#include "game/core/EventPointBase.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
