@@ -294,7 +294,7 @@ bool Autopilot::TapVehicleButton(oc::Engine& engine) {
     auto* b = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
     const auto* r = b ? Pressable(b->vehicleBtn.get()) : nullptr;
     // At the wheel the way out is the driving controls' own button (the on-foot one is hidden).
-    oc::Component* player = StagePlayer();
+    oc::Object* player = StagePlayer();
     auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
     if (driver && driver->inVehicle)
         if (oc::VehicleManager* vm = oc::VehicleManager::Instance(); vm && vm->getInButton)
