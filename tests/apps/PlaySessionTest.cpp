@@ -66,7 +66,7 @@ TEST(PlaySessionTest, FifteenMinutesPlayTheWholeGame) {
     TempDir dir;
     oc::test::WriteText(dir / "data/Save/save", R"({"health": 100.0, "money": 3000, "gem": 1200})");
     overcity::SessionReport r;
-    auto o = PlaySession(dir / "data", 900, 3);
+    auto o = PlaySession(dir / "data", 900, 1);
     ASSERT_EQ(Play(o, r), 0);
     EXPECT_NEAR(r.gameSeconds, 900, 0.1);
     for (const char* category : {"Race", "Heist", "Fight", "Boss"}) {
