@@ -241,6 +241,9 @@ struct Fnv {
 std::uint64_t CacheKey(const Geometry& g, const NavMeshBuildSettings& s) {
     Fnv f;
     f.Add(&kCacheFormat, sizeof(kCacheFormat));
+    // Tiles are Detour's in-memory layout: another build of the library must not read them.
+    const std::size_t layout[] = {sizeof(dtMeshHeader), sizeof(dtPoly), sizeof(dtPolyRef), sizeof(dtBVNode), sizeof(void*)};
+    f.Add(layout, sizeof(layout));
     const float settings[] = {s.agentRadius, s.agentHeight, s.maxSlope, s.stepHeight, s.cellSize, s.cellHeight};
     f.Add(settings, sizeof(settings));
     f.Add(&s.tileSize, sizeof(s.tileSize));
