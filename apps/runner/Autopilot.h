@@ -52,6 +52,7 @@ public:
 
 private:
     friend class PlayBot;
+    friend class BotCombat;
     // Starts a tap on the centre of a rectangle; false when one is already under way.
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
     bool AnswerPopups(oc::Engine& engine);

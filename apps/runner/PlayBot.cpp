@@ -52,8 +52,8 @@ namespace overcity {
 namespace {
 // Frames a menu step may take before the bot moves on (a window that never opens).
 constexpr int kMenuStepFrames = 240;
-// Metres: close enough to a place, and the range the bot fights from.
-constexpr float kArrived = 1.5f, kFightRange = 7.0f;
+// Metres: close enough to a place.
+constexpr float kArrived = 1.5f;
 // Beyond this a place is worth driving to when already at the wheel.
 constexpr float kDriveFar = 40.0f;
 // Metres from a car's centre: beyond its side across (the door's side), and past its ends.
@@ -106,7 +106,8 @@ float Flat(const oc::Vec3& a, const oc::Vec3& b) {
 }
 }  // namespace
 
-PlayBot::PlayBot(Autopilot& pilot, std::uint32_t seed, double watch) : pilot_(pilot), rng_(seed), watch_(watch) {}
+PlayBot::PlayBot(Autopilot& pilot, std::uint32_t seed, double watch)
+    : pilot_(pilot), rng_(seed), watch_(watch), combat_(pilot, rng_, watch) {}
 
 bool PlayBot::Uses(const std::string& screen) const {
     return (choosingWeapon_ && screen == WeaponSelectionUI::kScreenName) || (shopping_ && screen == ShopUI::kScreenName);
@@ -257,9 +258,13 @@ void PlayBot::Stage(oc::Engine& engine) {
         for (Node* r : engine.world().FindObjectsOfType<Node>(true)) roads_.emplace_back(r);
         gates_.clear();
         for (AdjoiningPoint* g : engine.world().FindObjectsOfType<AdjoiningPoint>(true)) gates_.emplace_back(g);
+        combat_.EnterMap(engine);
     }
     if (keyDown_) return PressKey(engine, keyDown_);
-    if (player->CurrentHealth() <= 0) return pilot_.ReleaseStick(engine);
+    if (player->CurrentHealth() <= 0) {
+        combat_.Rest(engine);
+        return pilot_.ReleaseStick(engine);
+    }
     wantsToMove_ = false;
 
     bool busy = Shop(engine);
@@ -277,6 +282,7 @@ void PlayBot::Stage(oc::Engine& engine) {
             wantsToMove_ = pilot_.stickDown_;
         }
     }
+    combat_.Rest(engine);
     Unstick(engine);
 }
 
@@ -291,7 +297,7 @@ bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
                 if (const float d = glm::distance(e->transform().position(), at); d < best) best = d, nearest = e.get();
         if (!nearest) return false;
         if (GetOut(engine)) return true;
-        return Fight(engine, nearest->transform().position());
+        return Fight(engine, *nearest);
     }
     if (auto* theft = dynamic_cast<VehicleThiefPoint*>(&step)) {
         ExtraVehicleControl* car = theft->vehicle.get();
@@ -309,27 +315,17 @@ bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
     return false;
 }
 
-bool PlayBot::Fight(oc::Engine& engine, const oc::Vec3& enemy) {
+bool PlayBot::Fight(oc::Engine& engine, const oc::Object& foe) {
     ExtraPlayerControl* player = Player();
-    const float d = Flat(enemy, player->transform().position());
-    if (d > kFightRange) {
-        GoTo(engine, enemy, false);
+    if (combat_.Medkit(engine)) return true;
+    const oc::Vec3 at = foe.transform().position();
+    if (Flat(at, player->transform().position()) > BotCombat::kShootingRange || !BotCombat::Seen(engine, foe)) {
+        // Into sight and range along the route, looking its way.
+        GoTo(engine, at, false);
+        combat_.Aim(engine, BotCombat::AimPoint(foe));
         return true;
     }
-    // In range: face it with a nudge of the stick, then attack; an ability now and then.
-    pilot_.WalkToward(engine, enemy);
-    pilot_.ReleaseStick(engine);
-    const double now = engine.time().time();
-    if (now >= nextAbility_) {
-        nextAbility_ = now + 4.0;
-        if (UIControl* ui = Hud()) {
-            const oc::Object* buttons[] = {ui->ability1Button.get(), ui->ability2Button.get(), ui->ability3Button.get(),
-                                           ui->ability4Button.get()};
-            abilityIndex_ = (abilityIndex_ + 1) % 4;
-            if (TapObject(engine, buttons[abilityIndex_])) return true;
-        }
-    }
-    PressKey(engine, "x");
+    combat_.Engage(engine, foe);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/runner/BotCombat.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -66,7 +67,8 @@ private:
     QuestPointBase* CurrentStep() const;
     // Plays one step; false when there is nothing to do for it.
     bool PlayStep(oc::Engine& engine, QuestPointBase& step);
-    bool Fight(oc::Engine& engine, const oc::Vec3& enemy);
+    // One frame of a fight: walks into sight and range of the foe, then leaves it to the combat.
+    bool Fight(oc::Engine& engine, const oc::Object& foe);
     // Walks (or, at the wheel, drives) to a point; at the point it stands still.
     void GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive);
     // Walks round the car at car to its door and takes the wheel.
@@ -91,6 +93,7 @@ private:
     Autopilot& pilot_;
     std::mt19937 rng_;
     double watch_;
+    BotCombat combat_;
     // Menu visit.
     const MainMenu* menu_ = nullptr;
     MenuStep menuStep_ = MenuStep::Reward;
@@ -106,8 +109,7 @@ private:
     std::vector<oc::Ref<HealPoint>> healPoints_;
     std::vector<oc::Ref<AdjoiningPoint>> gates_;
     std::vector<oc::Ref<Node>> roads_;
-    double nextMissionTry_ = 0, nextAbility_ = 0, nextTravelTry_ = 0;
-    int abilityIndex_ = 0;
+    double nextMissionTry_ = 0, nextTravelTry_ = 0;
     const char* keyDown_ = nullptr;
     oc::Vec3 lastPos_{0, 0, 0};
     int stillFrames_ = 0;

@@ -243,8 +243,8 @@ TEST(PlayBotTest, GivingUpStopsTheRunningLineAndTheReportSaysSo) {
 }
 
 // The lines of both maps, taken by hand at the start of a stage and then left to the bot: it
-// finishes each in its time, on foot along its route or at the wheel along the roads. Not yet
-// listed: DockBrawl and HarbourBoss (the bot loses the fight and gives up, which stops the line).
+// finishes each in its time, on foot along its route or at the wheel along the roads, and wins
+// the fights of the fight and boss lines with its pistol and abilities.
 struct LineCase {
     const char* scene;
     const char* line;
@@ -293,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, PlayBotLineTest,
                                            LineCase{"City", "Getaway"}, LineCase{"City", "Parcels"}, LineCase{"City", "BankAlarm"},
                                            LineCase{"City", "CarJack"}, LineCase{"City", "StreetBrawl"}, LineCase{"City", "TwoGangs"},
                                            LineCase{"City", "KingOfTheBlock"}, LineCase{"Harbour", "HarbourLoop"},
-                                           LineCase{"Harbour", "QuaySprint"}, LineCase{"Harbour", "BoatYardJob"}, LineCase{"Harbour", "ContainerAlarm"}),
+                                           LineCase{"Harbour", "QuaySprint"}, LineCase{"Harbour", "BoatYardJob"}, LineCase{"Harbour", "ContainerAlarm"},
+                                           LineCase{"Harbour", "DockBrawl"}, LineCase{"Harbour", "HarbourBoss"}),
                          [](const auto& info) { return std::string(info.param.line); });
 
 }  // namespace
