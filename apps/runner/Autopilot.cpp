@@ -99,7 +99,7 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
                 // The play mode now and then says yes to a video: the premium mission, a revive, an offer.
                 const bool video = play_ && play_->WatchVideo();
                 if (top->name == QuestSelectionUI::kScreenName) {
-                    if (const oc::Button* b = ChooseMission(*top, video)) decidedButton_ = b;
+                    if (const oc::Button* b = ChooseMission(*top, video, engine.time().time())) decidedButton_ = b;
                 } else if (video) {
                     if (const auto* a = find("revive")) decidedButton_ = a->button.get();
                     else if (const auto* b = find("accept")) decidedButton_ = b->button.get();
@@ -137,14 +137,15 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     return false;
 }
 
-const oc::Button* Autopilot::ChooseMission(const ScreenManager::TopView& top, bool video) {
+const oc::Button* Autopilot::ChooseMission(const ScreenManager::TopView& top, bool video, double now) {
     // On its way to a travel gate it says no; otherwise it takes the card whose category it
     // has taken least (a player tries what it has not done yet), the premium card only through
     // its video. The walk and drive modes take the first card.
     if (play_ && play_->WantsToTravel()) return top.answers.front().button.get();
     const auto* ui = top.root ? top.root->GetComponent<QuestSelectionUI>() : nullptr;
     const oc::Button* best = nullptr;
-    int fewest = std::numeric_limits<int>::max();
+    // Fewest finished first (a line lost is tried again), then fewest taken.
+    long long fewest = std::numeric_limits<long long>::max();
     for (const auto& a : top.answers) {
         if ((a.name != "accept" && a.name != "premium") || !Pressable(a.button.get())) continue;
         if (a.name == "premium" && !video) continue;
@@ -153,9 +154,11 @@ const oc::Button* Autopilot::ChooseMission(const ScreenManager::TopView& top, bo
             for (const QuestSlotUI* card : {ui->freeQuest.get(), ui->premiumQuest.get()})
                 if (card && (card->acceptBtn.get() == a.button.get() || card->acceptPremiumBtn.get() == a.button.get()))
                     line = card->questLine.get();
-        const int taken = line && play_ ? missionsTaken_[static_cast<int>(line->type)] : 0;
+        const long long taken = line && play_ ? play_->Finished(line->type) * 1000LL + missionsTaken_[static_cast<int>(line->type)] : 0;
         if (!best || taken < fewest) best = a.button.get(), fewest = taken, takenLine_ = line;
     }
+    // None of the kind it has finished least: no, thanks, and a look at the next offers.
+    if (play_ && best && takenLine_ && play_->WaitsForOtherOffers(now, takenLine_->type)) return top.answers.front().button.get();
     if (best && takenLine_) ++missionsTaken_[static_cast<int>(takenLine_->type)];
     return best;
 }

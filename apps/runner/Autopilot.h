@@ -57,7 +57,7 @@ private:
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
     bool AnswerPopups(oc::Engine& engine);
     // Which card of the mission offer to take (or its back button); video: a yes to a video.
-    const oc::Button* ChooseMission(const ScreenManager::TopView& top, bool video);
+    const oc::Button* ChooseMission(const ScreenManager::TopView& top, bool video, double now);
     void FindPopups(oc::Engine& engine);
     void Walk(oc::Engine& engine);
     // Holds the Movement joystick towards a world point; false when the stick cannot be used.

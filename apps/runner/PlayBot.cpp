@@ -21,6 +21,9 @@
 #include "game/core/MainMenu.h"
 #include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
+#include "game/player/MedkitButtonUI.h"
+#include "platform/character/Inventory.h"
+#include "platform/character/ShooterComponent.h"
 #include "game/progression/CharacterSelectionUI.h"
 #include "game/progression/CharacterSlotUI.h"
 #include "game/progression/DailyReward.h"
@@ -44,7 +47,10 @@
 #include "game/vehicles/WaysControl.h"
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/VehicleComponent.h"
+#include "game/population/ExtraEnemyControl.h"
+#include "game/population/PoliceOfficer.h"
 #include "game/world_events/HealPoint.h"
+#include "platform/character/AIController.h"
 #include "platform/character/CharacterCore.h"
 
 namespace overcity {
@@ -54,6 +60,18 @@ namespace {
 constexpr int kMenuStepFrames = 240;
 // Metres: close enough to a place.
 constexpr float kArrived = 1.5f;
+// Metres: an enemy hunting the player nearer than this is fought back.
+constexpr float kDefendMetres = 15.0f;
+// Health shares: below the first the bot runs from a strong foe, back at the second it
+// returns; and it gives up running after a while (nothing heals it where there is no heal
+// point and no medkit).
+constexpr float kFleeBelowHealth = 0.25f, kFleeUntilHealth = 0.6f;
+constexpr double kFleeSeconds = 20;
+// Seconds of fighting a foe without hurting it before the bot leaves it alone, and for how long.
+constexpr double kHopelessSeconds = 20, kIgnoreSeconds = 60;
+// Seconds: how often the bot may say no to the offers for a kind of mission it lacks, and how
+// long it waits for fresh offers then.
+constexpr double kDeclineOffersEvery = 60, kFreshOffersAfter = 22;
 // Beyond this a place is worth driving to when already at the wheel.
 constexpr float kDriveFar = 40.0f;
 // Metres from a car's centre: beyond its side across (the door's side), and past its ends.
@@ -111,6 +129,26 @@ PlayBot::PlayBot(Autopilot& pilot, std::uint32_t seed, double watch)
 
 bool PlayBot::Uses(const std::string& screen) const {
     return (choosingWeapon_ && screen == WeaponSelectionUI::kScreenName) || (shopping_ && screen == ShopUI::kScreenName);
+}
+
+int PlayBot::Finished(QuestType type) const { return finished_[static_cast<int>(type)]; }
+
+bool PlayBot::WaitsForOtherOffers(double now, QuestType offered) {
+    const int least = *std::min_element(std::begin(finished_), std::end(finished_));
+    if (Finished(offered) <= least || now < declineAgainAt_) return false;
+    // Fresh offers come after the quest button's cool-down.
+    declineAgainAt_ = now + kDeclineOffersEvery;
+    nextMissionTry_ = now + kFreshOffersAfter;
+    return true;
+}
+
+void PlayBot::WatchLine() {
+    if (!QuestManager::HaveInstance()) return;
+    QuestLine* line = QuestManager::Instance()->current.get();
+    if (!line || !line->isActivated || line == watchedLine_.get()) return;
+    watchedLine_ = line;
+    const int type = static_cast<int>(line->type);
+    line->Completed.Subscribe([this, type] { ++finished_[type]; });
 }
 
 bool PlayBot::WatchVideo() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < watch_; }
@@ -266,12 +304,14 @@ void PlayBot::Stage(oc::Engine& engine) {
         return pilot_.ReleaseStick(engine);
     }
     wantsToMove_ = false;
+    WatchLine();
 
     bool busy = Shop(engine);
     if (!busy) busy = WeaponSlot(engine);
     if (!busy) busy = Heal(engine);
-    if (!busy)
-        if (QuestPointBase* step = CurrentStep()) busy = PlayStep(engine, *step);
+    QuestPointBase* step = CurrentStep();
+    if (!busy && !dynamic_cast<FightQuestPoint*>(step)) busy = Defend(engine);
+    if (!busy && step) busy = PlayStep(engine, *step);
     if (!busy) busy = PickUp(engine);
     if (!busy) busy = Travel(engine);
     if (!busy) busy = TakeMission(engine);
@@ -290,14 +330,18 @@ bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
     ExtraPlayerControl* player = Player();
     const oc::Vec3 at = player->transform().position();
     if (auto* fight = dynamic_cast<FightQuestPoint*>(&step)) {
+        // The nearest, passing over one it could not hurt for a while (while there are others).
         const oc::Object* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
+        const double now = engine.time().time();
         for (const auto& e : fight->enemyList)
             if (Alive(e.get()))
-                if (const float d = glm::distance(e->transform().position(), at); d < best) best = d, nearest = e.get();
+                if (const float d = glm::distance(e->transform().position(), at) + (Ignored(*e, now) ? 1e4f : 0.0f); d < best)
+                    best = d, nearest = e.get();
         if (!nearest) return false;
         if (GetOut(engine)) return true;
-        return Fight(engine, *nearest);
+        if (!Fight(engine, *nearest)) Fight(engine, *nearest);  // given up on: fought on all the same
+        return true;
     }
     if (auto* theft = dynamic_cast<VehicleThiefPoint*>(&step)) {
         ExtraVehicleControl* car = theft->vehicle.get();
@@ -315,9 +359,26 @@ bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
     return false;
 }
 
+bool PlayBot::Hurting(const oc::Object& foe, double now) {
+    const auto* c = foe.GetComponent<oc::CharacterCore>();
+    const float health = c ? c->currentHealth() : 0.0f;
+    if (&foe != hurtFoe_.get() || health < hurtFoeHealth_) {
+        hurtFoe_ = const_cast<oc::Object*>(&foe);
+        hurtFoeHealth_ = health;
+        hurtSince_ = now;
+    }
+    if (now - hurtSince_ < kHopelessSeconds) return true;
+    ignoredFoe_ = hurtFoe_;
+    ignoreUntil_ = now + kIgnoreSeconds;
+    hurtFoe_ = nullptr;
+    return false;
+}
+
 bool PlayBot::Fight(oc::Engine& engine, const oc::Object& foe) {
     ExtraPlayerControl* player = Player();
+    if (!Hurting(foe, engine.time().time())) return false;
     if (combat_.Medkit(engine)) return true;
+    if (Flee(engine, foe)) return true;
     const oc::Vec3 at = foe.transform().position();
     if (Flat(at, player->transform().position()) > BotCombat::kShootingRange || !BotCombat::Seen(engine, foe)) {
         // Into sight and range along the route, looking its way.
@@ -326,6 +387,60 @@ bool PlayBot::Fight(oc::Engine& engine, const oc::Object& foe) {
         return true;
     }
     combat_.Engage(engine, foe);
+    return true;
+}
+
+bool PlayBot::Defend(oc::Engine& engine) {
+    ExtraPlayerControl* player = Player();
+    const oc::Object* self = &player->object().transform().root().object();
+    const oc::Vec3 at = player->transform().position();
+    if (--attackerSearch_ <= 0) {
+        // Twice a second (a search visits every object): the nearest enemy hunting the player
+        // close by. Officers are left alone: shooting them only calls more police.
+        attackerSearch_ = 15;
+        const oc::Object* nearest = nullptr;
+        float best = kDefendMetres;
+        engine.world().FindObjectsOfType(enemies_);
+        for (ExtraEnemyControl* e : enemies_) {
+            const oc::Object& o = e->object();
+            if (!Alive(&o) || !o.CompareTag("Enemy") || o.GetComponent<PoliceOfficer>() || !e->aiControl ||
+                e->aiControl->currentTarget.get() != self || Ignored(o, engine.time().time()))
+                continue;
+            if (const float d = Flat(o.transform().position(), at); d < best) best = d, nearest = &o;
+        }
+        attacker_ = const_cast<oc::Object*>(nearest);
+    }
+    const oc::Object* foe = attacker_.get();
+    if (!foe || !Alive(foe) || Ignored(*foe, engine.time().time())) return false;
+    if (GetOut(engine)) return true;
+    return Fight(engine, *foe);
+}
+
+bool PlayBot::Flee(oc::Engine& engine, const oc::Object& foe) {
+    ExtraPlayerControl* player = Player();
+    const double now = engine.time().time();
+    const float share = player->MaxHealth() > 0 ? player->CurrentHealth() / player->MaxHealth() : 1.0f;
+    if (fleeing_ && (share >= kFleeUntilHealth || now > fleeUntil_)) fleeing_ = false;
+    if (!fleeing_) {
+        if (share >= kFleeBelowHealth || !BotCombat::Strong(foe)) return false;
+        fleeing_ = true;
+        fleeUntil_ = now + kFleeSeconds;
+        fleeGoalAt_ = 0;
+    }
+    combat_.Rest(engine);
+    if (Heal(engine)) return true;
+    const oc::Vec3 me = player->transform().position();
+    if (now >= fleeGoalAt_) {
+        // Straight away from the foe, onto the walkable ground; picked again now and then.
+        fleeGoalAt_ = now + 2;
+        oc::Vec3 away = me - foe.transform().position();
+        away.y = 0;
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : oc::Vec3(1, 0, 0);
+        fleeGoal_ = me + away * 30.0f;
+        oc::NavMeshHit hit;
+        if (oc::Navigation::Of(engine).SamplePosition(fleeGoal_, hit, 20)) fleeGoal_ = hit.position;
+    }
+    GoTo(engine, fleeGoal_, true);
     return true;
 }
 
@@ -492,16 +607,22 @@ bool PlayBot::Shop(oc::Engine& engine) {
     ShopUI* shop = shop_.get();
     if (!shop) return false;
     if (shop->IsOpen()) {
-        // One article it can pay for, then close.
+        // A medkit for the fights when it has none to spare, and one more article it can pay
+        // for; then close.
         ExtraDataManager* profile = ExtraDataManager::Instance();
-        if (!shopped_ && profile && ++shopFrames_ > 15)
+        if (!shopped_ && profile && ++shopFrames_ > 15 && shopFrames_ % 15 == 1) {
+            ShopItemUI* pick = nullptr;
+            const oc::Inventory* items = Player()->Items();
+            const bool wantsMedkit = items && items->GetAmount(MedkitButtonUI::kMedkitItemId) < 2;
             for (ShopItemUI* item : engine.world().FindObjectsOfType<ShopItemUI>())
                 if (item->moneyPrice <= profile->Money() && item->gemPrice <= profile->Gem() &&
                     (item->moneyPrice > 0 || item->gemPrice > 0))
-                    if (TapObject(engine, &item->object())) {
-                        shopped_ = true;
-                        return true;
-                    }
+                    if (!pick || (wantsMedkit && item->itemID == MedkitButtonUI::kMedkitItemId)) pick = item;
+            if (pick && TapObject(engine, &pick->object())) {
+                shopped_ = ++shopBought_ >= 2;
+                return true;
+            }
+        }
         if (shopFrames_ > 45 || shopped_) {
             if (const auto* r = Autopilot::Pressable(shop->closeBtn.get())) pilot_.Tap(engine, *r);
             shopped_ = true;
@@ -510,6 +631,7 @@ bool PlayBot::Shop(oc::Engine& engine) {
         return true;
     }
     shopFrames_ = 0;
+    shopBought_ = 0;
     // Once per map visit, when no mission runs and there is money to spend.
     if (shopped_ || CurrentStep() || engine.time().time() - sceneStart_ < 30) return false;
     ExtraDataManager* profile = ExtraDataManager::Instance();
