@@ -234,7 +234,14 @@ bool Autopilot::WalkToward(oc::Engine& engine, const oc::Vec3& point) {
     to = glm::normalize(to);
     oc::Vec2 dir{glm::dot(to, glm::normalize(right)), glm::dot(to, glm::normalize(forward))};
     if (glm::length(dir) > 1e-3f) dir = glm::normalize(dir);
+    return PushStick(engine, dir);
+}
 
+bool Autopilot::PushStick(oc::Engine& engine, const oc::Vec2& dir) {
+    auto* input = engine.system<oc::InputSystem>();
+    oc::Joystick* stick = input->FindJoystick("Movement");
+    const oc::RectTransform* rect = stick ? stick->GetComponent<oc::RectTransform>() : nullptr;
+    if (!stick || !stick->isActiveAndEnabled() || !rect) return false;
     const oc::Vec2 centre = Centre(*rect);
     // The handle's reach on the screen: the joystick's range scaled with its canvas.
     oc::Vec3 c[4];

@@ -62,6 +62,8 @@ private:
     void Walk(oc::Engine& engine);
     // Holds the Movement joystick towards a world point; false when the stick cannot be used.
     bool WalkToward(oc::Engine& engine, const oc::Vec3& point);
+    // Holds the Movement joystick in a direction of its own (x right, y up), full tilt.
+    bool PushStick(oc::Engine& engine, const oc::Vec2& dir);
     void Drive(oc::Engine& engine);
     // At the wheel: full throttle, steering toward target when one is given (else a turn now
     // and then), backing off when stuck.

@@ -21,6 +21,12 @@
 #include "game/core/MainMenu.h"
 #include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
+#include "game/player/ExtraPlayerTraversal.h"
+#include "game/player/InteractBtn.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "platform/character/FreeClimb.h"
 #include "game/player/MedkitButtonUI.h"
 #include "platform/character/Inventory.h"
 #include "platform/character/ShooterComponent.h"
@@ -67,11 +73,14 @@ constexpr float kDefendMetres = 15.0f;
 // point and no medkit).
 constexpr float kFleeBelowHealth = 0.25f, kFleeUntilHealth = 0.6f;
 constexpr double kFleeSeconds = 20;
+// Metres: a place this far above the player's feet is climbed to; this near its wall the bot
+// stands at it.
+constexpr float kClimbAbove = 2.5f, kAtWall = 0.7f;
 // Seconds of fighting a foe without hurting it before the bot leaves it alone, and for how long.
 constexpr double kHopelessSeconds = 20, kIgnoreSeconds = 60;
 // Seconds: how often the bot may say no to the offers for a kind of mission it lacks, and how
 // long it waits for fresh offers then.
-constexpr double kDeclineOffersEvery = 60, kFreshOffersAfter = 22;
+constexpr double kDeclineOffersEvery = 25, kFreshOffersAfter = 22;
 // Beyond this a place is worth driving to when already at the wheel.
 constexpr float kDriveFar = 40.0f;
 // Metres from a car's centre: beyond its side across (the door's side), and past its ends.
@@ -134,8 +143,9 @@ bool PlayBot::Uses(const std::string& screen) const {
 int PlayBot::Finished(QuestType type) const { return finished_[static_cast<int>(type)]; }
 
 bool PlayBot::WaitsForOtherOffers(double now, QuestType offered) {
+    // Only for a kind it has never finished: a player tries what it has not done yet.
     const int least = *std::min_element(std::begin(finished_), std::end(finished_));
-    if (Finished(offered) <= least || now < declineAgainAt_) return false;
+    if (least > 0 || Finished(offered) <= least || now < declineAgainAt_) return false;
     // Fresh offers come after the quest button's cool-down.
     declineAgainAt_ = now + kDeclineOffersEvery;
     nextMissionTry_ = now + kFreshOffersAfter;
@@ -458,11 +468,61 @@ void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
         if (GetOut(engine)) return;
     }
     pilot_.LiftPedals(engine);
+    if (Traverse(engine, point)) return;
     if (d < kArrived) return pilot_.ReleaseStick(engine);
     // Far with a free car at hand: the bot takes it (the theft of the traffic the police see).
     (void)kDriveFar;
     if (!pilot_.WalkToward(engine, Along(engine, point, kCornerMetres, false))) return pilot_.ReleaseStick(engine);
     wantsToMove_ = true;
+}
+
+bool PlayBot::Traverse(oc::Engine& engine, const oc::Vec3& point) {
+    ExtraPlayerControl* player = Player();
+    ExtraPlayerTraversal* traversal = player->traversal.get();
+    const oc::FreeClimb* climb = player->freeClimb.get();
+    if (!traversal || !climb) return false;
+    const oc::Vec3 me = player->transform().position();
+    if (climb->isClimbing) {
+        // Straight up: past the top the climb puts the player on the roof.
+        pilot_.PushStick(engine, {0, 1});
+        return true;
+    }
+    if (traversal->gliding) {
+        // The glider goes where the camera looks.
+        combat_.Aim(engine, point);
+        pilot_.PushStick(engine, {0, 1});
+        return true;
+    }
+    if (traversal->GroundDistance > ExtraPlayerTraversal::kGlideHeight + 1 && point.y < me.y - kClimbAbove) {
+        // Off a roof and falling: open the glider.
+        PressKey(engine, "space");
+        return true;
+    }
+    if (point.y - me.y < kClimbAbove) return false;
+    // The building the point stands on: its wall nearest to the player.
+    auto* physics = engine.system<oc::Physics>();
+    oc::RaycastHit roof;
+    if (!physics || !physics->Raycast(point + oc::Vec3(0, 1, 0), -oc::kUp, roof, 3, engine.layers().GetMask({"Building"}),
+                                      oc::QueryTriggerInteraction::Ignore) ||
+        !roof.collider->object().CompareTag(climb->climbableTag))
+        return false;
+    oc::Vec3 wall = roof.collider->ClosestPoint(me + oc::Vec3(0, climb->chestHeight, 0));
+    wall.y = me.y;
+    if (Flat(wall, me) > kAtWall) {
+        pilot_.WalkToward(engine, Flat(wall, me) < kStraightMetres ? wall : Along(engine, wall, kCornerMetres, false));
+        wantsToMove_ = true;
+        return true;
+    }
+    // At the wall, facing it: the climb button shows.
+    UIControl* ui = Hud();
+    const auto* interact = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
+    if (const auto* r = interact ? Shown(engine, interact->climbBtn.get()) : nullptr) {
+        pilot_.ReleaseStick(engine);
+        pilot_.Tap(engine, *r);
+        return true;
+    }
+    pilot_.WalkToward(engine, wall + (wall - me));  // into the wall, to face it
+    return true;
 }
 
 oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner, bool roads) {
@@ -734,7 +794,8 @@ bool PlayBot::PickUp(oc::Engine& engine) {
         for (ExtraCollectible* c : drops_)
             if (const float d = Flat(c->transform().position(), at); d < best) best = d, drop = c;
         drop_ = drop;
-        dropUntil_ = now + 8;  // out of reach (on a roof, say): give up on it
+        // Out of reach: give up on it (one on a roof is worth a climb).
+        dropUntil_ = now + (drop && drop->transform().position().y - at.y > kClimbAbove ? 45 : 8);
     }
     if (!drop) return false;
     GoTo(engine, drop->transform().position(), false);

@@ -60,8 +60,8 @@ public:
     bool WantsToTravel() const { return gate_.get() != nullptr; }
     // Missions of this kind finished in the session.
     int Finished(QuestType type) const;
-    // Offered a mission of a kind it has finished more often than another kind: it says no
-    // once in a while and waits for the next offers.
+    // Offered a mission of a kind it has finished while another kind is still to do: it says
+    // no now and then and waits for the next offers.
     bool WaitsForOtherOffers(double now, QuestType offered);
     // It opened this screen to use it (the shop, the weapon selection): leave it open for it.
     bool Uses(const std::string& screen) const;
@@ -79,6 +79,11 @@ private:
     bool Fight(oc::Engine& engine, const oc::Object& foe);
     // Walks (or, at the wheel, drives) to a point; at the point it stands still.
     void GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive);
+    // Where walking does not lead: up the wall of the building a point stands on (walk to the
+    // wall, the climb button, the stick up until the top), and down from a roof with the
+    // glider (the jump key high up, then along the camera turned toward the point). False when
+    // the way there is an ordinary walk.
+    bool Traverse(oc::Engine& engine, const oc::Vec3& point);
     // Walks round the car at car to its door and takes the wheel.
     // Where to head for now on the way to point: the next corner of its route.
     // roads: by the road network (at the wheel), else by the navigation mesh.

@@ -10,6 +10,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/assets/Assets.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/player/ExtraPlayerTraversal.h"
+#include "platform/character/FreeClimb.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/quests/QuestLine.h"
@@ -240,6 +245,57 @@ TEST(PlayBotTest, GivingUpStopsTheRunningLineAndTheReportSaysSo) {
     EXPECT_EQ(race["stopped"].get<int>(), 1);
     EXPECT_LE(race["completed"].get<int>() + race["failed"].get<int>() + race["stopped"].get<int>(),
               race["started"].get<int>());
+}
+
+// A mission's marker on a roof: the bot climbs the building's wall to it, and glides from the
+// roof down to the street for the next marker. (Walking, it pushed against the wall.)
+TEST(PlayBotTest, AMarkerOnARoofIsClimbedToAndTheWayDownIsAGlide) {
+#ifdef OVERCITY_SANITIZED
+    GTEST_SKIP() << "a minute of play: too long under the sanitizers";
+#endif
+    oc::test::TempDir dir;
+    overcity::Autopilot pilot("play", 4, 0);
+    overcity::SessionHooks hooks;
+    QuestLine* line = nullptr;
+    bool climbed = false, glided = false, reached = false, down = false;
+    float roofTop = 0;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        pilot.BeforeFrame(engine);
+        ExtraPlayerControl* player = Player();
+        if (!player || !Line("RaceNorth") || engine.time().time() < 2) return;
+        const oc::Vec3 at = player->transform().position();
+        if (!line) {
+            // The nearest building; the line's first marker on the middle of its roof, the
+            // player 6 m off its wall.
+            const oc::BoxCollider* building = nullptr;
+            for (const oc::BoxCollider* b : engine.world().FindObjectsOfType<oc::BoxCollider>())
+                if (b->object().CompareTag("Climbable") &&
+                    (!building || glm::distance(b->bounds().center, at) < glm::distance(building->bounds().center, at)))
+                    building = b;
+            ASSERT_NE(building, nullptr);
+            const oc::Bounds box = building->bounds();
+            roofTop = box.max().y;
+            line = Line("RaceNorth");
+            line->questLine[0]->transform().SetPosition({box.center.x, roofTop + 0.05f, box.center.z});
+            QuestManager::Instance()->StartQuestLine(line);
+            player->PlaceAt({box.max().x + 6, at.y + 0.1f, box.center.z}, oc::Quat(1, 0, 0, 0));
+            return;
+        }
+        climbed = climbed || (player->freeClimb && player->freeClimb->isClimbing);
+        glided = glided || (player->traversal && player->traversal->gliding);
+        reached = reached || line->questIndex >= 1;
+        down = reached && at.y < roofTop - 3 && player->characterController->isGrounded;
+    };
+    hooks.done = [&](oc::Engine&) { return down; };
+    std::FILE* out = std::tmpfile();
+    overcity::SessionReport report;
+    ASSERT_EQ(overcity::RunHeadless(CityOnFoot(dir / "data", 120), hooks, out, stderr, &report), 0);
+    std::fclose(out);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(climbed) << "up the wall";
+    EXPECT_TRUE(reached) << "the marker on the roof " << roofTop << " m up";
+    EXPECT_TRUE(glided) << "down with the glider";
+    EXPECT_TRUE(down) << "back on the ground";
 }
 
 // The lines of both maps, taken by hand at the start of a stage and then left to the bot: it
