@@ -76,6 +76,10 @@ constexpr double kFleeSeconds = 20;
 // Metres: a place this far above the player's feet is climbed to; this near its wall the bot
 // stands at it.
 constexpr float kClimbAbove = 2.5f, kAtWall = 0.7f;
+// The hook: thrown at the wall this far up, from this far off at least; given this long to
+// aim and throw, and not again for a while after a pull or a miss.
+constexpr float kHookUp = 4.0f, kHookFrom = 5.0f;
+constexpr double kHookSeconds = 3, kHookAgainAfter = 8;
 // Seconds of fighting a foe without hurting it before the bot leaves it alone, and for how long.
 constexpr double kHopelessSeconds = 20, kIgnoreSeconds = 60;
 // Seconds: how often the bot may say no to the offers for a kind of mission it lacks, and how
@@ -508,6 +512,7 @@ bool PlayBot::Traverse(oc::Engine& engine, const oc::Vec3& point) {
         return false;
     oc::Vec3 wall = roof.collider->ClosestPoint(me + oc::Vec3(0, climb->chestHeight, 0));
     wall.y = me.y;
+    if (Hook(engine, *traversal, wall + oc::Vec3(0, kHookUp, 0))) return true;
     if (Flat(wall, me) > kAtWall) {
         pilot_.WalkToward(engine, Flat(wall, me) < kStraightMetres ? wall : Along(engine, wall, kCornerMetres, false));
         wantsToMove_ = true;
@@ -522,6 +527,31 @@ bool PlayBot::Traverse(oc::Engine& engine, const oc::Vec3& point) {
         return true;
     }
     pilot_.WalkToward(engine, wall + (wall - me));  // into the wall, to face it
+    return true;
+}
+
+bool PlayBot::Hook(oc::Engine& engine, const ExtraPlayerTraversal& traversal, const oc::Vec3& anchor) {
+    const double now = engine.time().time();
+    if (hookUntil_ > 0 && now > hookUntil_) hookUntil_ = 0, nextHookAt_ = now + kHookAgainAfter;  // missed
+    if (traversal.hasAnchor()) {
+        // Flying: hands off until the pull ends at the wall.
+        pilot_.ReleaseStick(engine);
+        hookUntil_ = 0;
+        nextHookAt_ = now + kHookAgainAfter;
+        return true;
+    }
+    if (traversal.grapplePrep) {
+        // Aiming: the camera onto the wall, then the throw (the attack key).
+        pilot_.ReleaseStick(engine);
+        if (combat_.Aim(engine, hookAnchor_) < 3.0f) PressKey(engine, "x");
+        return true;
+    }
+    // From afar, with uses left: the hook (its key) saves the walk.
+    const float d = Flat(anchor, Player()->transform().position());
+    if (now < nextHookAt_ || traversal.grappleUseCount <= 0 || d < kHookFrom || d > traversal.effectiveDistance) return false;
+    hookUntil_ = now + kHookSeconds;
+    hookAnchor_ = anchor;
+    PressKey(engine, "f");
     return true;
 }
 

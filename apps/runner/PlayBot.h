@@ -30,6 +30,7 @@ class MainMenu;
 class ShopUI;
 class ExtraCollectible;
 class ExtraEnemyControl;
+class ExtraPlayerTraversal;
 class WeaponSelectionUI;
 class QuestPointBase;
 class QuestLine;
@@ -84,6 +85,9 @@ private:
     // glider (the jump key high up, then along the camera turned toward the point). False when
     // the way there is an ordinary walk.
     bool Traverse(oc::Engine& engine, const oc::Vec3& point);
+    // On the way to a wall from afar: the hook key, the camera onto the anchor, the throw (the
+    // attack key); hands off while it pulls. False when the hook is not the way now.
+    bool Hook(oc::Engine& engine, const ExtraPlayerTraversal& traversal, const oc::Vec3& anchor);
     // Walks round the car at car to its door and takes the wheel.
     // Where to head for now on the way to point: the next corner of its route.
     // roads: by the road network (at the wheel), else by the navigation mesh.
@@ -155,6 +159,8 @@ private:
     oc::Ref<oc::Object> hurtFoe_, ignoredFoe_;
     float hurtFoeHealth_ = 0;
     double hurtSince_ = 0, ignoreUntil_ = 0;
+    double hookUntil_ = 0, nextHookAt_ = 0;
+    oc::Vec3 hookAnchor_{0, 0, 0};
     oc::Ref<oc::Object> attacker_;
     std::vector<ExtraEnemyControl*> enemies_;  // search results, storage kept
     int attackerSearch_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/assets/Assets.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "game/player/ExtraPlayerTraversal.h"
 #include "platform/character/FreeClimb.h"
 #include "game/core/ExtraStageManager.h"
@@ -247,8 +248,9 @@ TEST(PlayBotTest, GivingUpStopsTheRunningLineAndTheReportSaysSo) {
               race["started"].get<int>());
 }
 
-// A mission's marker on a roof: the bot climbs the building's wall to it, and glides from the
-// roof down to the street for the next marker. (Walking, it pushed against the wall.)
+// A mission's marker on a roof: the bot hooks itself to the building's wall from afar, climbs
+// the wall to the marker, and glides from the roof down to the street for the next one.
+// (Walking, it pushed against the wall.)
 TEST(PlayBotTest, AMarkerOnARoofIsClimbedToAndTheWayDownIsAGlide) {
 #ifdef OVERCITY_SANITIZED
     GTEST_SKIP() << "a minute of play: too long under the sanitizers";
@@ -257,7 +259,7 @@ TEST(PlayBotTest, AMarkerOnARoofIsClimbedToAndTheWayDownIsAGlide) {
     overcity::Autopilot pilot("play", 4, 0);
     overcity::SessionHooks hooks;
     QuestLine* line = nullptr;
-    bool climbed = false, glided = false, reached = false, down = false;
+    bool hooked = false, climbed = false, glided = false, reached = false, down = false;
     float roofTop = 0;
     hooks.beforeFrame = [&](oc::Engine& engine) {
         pilot.BeforeFrame(engine);
@@ -278,9 +280,20 @@ TEST(PlayBotTest, AMarkerOnARoofIsClimbedToAndTheWayDownIsAGlide) {
             line = Line("RaceNorth");
             line->questLine[0]->transform().SetPosition({box.center.x, roofTop + 0.05f, box.center.z});
             QuestManager::Instance()->StartQuestLine(line);
-            player->PlaceAt({box.max().x + 6, at.y + 0.1f, box.center.z}, oc::Quat(1, 0, 0, 0));
+            // 12 m off a wall, out on the open ground (not in the next building).
+            const oc::Vec3 offs[] = {{box.extents.x + 12, 0, 0}, {-box.extents.x - 12, 0, 0},
+                                     {0, 0, box.extents.z + 12}, {0, 0, -box.extents.z - 12}};
+            for (const oc::Vec3& off : offs) {
+                const oc::Vec3 spot{box.center.x + off.x, at.y + 1.0f, box.center.z + off.z};
+                if (!oc::Physics::Instance().CheckSphere(spot, 0.6f, engine.layers().GetMask({"Building"}),
+                                                         oc::QueryTriggerInteraction::Ignore)) {
+                    player->PlaceAt(spot - oc::Vec3(0, 0.9f, 0), oc::Quat(1, 0, 0, 0));
+                    break;
+                }
+            }
             return;
         }
+        hooked = hooked || (player->traversal && player->traversal->hasAnchor());
         climbed = climbed || (player->freeClimb && player->freeClimb->isClimbing);
         glided = glided || (player->traversal && player->traversal->gliding);
         reached = reached || line->questIndex >= 1;
@@ -292,6 +305,7 @@ TEST(PlayBotTest, AMarkerOnARoofIsClimbedToAndTheWayDownIsAGlide) {
     ASSERT_EQ(overcity::RunHeadless(CityOnFoot(dir / "data", 120), hooks, out, stderr, &report), 0);
     std::fclose(out);
     ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(hooked) << "to the wall with the hook";
     EXPECT_TRUE(climbed) << "up the wall";
     EXPECT_TRUE(reached) << "the marker on the roof " << roofTop << " m up";
     EXPECT_TRUE(glided) << "down with the glider";
