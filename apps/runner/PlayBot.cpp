@@ -639,7 +639,8 @@ bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transf
     auto* driver = player->GetComponent<DriveVehicle>();
     if (!driver) return false;
     if (driver->inVehicle) return false;  // the step completes as the wheel is taken
-    if (driver->canEnter && pilot_.TapVehicleButton(engine)) return true;
+    // At this car's door, not another's: a car parked beside it offers its own door too.
+    if (driver->canEnter && driver->handleTrigger.get() == &door && pilot_.TapVehicleButton(engine)) return true;
     if (driver->transform().parent()) {
         pilot_.ReleaseStick(engine);
         return true;
