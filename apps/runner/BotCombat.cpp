@@ -97,15 +97,14 @@ bool BotCombat::Seen(oc::Engine& engine, const oc::Object& foe) {
 }
 
 void BotCombat::Rest(oc::Engine& engine) {
-    if (engaged_) {
-        engaged_ = false;
-        return;
-    }
-    HoldAttack(engine, false);
-    LiftFinger(engine);
+    // What this frame did not use is let go.
+    if (!attacking_) HoldAttack(engine, false);
+    if (!aimed_) LiftFinger(engine);
+    attacking_ = aimed_ = false;
 }
 
 void BotCombat::HoldAttack(oc::Engine& engine, bool hold) {
+    attacking_ = hold;
     if (hold == attackDown_) return;
     engine.system<oc::InputSystem>()->SetKey("x", hold);
     attackDown_ = hold;
@@ -118,7 +117,7 @@ void BotCombat::LiftFinger(oc::Engine& engine) {
 }
 
 float BotCombat::Aim(oc::Engine& engine, const oc::Vec3& point) {
-    engaged_ = true;
+    aimed_ = true;
     oc::Camera* cam = oc::Camera::mainOf(engine);
     auto* input = engine.system<oc::InputSystem>();
     if (!cam || !input) return 180;

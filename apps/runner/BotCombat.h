@@ -48,7 +48,8 @@ public:
     float Aim(oc::Engine& engine, const oc::Vec3& point);
     // Low on health with a medkit: presses its button. True when it did.
     bool Medkit(oc::Engine& engine);
-    // Every frame the bot does not fight: the attack key and the swiping finger are lifted.
+    // At the end of every frame: the attack key and the swiping finger are let go unless this
+    // frame asked for them.
     void Rest(oc::Engine& engine);
 
 private:
@@ -64,7 +65,7 @@ private:
     bool attackDown_ = false;
     bool fingerDown_ = false, fingerMoved_ = false;
     oc::Vec2 finger_{0, 0};
-    bool engaged_ = false;  // this frame
+    bool attacking_ = false, aimed_ = false;  // asked for this frame
     float circle_ = 1;      // which way round a foe the bot circles
     double nextAbility_ = 0, nextVideoAbility_ = 0, nextMedkit_ = 0;
     oc::Vec3 lastPos_{0, 0, 0};
