@@ -99,7 +99,7 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
                 // The play mode now and then says yes to a video: the premium mission, a revive, an offer.
                 const bool video = play_ && play_->WatchVideo();
                 if (top->name == QuestSelectionUI::kScreenName) {
-                    if (const oc::Button* b = ChooseMission(*top, video)) decidedButton_ = b;
+                    if (const oc::Button* b = ChooseMission(*top, video, engine.time().time())) decidedButton_ = b;
                 } else if (video) {
                     if (const auto* a = find("revive")) decidedButton_ = a->button.get();
                     else if (const auto* b = find("accept")) decidedButton_ = b->button.get();
@@ -137,14 +137,15 @@ bool Autopilot::AnswerPopups(oc::Engine& engine) {
     return false;
 }
 
-const oc::Button* Autopilot::ChooseMission(const ScreenManager::TopView& top, bool video) {
+const oc::Button* Autopilot::ChooseMission(const ScreenManager::TopView& top, bool video, double now) {
     // On its way to a travel gate it says no; otherwise it takes the card whose category it
     // has taken least (a player tries what it has not done yet), the premium card only through
     // its video. The walk and drive modes take the first card.
     if (play_ && play_->WantsToTravel()) return top.answers.front().button.get();
     const auto* ui = top.root ? top.root->GetComponent<QuestSelectionUI>() : nullptr;
     const oc::Button* best = nullptr;
-    int fewest = std::numeric_limits<int>::max();
+    // Fewest finished first (a line lost is tried again), then fewest taken.
+    long long fewest = std::numeric_limits<long long>::max();
     for (const auto& a : top.answers) {
         if ((a.name != "accept" && a.name != "premium") || !Pressable(a.button.get())) continue;
         if (a.name == "premium" && !video) continue;
@@ -153,9 +154,11 @@ const oc::Button* Autopilot::ChooseMission(const ScreenManager::TopView& top, bo
             for (const QuestSlotUI* card : {ui->freeQuest.get(), ui->premiumQuest.get()})
                 if (card && (card->acceptBtn.get() == a.button.get() || card->acceptPremiumBtn.get() == a.button.get()))
                     line = card->questLine.get();
-        const int taken = line && play_ ? missionsTaken_[static_cast<int>(line->type)] : 0;
+        const long long taken = line && play_ ? play_->Finished(line->type) * 1000LL + missionsTaken_[static_cast<int>(line->type)] : 0;
         if (!best || taken < fewest) best = a.button.get(), fewest = taken, takenLine_ = line;
     }
+    // None of the kind it has finished least: no, thanks, and a look at the next offers.
+    if (play_ && best && takenLine_ && play_->WaitsForOtherOffers(now, takenLine_->type)) return top.answers.front().button.get();
     if (best && takenLine_) ++missionsTaken_[static_cast<int>(takenLine_->type)];
     return best;
 }
@@ -231,7 +234,14 @@ bool Autopilot::WalkToward(oc::Engine& engine, const oc::Vec3& point) {
     to = glm::normalize(to);
     oc::Vec2 dir{glm::dot(to, glm::normalize(right)), glm::dot(to, glm::normalize(forward))};
     if (glm::length(dir) > 1e-3f) dir = glm::normalize(dir);
+    return PushStick(engine, dir);
+}
 
+bool Autopilot::PushStick(oc::Engine& engine, const oc::Vec2& dir) {
+    auto* input = engine.system<oc::InputSystem>();
+    oc::Joystick* stick = input->FindJoystick("Movement");
+    const oc::RectTransform* rect = stick ? stick->GetComponent<oc::RectTransform>() : nullptr;
+    if (!stick || !stick->isActiveAndEnabled() || !rect) return false;
     const oc::Vec2 centre = Centre(*rect);
     // The handle's reach on the screen: the joystick's range scaled with its canvas.
     oc::Vec3 c[4];

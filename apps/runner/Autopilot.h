@@ -52,15 +52,18 @@ public:
 
 private:
     friend class PlayBot;
+    friend class BotCombat;
     // Starts a tap on the centre of a rectangle; false when one is already under way.
     bool Tap(oc::Engine& engine, const oc::RectTransform& target);
     bool AnswerPopups(oc::Engine& engine);
     // Which card of the mission offer to take (or its back button); video: a yes to a video.
-    const oc::Button* ChooseMission(const ScreenManager::TopView& top, bool video);
+    const oc::Button* ChooseMission(const ScreenManager::TopView& top, bool video, double now);
     void FindPopups(oc::Engine& engine);
     void Walk(oc::Engine& engine);
     // Holds the Movement joystick towards a world point; false when the stick cannot be used.
     bool WalkToward(oc::Engine& engine, const oc::Vec3& point);
+    // Holds the Movement joystick in a direction of its own (x right, y up), full tilt.
+    bool PushStick(oc::Engine& engine, const oc::Vec2& dir);
     void Drive(oc::Engine& engine);
     // At the wheel: full throttle, steering toward target when one is given (else a turn now
     // and then), backing off when stuck.

@@ -21,6 +21,15 @@
 #include "game/core/MainMenu.h"
 #include "game/core/UIControl.h"
 #include "game/player/ExtraPlayerControl.h"
+#include "game/player/ExtraPlayerTraversal.h"
+#include "game/player/InteractBtn.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "platform/character/FreeClimb.h"
+#include "game/player/MedkitButtonUI.h"
+#include "platform/character/Inventory.h"
+#include "platform/character/ShooterComponent.h"
 #include "game/progression/CharacterSelectionUI.h"
 #include "game/progression/CharacterSlotUI.h"
 #include "game/progression/DailyReward.h"
@@ -44,7 +53,10 @@
 #include "game/vehicles/WaysControl.h"
 #include "game/vehicles/ExtraVehicleControl.h"
 #include "game/vehicles/VehicleComponent.h"
+#include "game/population/ExtraEnemyControl.h"
+#include "game/population/PoliceOfficer.h"
 #include "game/world_events/HealPoint.h"
+#include "platform/character/AIController.h"
 #include "platform/character/CharacterCore.h"
 
 namespace overcity {
@@ -52,8 +64,27 @@ namespace overcity {
 namespace {
 // Frames a menu step may take before the bot moves on (a window that never opens).
 constexpr int kMenuStepFrames = 240;
-// Metres: close enough to a place, and the range the bot fights from.
-constexpr float kArrived = 1.5f, kFightRange = 7.0f;
+// Metres: close enough to a place.
+constexpr float kArrived = 1.5f;
+// Metres: an enemy hunting the player nearer than this is fought back.
+constexpr float kDefendMetres = 15.0f;
+// Health shares: below the first the bot runs from a strong foe, back at the second it
+// returns; and it gives up running after a while (nothing heals it where there is no heal
+// point and no medkit).
+constexpr float kFleeBelowHealth = 0.25f, kFleeUntilHealth = 0.6f;
+constexpr double kFleeSeconds = 20;
+// Metres: a place this far above the player's feet is climbed to; this near its wall the bot
+// stands at it.
+constexpr float kClimbAbove = 2.5f, kAtWall = 0.7f;
+// The hook: thrown at the wall this far up, from this far off at least; given this long to
+// aim and throw, and not again for a while after a pull or a miss.
+constexpr float kHookUp = 4.0f, kHookFrom = 5.0f;
+constexpr double kHookSeconds = 3, kHookAgainAfter = 8;
+// Seconds of fighting a foe without hurting it before the bot leaves it alone, and for how long.
+constexpr double kHopelessSeconds = 20, kIgnoreSeconds = 60;
+// Seconds: how often the bot may say no to the offers for a kind of mission it lacks, and how
+// long it waits for fresh offers then.
+constexpr double kDeclineOffersEvery = 25, kFreshOffersAfter = 22;
 // Beyond this a place is worth driving to when already at the wheel.
 constexpr float kDriveFar = 40.0f;
 // Metres from a car's centre: beyond its side across (the door's side), and past its ends.
@@ -106,10 +137,32 @@ float Flat(const oc::Vec3& a, const oc::Vec3& b) {
 }
 }  // namespace
 
-PlayBot::PlayBot(Autopilot& pilot, std::uint32_t seed, double watch) : pilot_(pilot), rng_(seed), watch_(watch) {}
+PlayBot::PlayBot(Autopilot& pilot, std::uint32_t seed, double watch)
+    : pilot_(pilot), rng_(seed), watch_(watch), combat_(pilot, rng_, watch) {}
 
 bool PlayBot::Uses(const std::string& screen) const {
     return (choosingWeapon_ && screen == WeaponSelectionUI::kScreenName) || (shopping_ && screen == ShopUI::kScreenName);
+}
+
+int PlayBot::Finished(QuestType type) const { return finished_[static_cast<int>(type)]; }
+
+bool PlayBot::WaitsForOtherOffers(double now, QuestType offered) {
+    // Only for a kind it has never finished: a player tries what it has not done yet.
+    const int least = *std::min_element(std::begin(finished_), std::end(finished_));
+    if (least > 0 || Finished(offered) <= least || now < declineAgainAt_) return false;
+    // Fresh offers come after the quest button's cool-down.
+    declineAgainAt_ = now + kDeclineOffersEvery;
+    nextMissionTry_ = now + kFreshOffersAfter;
+    return true;
+}
+
+void PlayBot::WatchLine() {
+    if (!QuestManager::HaveInstance()) return;
+    QuestLine* line = QuestManager::Instance()->current.get();
+    if (!line || !line->isActivated || line == watchedLine_.get()) return;
+    watchedLine_ = line;
+    const int type = static_cast<int>(line->type);
+    line->Completed.Subscribe([this, type] { ++finished_[type]; });
 }
 
 bool PlayBot::WatchVideo() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < watch_; }
@@ -257,16 +310,22 @@ void PlayBot::Stage(oc::Engine& engine) {
         for (Node* r : engine.world().FindObjectsOfType<Node>(true)) roads_.emplace_back(r);
         gates_.clear();
         for (AdjoiningPoint* g : engine.world().FindObjectsOfType<AdjoiningPoint>(true)) gates_.emplace_back(g);
+        combat_.EnterMap(engine);
     }
     if (keyDown_) return PressKey(engine, keyDown_);
-    if (player->CurrentHealth() <= 0) return pilot_.ReleaseStick(engine);
+    if (player->CurrentHealth() <= 0) {
+        combat_.Rest(engine);
+        return pilot_.ReleaseStick(engine);
+    }
     wantsToMove_ = false;
+    WatchLine();
 
     bool busy = Shop(engine);
     if (!busy) busy = WeaponSlot(engine);
     if (!busy) busy = Heal(engine);
-    if (!busy)
-        if (QuestPointBase* step = CurrentStep()) busy = PlayStep(engine, *step);
+    QuestPointBase* step = CurrentStep();
+    if (!busy && !dynamic_cast<FightQuestPoint*>(step)) busy = Defend(engine);
+    if (!busy && step) busy = PlayStep(engine, *step);
     if (!busy) busy = PickUp(engine);
     if (!busy) busy = Travel(engine);
     if (!busy) busy = TakeMission(engine);
@@ -277,6 +336,7 @@ void PlayBot::Stage(oc::Engine& engine) {
             wantsToMove_ = pilot_.stickDown_;
         }
     }
+    combat_.Rest(engine);
     Unstick(engine);
 }
 
@@ -284,14 +344,18 @@ bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
     ExtraPlayerControl* player = Player();
     const oc::Vec3 at = player->transform().position();
     if (auto* fight = dynamic_cast<FightQuestPoint*>(&step)) {
+        // The nearest, passing over one it could not hurt for a while (while there are others).
         const oc::Object* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
+        const double now = engine.time().time();
         for (const auto& e : fight->enemyList)
             if (Alive(e.get()))
-                if (const float d = glm::distance(e->transform().position(), at); d < best) best = d, nearest = e.get();
+                if (const float d = glm::distance(e->transform().position(), at) + (Ignored(*e, now) ? 1e4f : 0.0f); d < best)
+                    best = d, nearest = e.get();
         if (!nearest) return false;
         if (GetOut(engine)) return true;
-        return Fight(engine, nearest->transform().position());
+        if (!Fight(engine, *nearest)) Fight(engine, *nearest);  // given up on: fought on all the same
+        return true;
     }
     if (auto* theft = dynamic_cast<VehicleThiefPoint*>(&step)) {
         ExtraVehicleControl* car = theft->vehicle.get();
@@ -309,27 +373,88 @@ bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
     return false;
 }
 
-bool PlayBot::Fight(oc::Engine& engine, const oc::Vec3& enemy) {
+bool PlayBot::Hurting(const oc::Object& foe, double now) {
+    const auto* c = foe.GetComponent<oc::CharacterCore>();
+    const float health = c ? c->currentHealth() : 0.0f;
+    if (&foe != hurtFoe_.get() || health < hurtFoeHealth_) {
+        hurtFoe_ = const_cast<oc::Object*>(&foe);
+        hurtFoeHealth_ = health;
+        hurtSince_ = now;
+    }
+    if (now - hurtSince_ < kHopelessSeconds) return true;
+    ignoredFoe_ = hurtFoe_;
+    ignoreUntil_ = now + kIgnoreSeconds;
+    hurtFoe_ = nullptr;
+    return false;
+}
+
+bool PlayBot::Fight(oc::Engine& engine, const oc::Object& foe) {
     ExtraPlayerControl* player = Player();
-    const float d = Flat(enemy, player->transform().position());
-    if (d > kFightRange) {
-        GoTo(engine, enemy, false);
+    if (!Hurting(foe, engine.time().time())) return false;
+    if (combat_.Medkit(engine)) return true;
+    if (Flee(engine, foe)) return true;
+    const oc::Vec3 at = foe.transform().position();
+    if (Flat(at, player->transform().position()) > BotCombat::kShootingRange || !BotCombat::Seen(engine, foe)) {
+        // Into sight and range along the route, looking its way.
+        GoTo(engine, at, false);
+        combat_.Aim(engine, BotCombat::AimPoint(foe));
         return true;
     }
-    // In range: face it with a nudge of the stick, then attack; an ability now and then.
-    pilot_.WalkToward(engine, enemy);
-    pilot_.ReleaseStick(engine);
-    const double now = engine.time().time();
-    if (now >= nextAbility_) {
-        nextAbility_ = now + 4.0;
-        if (UIControl* ui = Hud()) {
-            const oc::Object* buttons[] = {ui->ability1Button.get(), ui->ability2Button.get(), ui->ability3Button.get(),
-                                           ui->ability4Button.get()};
-            abilityIndex_ = (abilityIndex_ + 1) % 4;
-            if (TapObject(engine, buttons[abilityIndex_])) return true;
+    combat_.Engage(engine, foe);
+    return true;
+}
+
+bool PlayBot::Defend(oc::Engine& engine) {
+    ExtraPlayerControl* player = Player();
+    const oc::Object* self = &player->object().transform().root().object();
+    const oc::Vec3 at = player->transform().position();
+    if (--attackerSearch_ <= 0) {
+        // Twice a second (a search visits every object): the nearest enemy hunting the player
+        // close by. Officers are left alone: shooting them only calls more police.
+        attackerSearch_ = 15;
+        const oc::Object* nearest = nullptr;
+        float best = kDefendMetres;
+        engine.world().FindObjectsOfType(enemies_);
+        for (ExtraEnemyControl* e : enemies_) {
+            const oc::Object& o = e->object();
+            if (!Alive(&o) || !o.CompareTag("Enemy") || o.GetComponent<PoliceOfficer>() || !e->aiControl ||
+                e->aiControl->currentTarget.get() != self || Ignored(o, engine.time().time()))
+                continue;
+            if (const float d = Flat(o.transform().position(), at); d < best) best = d, nearest = &o;
         }
+        attacker_ = const_cast<oc::Object*>(nearest);
     }
-    PressKey(engine, "x");
+    const oc::Object* foe = attacker_.get();
+    if (!foe || !Alive(foe) || Ignored(*foe, engine.time().time())) return false;
+    if (GetOut(engine)) return true;
+    return Fight(engine, *foe);
+}
+
+bool PlayBot::Flee(oc::Engine& engine, const oc::Object& foe) {
+    ExtraPlayerControl* player = Player();
+    const double now = engine.time().time();
+    const float share = player->MaxHealth() > 0 ? player->CurrentHealth() / player->MaxHealth() : 1.0f;
+    if (fleeing_ && (share >= kFleeUntilHealth || now > fleeUntil_)) fleeing_ = false;
+    if (!fleeing_) {
+        if (share >= kFleeBelowHealth || !BotCombat::Strong(foe)) return false;
+        fleeing_ = true;
+        fleeUntil_ = now + kFleeSeconds;
+        fleeGoalAt_ = 0;
+    }
+    combat_.Rest(engine);
+    if (Heal(engine)) return true;
+    const oc::Vec3 me = player->transform().position();
+    if (now >= fleeGoalAt_) {
+        // Straight away from the foe, onto the walkable ground; picked again now and then.
+        fleeGoalAt_ = now + 2;
+        oc::Vec3 away = me - foe.transform().position();
+        away.y = 0;
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : oc::Vec3(1, 0, 0);
+        fleeGoal_ = me + away * 30.0f;
+        oc::NavMeshHit hit;
+        if (oc::Navigation::Of(engine).SamplePosition(fleeGoal_, hit, 20)) fleeGoal_ = hit.position;
+    }
+    GoTo(engine, fleeGoal_, true);
     return true;
 }
 
@@ -347,11 +472,87 @@ void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
         if (GetOut(engine)) return;
     }
     pilot_.LiftPedals(engine);
+    if (Traverse(engine, point)) return;
     if (d < kArrived) return pilot_.ReleaseStick(engine);
     // Far with a free car at hand: the bot takes it (the theft of the traffic the police see).
     (void)kDriveFar;
     if (!pilot_.WalkToward(engine, Along(engine, point, kCornerMetres, false))) return pilot_.ReleaseStick(engine);
     wantsToMove_ = true;
+}
+
+bool PlayBot::Traverse(oc::Engine& engine, const oc::Vec3& point) {
+    ExtraPlayerControl* player = Player();
+    ExtraPlayerTraversal* traversal = player->traversal.get();
+    const oc::FreeClimb* climb = player->freeClimb.get();
+    if (!traversal || !climb) return false;
+    const oc::Vec3 me = player->transform().position();
+    if (climb->isClimbing) {
+        // Straight up: past the top the climb puts the player on the roof.
+        pilot_.PushStick(engine, {0, 1});
+        return true;
+    }
+    if (traversal->gliding) {
+        // The glider goes where the camera looks.
+        combat_.Aim(engine, point);
+        pilot_.PushStick(engine, {0, 1});
+        return true;
+    }
+    if (traversal->GroundDistance > ExtraPlayerTraversal::kGlideHeight + 1 && point.y < me.y - kClimbAbove) {
+        // Off a roof and falling: open the glider.
+        PressKey(engine, "space");
+        return true;
+    }
+    if (point.y - me.y < kClimbAbove) return false;
+    // The building the point stands on: its wall nearest to the player.
+    auto* physics = engine.system<oc::Physics>();
+    oc::RaycastHit roof;
+    if (!physics || !physics->Raycast(point + oc::Vec3(0, 1, 0), -oc::kUp, roof, 3, engine.layers().GetMask({"Building"}),
+                                      oc::QueryTriggerInteraction::Ignore) ||
+        !roof.collider->object().CompareTag(climb->climbableTag))
+        return false;
+    oc::Vec3 wall = roof.collider->ClosestPoint(me + oc::Vec3(0, climb->chestHeight, 0));
+    wall.y = me.y;
+    if (Hook(engine, *traversal, wall + oc::Vec3(0, kHookUp, 0))) return true;
+    if (Flat(wall, me) > kAtWall) {
+        pilot_.WalkToward(engine, Flat(wall, me) < kStraightMetres ? wall : Along(engine, wall, kCornerMetres, false));
+        wantsToMove_ = true;
+        return true;
+    }
+    // At the wall, facing it: the climb button shows.
+    UIControl* ui = Hud();
+    const auto* interact = ui && ui->interactBtn ? ui->interactBtn->GetComponent<InteractBtn>() : nullptr;
+    if (const auto* r = interact ? Shown(engine, interact->climbBtn.get()) : nullptr) {
+        pilot_.ReleaseStick(engine);
+        pilot_.Tap(engine, *r);
+        return true;
+    }
+    pilot_.WalkToward(engine, wall + (wall - me));  // into the wall, to face it
+    return true;
+}
+
+bool PlayBot::Hook(oc::Engine& engine, const ExtraPlayerTraversal& traversal, const oc::Vec3& anchor) {
+    const double now = engine.time().time();
+    if (hookUntil_ > 0 && now > hookUntil_) hookUntil_ = 0, nextHookAt_ = now + kHookAgainAfter;  // missed
+    if (traversal.hasAnchor()) {
+        // Flying: hands off until the pull ends at the wall.
+        pilot_.ReleaseStick(engine);
+        hookUntil_ = 0;
+        nextHookAt_ = now + kHookAgainAfter;
+        return true;
+    }
+    if (traversal.grapplePrep) {
+        // Aiming: the camera onto the wall, then the throw (the attack key).
+        pilot_.ReleaseStick(engine);
+        if (combat_.Aim(engine, hookAnchor_) < 3.0f) PressKey(engine, "x");
+        return true;
+    }
+    // From afar, with uses left: the hook (its key) saves the walk.
+    const float d = Flat(anchor, Player()->transform().position());
+    if (now < nextHookAt_ || traversal.grappleUseCount <= 0 || d < kHookFrom || d > traversal.effectiveDistance) return false;
+    hookUntil_ = now + kHookSeconds;
+    hookAnchor_ = anchor;
+    PressKey(engine, "f");
+    return true;
 }
 
 oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner, bool roads) {
@@ -438,7 +639,8 @@ bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transf
     auto* driver = player->GetComponent<DriveVehicle>();
     if (!driver) return false;
     if (driver->inVehicle) return false;  // the step completes as the wheel is taken
-    if (driver->canEnter && pilot_.TapVehicleButton(engine)) return true;
+    // At this car's door, not another's: a car parked beside it offers its own door too.
+    if (driver->canEnter && driver->handleTrigger.get() == &door && pilot_.TapVehicleButton(engine)) return true;
     if (driver->transform().parent()) {
         pilot_.ReleaseStick(engine);
         return true;
@@ -496,16 +698,22 @@ bool PlayBot::Shop(oc::Engine& engine) {
     ShopUI* shop = shop_.get();
     if (!shop) return false;
     if (shop->IsOpen()) {
-        // One article it can pay for, then close.
+        // A medkit for the fights when it has none to spare, and one more article it can pay
+        // for; then close.
         ExtraDataManager* profile = ExtraDataManager::Instance();
-        if (!shopped_ && profile && ++shopFrames_ > 15)
+        if (!shopped_ && profile && ++shopFrames_ > 15 && shopFrames_ % 15 == 1) {
+            ShopItemUI* pick = nullptr;
+            const oc::Inventory* items = Player()->Items();
+            const bool wantsMedkit = items && items->GetAmount(MedkitButtonUI::kMedkitItemId) < 2;
             for (ShopItemUI* item : engine.world().FindObjectsOfType<ShopItemUI>())
                 if (item->moneyPrice <= profile->Money() && item->gemPrice <= profile->Gem() &&
                     (item->moneyPrice > 0 || item->gemPrice > 0))
-                    if (TapObject(engine, &item->object())) {
-                        shopped_ = true;
-                        return true;
-                    }
+                    if (!pick || (wantsMedkit && item->itemID == MedkitButtonUI::kMedkitItemId)) pick = item;
+            if (pick && TapObject(engine, &pick->object())) {
+                shopped_ = ++shopBought_ >= 2;
+                return true;
+            }
+        }
         if (shopFrames_ > 45 || shopped_) {
             if (const auto* r = Autopilot::Pressable(shop->closeBtn.get())) pilot_.Tap(engine, *r);
             shopped_ = true;
@@ -514,6 +722,7 @@ bool PlayBot::Shop(oc::Engine& engine) {
         return true;
     }
     shopFrames_ = 0;
+    shopBought_ = 0;
     // Once per map visit, when no mission runs and there is money to spend.
     if (shopped_ || CurrentStep() || engine.time().time() - sceneStart_ < 30) return false;
     ExtraDataManager* profile = ExtraDataManager::Instance();
@@ -616,7 +825,8 @@ bool PlayBot::PickUp(oc::Engine& engine) {
         for (ExtraCollectible* c : drops_)
             if (const float d = Flat(c->transform().position(), at); d < best) best = d, drop = c;
         drop_ = drop;
-        dropUntil_ = now + 8;  // out of reach (on a roof, say): give up on it
+        // Out of reach: give up on it (one on a roof is worth a climb).
+        dropUntil_ = now + (drop && drop->transform().position().y - at.y > kClimbAbove ? 45 : 8);
     }
     if (!drop) return false;
     GoTo(engine, drop->transform().position(), false);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/runner/BotCombat.h"
+#include "game/quests/QuestType.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -27,8 +29,11 @@ class HealPoint;
 class MainMenu;
 class ShopUI;
 class ExtraCollectible;
+class ExtraEnemyControl;
+class ExtraPlayerTraversal;
 class WeaponSelectionUI;
 class QuestPointBase;
+class QuestLine;
 class Node;
 
 namespace overcity {
@@ -54,6 +59,11 @@ public:
     void Stage(oc::Engine& engine);
     // Its time in this map is up and it heads for a travel gate it can pay.
     bool WantsToTravel() const { return gate_.get() != nullptr; }
+    // Missions of this kind finished in the session.
+    int Finished(QuestType type) const;
+    // Offered a mission of a kind it has finished while another kind is still to do: it says
+    // no now and then and waits for the next offers.
+    bool WaitsForOtherOffers(double now, QuestType offered);
     // It opened this screen to use it (the shop, the weapon selection): leave it open for it.
     bool Uses(const std::string& screen) const;
 
@@ -66,9 +76,18 @@ private:
     QuestPointBase* CurrentStep() const;
     // Plays one step; false when there is nothing to do for it.
     bool PlayStep(oc::Engine& engine, QuestPointBase& step);
-    bool Fight(oc::Engine& engine, const oc::Vec3& enemy);
+    // One frame of a fight: walks into sight and range of the foe, then leaves it to the combat.
+    bool Fight(oc::Engine& engine, const oc::Object& foe);
     // Walks (or, at the wheel, drives) to a point; at the point it stands still.
     void GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive);
+    // Where walking does not lead: up the wall of the building a point stands on (walk to the
+    // wall, the climb button, the stick up until the top), and down from a roof with the
+    // glider (the jump key high up, then along the camera turned toward the point). False when
+    // the way there is an ordinary walk.
+    bool Traverse(oc::Engine& engine, const oc::Vec3& point);
+    // On the way to a wall from afar: the hook key, the camera onto the anchor, the throw (the
+    // attack key); hands off while it pulls. False when the hook is not the way now.
+    bool Hook(oc::Engine& engine, const ExtraPlayerTraversal& traversal, const oc::Vec3& anchor);
     // Walks round the car at car to its door and takes the wheel.
     // Where to head for now on the way to point: the next corner of its route.
     // roads: by the road network (at the wheel), else by the navigation mesh.
@@ -77,6 +96,15 @@ private:
     bool GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car);
     bool GetOut(oc::Engine& engine);
     bool Heal(oc::Engine& engine);
+    // An enemy that hunts the player outside a fight step (a world event's boss, a gang
+    // member it came too near): fought back, or run from.
+    bool Defend(oc::Engine& engine);
+    // Nearly dead against a strong foe with no medkit: runs (to a heal point when there is
+    // one) until healed or the foe has long lost it, then comes back.
+    bool Flee(oc::Engine& engine, const oc::Object& foe);
+    bool Ignored(const oc::Object& foe, double now) const { return &foe == ignoredFoe_.get() && now < ignoreUntil_; }
+    // Counts the time since the foe last lost health; false once that is too long.
+    bool Hurting(const oc::Object& foe, double now);
     bool Shop(oc::Engine& engine);
     bool Travel(oc::Engine& engine);
     // Opens the weapon selection (the switch key) and buys the slot on offer when affordable.
@@ -84,6 +112,8 @@ private:
     // Walks to a drop lying near (ammunition, money, healing, weapons).
     bool PickUp(oc::Engine& engine);
     bool TakeMission(oc::Engine& engine);
+    // Counts the running line's completion when it comes.
+    void WatchLine();
     void Unstick(oc::Engine& engine);
     void PressKey(oc::Engine& engine, const char* key);
     bool TapObject(oc::Engine& engine, const oc::Object* buttonObject);
@@ -91,6 +121,7 @@ private:
     Autopilot& pilot_;
     std::mt19937 rng_;
     double watch_;
+    BotCombat combat_;
     // Menu visit.
     const MainMenu* menu_ = nullptr;
     MenuStep menuStep_ = MenuStep::Reward;
@@ -106,13 +137,12 @@ private:
     std::vector<oc::Ref<HealPoint>> healPoints_;
     std::vector<oc::Ref<AdjoiningPoint>> gates_;
     std::vector<oc::Ref<Node>> roads_;
-    double nextMissionTry_ = 0, nextAbility_ = 0, nextTravelTry_ = 0;
-    int abilityIndex_ = 0;
+    double nextMissionTry_ = 0, nextTravelTry_ = 0;
     const char* keyDown_ = nullptr;
     oc::Vec3 lastPos_{0, 0, 0};
     int stillFrames_ = 0;
     bool wantsToMove_ = false;
-    int shopFrames_ = 0;
+    int shopFrames_ = 0, shopBought_ = 0;
     bool slotTried_ = false, choosingWeapon_ = false, shopping_ = false;
     double nextSlotTry_ = 0;
     int slotFrames_ = 0;
@@ -120,6 +150,23 @@ private:
     oc::Vec3 routeGoal_{0, 0, 0};
     int routeAge_ = 0;
     std::size_t routeNext_ = 1;
+    // Missions finished by kind, counted from the running line's completion.
+    int finished_[4] = {0, 0, 0, 0};
+    oc::Ref<QuestLine> watchedLine_;
+    double declineAgainAt_ = 0;
+    // A foe it has fought for a while without hurting it (out of reach on a roof, say) is
+    // left alone for a time.
+    oc::Ref<oc::Object> hurtFoe_, ignoredFoe_;
+    float hurtFoeHealth_ = 0;
+    double hurtSince_ = 0, ignoreUntil_ = 0;
+    double hookUntil_ = 0, nextHookAt_ = 0;
+    oc::Vec3 hookAnchor_{0, 0, 0};
+    oc::Ref<oc::Object> attacker_;
+    std::vector<ExtraEnemyControl*> enemies_;  // search results, storage kept
+    int attackerSearch_ = 0;
+    bool fleeing_ = false;
+    double fleeUntil_ = 0, fleeGoalAt_ = 0;
+    oc::Vec3 fleeGoal_{0, 0, 0};
     oc::Ref<ExtraCollectible> drop_;
     std::vector<ExtraCollectible*> drops_;  // search results, storage kept
     double dropUntil_ = 0;

@@ -20,6 +20,7 @@ void ExtraInputManager::OnCreate() {
     Attach(in.Jump.performed, [this] { JumpInput.Raise(); });
     Attach(in.SwitchWeapon.performed, [this] { SwitchWeaponInput.Raise(); });
     Attach(in.Attack.performed, [this] { AttackInput.Raise(); });
+    Attach(in.Attack.cancelled, [this] { AttackReleased.Raise(); });
     Attach(in.ActiveCursor.performed, [this] { ActiveCursor.Raise(); });
     Attach(in.Aim.performed, [this] { AimInput.Raise(); });
     Attach(in.Ability.cancelled, [this] { Ability1Input.Raise(); });

@@ -34,6 +34,7 @@ public:
     SimpleEvent JumpInput;          // "Jump" pressed
     SimpleEvent SwitchWeaponInput;  // "SwitchWeapon" pressed
     SimpleEvent AttackInput;        // "Attack" pressed
+    SimpleEvent AttackReleased;     // "Attack" released (the controller fires while it is held)
     SimpleEvent ActiveCursor;       // "ActiveCursor" pressed
     SimpleEvent AimInput;           // "Aim" pressed
     // The abilities' listener lists, reached directly.

@@ -75,6 +75,8 @@ void ExtraPlayerControl::OnCreate() {
         input->SwitchWeaponInput.Subscribe(this, &ExtraPlayerControl::OpenWeaponSelection);
         input->ActiveCursor.Subscribe(this, &ExtraPlayerControl::ActiveCursor);
         input->AimInput.Subscribe(this, &ExtraPlayerControl::AimInput);
+        input->AttackInput.Subscribe(this, &ExtraPlayerControl::AttackInput);
+        input->AttackReleased.Subscribe(this, &ExtraPlayerControl::AttackReleased);
     }
     if (itemManager) {
         itemManager->onFinishEquip.Subscribe(this, &ExtraPlayerControl::OnFinishEquip);
@@ -152,6 +154,8 @@ void ExtraPlayerControl::OnDestroy() {
         input->SwitchWeaponInput.Unsubscribe(this, &ExtraPlayerControl::OpenWeaponSelection);
         input->ActiveCursor.Unsubscribe(this, &ExtraPlayerControl::ActiveCursor);
         input->AimInput.Unsubscribe(this, &ExtraPlayerControl::AimInput);
+        input->AttackInput.Unsubscribe(this, &ExtraPlayerControl::AttackInput);
+        input->AttackReleased.Unsubscribe(this, &ExtraPlayerControl::AttackReleased);
     }
 }
 
@@ -366,6 +370,18 @@ void ExtraPlayerControl::ActiveCursor() {
     controllerInput->lockCameraInput = !controllerInput->lockCameraInput;
     // A desktop convenience: the window client shows the cursor while the camera is locked.
     cursorLocked_ = !controllerInput->lockCameraInput;
+}
+
+void ExtraPlayerControl::AttackInput() {
+    // The controller's input component fires while the attack is held; whether it may
+    // (aiming the hook, gliding, seated) is the movement mode's shot switch.
+    if (!enabled() || !controllerInput) return;
+    controllerInput->SetAttackHeld(true);
+}
+
+void ExtraPlayerControl::AttackReleased() {
+    // Also while disabled: a button let go at the wheel must not fire on getting out.
+    if (controllerInput) controllerInput->SetAttackHeld(false);
 }
 
 // --- traversal --------------------------------------------------------------------------------

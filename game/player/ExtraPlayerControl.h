@@ -1,7 +1,8 @@
 #pragma once
 // The game's own layer over the character controller, on the player object: the swappable
 // character body, weapon-slot rules with the lock-out after an unequip, the aim toggle
-// (normal and sniper), the cursor toggle, hit feedback and the clean-up before a lethal hit.
+// (normal and sniper), the cursor toggle, the attack button held down for the controller's
+// shots and blows, hit feedback and the clean-up before a lethal hit.
 // It registers itself as the stage's player. The hook, glide and double jump live in the
 // ExtraPlayerTraversal beside it; the traversal operations here pass on to it. The movement
 // mode (what the controller, its input, gravity and the glide camera are set to) belongs to
@@ -102,6 +103,9 @@ public:
     void OpenWeaponSelection();
     void AimInput();
     void ActiveCursor();
+    // The attack button held: the controller shoots (or strikes) at its own rate until release.
+    void AttackInput();
+    void AttackReleased();
     bool aimMode() const;
 
     // IStagePlayer

@@ -59,6 +59,11 @@ void BossFightEvent::Activate(const oc::Vec3& position) {
         if (obstacles &&
             oc::Physics::Instance().CheckSphere(candidate, kClearRadius, obstacles, oc::QueryTriggerInteraction::Ignore))
             continue;
+        // Nor over a roof: a boss dropped there hunts the player from above and can never
+        // come down to the fight.
+        if (obstacles && oc::Physics::Instance().Raycast(candidate, -oc::kUp, kSpawnHeight + kClearRadius, obstacles,
+                                                         oc::QueryTriggerInteraction::Ignore))
+            continue;
         object().SetActive(true);
         cutScene_ = true;
         StartRoutine(FocusCamera(candidate), "FocusCamera");

@@ -10,6 +10,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/assets/Assets.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/player/ExtraPlayerTraversal.h"
+#include "platform/character/FreeClimb.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/player/ExtraPlayerControl.h"
 #include "game/quests/QuestLine.h"
@@ -242,9 +248,73 @@ TEST(PlayBotTest, GivingUpStopsTheRunningLineAndTheReportSaysSo) {
               race["started"].get<int>());
 }
 
+// A mission's marker on a roof: the bot hooks itself to the building's wall from afar, climbs
+// the wall to the marker, and glides from the roof down to the street for the next one.
+// (Walking, it pushed against the wall.)
+TEST(PlayBotTest, AMarkerOnARoofIsClimbedToAndTheWayDownIsAGlide) {
+#ifdef OVERCITY_SANITIZED
+    GTEST_SKIP() << "a minute of play: too long under the sanitizers";
+#endif
+    oc::test::TempDir dir;
+    overcity::Autopilot pilot("play", 4, 0);
+    overcity::SessionHooks hooks;
+    QuestLine* line = nullptr;
+    bool hooked = false, climbed = false, glided = false, reached = false, down = false;
+    float roofTop = 0;
+    hooks.beforeFrame = [&](oc::Engine& engine) {
+        pilot.BeforeFrame(engine);
+        ExtraPlayerControl* player = Player();
+        if (!player || !Line("RaceNorth") || engine.time().time() < 2) return;
+        const oc::Vec3 at = player->transform().position();
+        if (!line) {
+            // The nearest building; the line's first marker on the middle of its roof, the
+            // player 6 m off its wall.
+            const oc::BoxCollider* building = nullptr;
+            for (const oc::BoxCollider* b : engine.world().FindObjectsOfType<oc::BoxCollider>())
+                if (b->object().CompareTag("Climbable") &&
+                    (!building || glm::distance(b->bounds().center, at) < glm::distance(building->bounds().center, at)))
+                    building = b;
+            ASSERT_NE(building, nullptr);
+            const oc::Bounds box = building->bounds();
+            roofTop = box.max().y;
+            line = Line("RaceNorth");
+            line->questLine[0]->transform().SetPosition({box.center.x, roofTop + 0.05f, box.center.z});
+            QuestManager::Instance()->StartQuestLine(line);
+            // 12 m off a wall, out on the open ground (not in the next building).
+            const oc::Vec3 offs[] = {{box.extents.x + 12, 0, 0}, {-box.extents.x - 12, 0, 0},
+                                     {0, 0, box.extents.z + 12}, {0, 0, -box.extents.z - 12}};
+            for (const oc::Vec3& off : offs) {
+                const oc::Vec3 spot{box.center.x + off.x, at.y + 1.0f, box.center.z + off.z};
+                if (!oc::Physics::Instance().CheckSphere(spot, 0.6f, engine.layers().GetMask({"Building"}),
+                                                         oc::QueryTriggerInteraction::Ignore)) {
+                    player->PlaceAt(spot - oc::Vec3(0, 0.9f, 0), oc::Quat(1, 0, 0, 0));
+                    break;
+                }
+            }
+            return;
+        }
+        hooked = hooked || (player->traversal && player->traversal->hasAnchor());
+        climbed = climbed || (player->freeClimb && player->freeClimb->isClimbing);
+        glided = glided || (player->traversal && player->traversal->gliding);
+        reached = reached || line->questIndex >= 1;
+        down = reached && at.y < roofTop - 3 && player->characterController->isGrounded;
+    };
+    hooks.done = [&](oc::Engine&) { return down; };
+    std::FILE* out = std::tmpfile();
+    overcity::SessionReport report;
+    ASSERT_EQ(overcity::RunHeadless(CityOnFoot(dir / "data", 120), hooks, out, stderr, &report), 0);
+    std::fclose(out);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(hooked) << "to the wall with the hook";
+    EXPECT_TRUE(climbed) << "up the wall";
+    EXPECT_TRUE(reached) << "the marker on the roof " << roofTop << " m up";
+    EXPECT_TRUE(glided) << "down with the glider";
+    EXPECT_TRUE(down) << "back on the ground";
+}
+
 // The lines of both maps, taken by hand at the start of a stage and then left to the bot: it
-// finishes each in its time, on foot along its route or at the wheel along the roads. Not yet
-// listed: DockBrawl and HarbourBoss (the bot loses the fight and gives up, which stops the line).
+// finishes each in its time, on foot along its route or at the wheel along the roads, and wins
+// the fights of the fight and boss lines with its pistol and abilities.
 struct LineCase {
     const char* scene;
     const char* line;
@@ -293,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, PlayBotLineTest,
                                            LineCase{"City", "Getaway"}, LineCase{"City", "Parcels"}, LineCase{"City", "BankAlarm"},
                                            LineCase{"City", "CarJack"}, LineCase{"City", "StreetBrawl"}, LineCase{"City", "TwoGangs"},
                                            LineCase{"City", "KingOfTheBlock"}, LineCase{"Harbour", "HarbourLoop"},
-                                           LineCase{"Harbour", "QuaySprint"}, LineCase{"Harbour", "BoatYardJob"}, LineCase{"Harbour", "ContainerAlarm"}),
+                                           LineCase{"Harbour", "QuaySprint"}, LineCase{"Harbour", "BoatYardJob"}, LineCase{"Harbour", "ContainerAlarm"},
+                                           LineCase{"Harbour", "DockBrawl"}, LineCase{"Harbour", "HarbourBoss"}),
                          [](const auto& info) { return std::string(info.param.line); });
 
 }  // namespace

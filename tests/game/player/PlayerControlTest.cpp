@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/core/CharacterModelInfo.h"
 #include "game/core/ExtraDataManager.h"
@@ -70,6 +71,40 @@ TEST_F(PlayerTest, TheSniperRifleAimsWithTheScopeEveryOtherWeaponWithTheOrdinary
     player->AimInput();
     EXPECT_EQ(cameraState(), "SRAiming");
     EXPECT_FALSE(player->detector->object().activeSelf()) << "in aim mode the cross-hair picks targets";
+}
+
+// The attack key (and the HUD's attack button, bound to the same control) fires the drawn
+// pistol at its own rate while held and stops at the release; at the wheel it fires nothing,
+// and a key let go there does not go on firing once the player is out. Nothing used to
+// reach the controller: the player's attack did nothing at all.
+TEST_F(PlayerTest, TheAttackKeyFiresTheDrawnWeaponWhileHeld) {
+    Equip(0);
+    auto* input = engine.system<oc::InputSystem>();
+    const oc::ShooterWeapon* pistol = player->controllerInput->shooter->currentWeapon();
+    ASSERT_NE(pistol, nullptr);
+    const int loaded = pistol->loadedAmmo;
+    input->SetKey("x", true);
+    Steps(1);
+    input->SetKey("x", false);
+    Steps(10);
+    EXPECT_EQ(pistol->loadedAmmo, loaded - 1) << "a tap fires once";
+    input->SetKey("x", true);
+    Steps(30);  // one second at four shots a second
+    EXPECT_NEAR(pistol->loadedAmmo, loaded - 5, 1);
+    input->SetKey("x", false);
+    const int afterRelease = pistol->loadedAmmo;
+    Steps(30);
+    EXPECT_EQ(pistol->loadedAmmo, afterRelease) << "no shot after the release";
+
+    input->SetKey("x", true);
+    Steps(1);
+    player->SetEnabled(false);  // as at the wheel: the layer's input handlers do nothing
+    input->SetKey("x", false);
+    Steps(1);
+    player->SetEnabled(true);
+    const int seated = pistol->loadedAmmo;
+    Steps(30);
+    EXPECT_EQ(pistol->loadedAmmo, seated) << "a release while disabled still ends the attack";
 }
 
 TEST_F(PlayerTest, AWeaponSelectionRequestDuringAGuardOnlyCancelsAim) {

@@ -136,6 +136,35 @@ TEST_F(BossFightTest, ACrowdedSpotCancelsTheEventAndLeavesEverythingAsItWas) {
     EXPECT_NE(WaitForBoss(at), nullptr);
 }
 
+// The drop height clears every roof, so the spot was only checked up there: a boss dropped
+// over a building landed on its roof and hunted the player from above for the rest of the
+// session (the play bot stood under it for ten minutes). Spots over a roof are passed over.
+TEST_F(BossFightTest, TheBossIsNeverDroppedOntoARoof) {
+    player->transform().SetPosition({10, 0, -4});
+    oc::Object* block = Create("Block", {16 + 50, 6, -4});  // everything east of x = 16
+    block->SetLayer(engine_.layers().NameToLayer("Building"));
+    block->AddComponent<oc::BoxCollider>()->size = {100, 12, 100};
+    Step();
+    int dropped = 0;
+    for (int round = 0; round < 5; ++round) {
+        boss->Activate({90, 0, -4});
+        oc::Vec3 at;
+        BossFight* fight = WaitForBoss(at);
+        if (!fight) continue;  // every try fell on the roof: no boss this time
+        ++dropped;
+        EXPECT_LT(at.x, 16.0f) << "not over the roof";
+        StepSeconds(1.6);
+        engine_.world().Destroy(&fight->object());
+        Step();
+    }
+    EXPECT_GT(dropped, 0);
+    block->transform().SetPosition({16, 6, -4});  // now under the whole spot
+    engine_.system<oc::Physics>()->SyncTransforms();
+    Step();
+    boss->Activate({90, 0, -4});
+    EXPECT_FALSE(boss->cutSceneRunning());
+}
+
 TEST_F(BossFightTest, TheCutSceneTakesTheCameraToTheSpotAndGivesItBack) {
     Step(10);  // the third-person camera has placed the view
     const oc::Vec3 before = cam().position();
