@@ -32,6 +32,14 @@ void DropRemoved(std::vector<oc::Ref<T>>& list) {
     std::erase_if(list, [](const oc::Ref<T>& r) { return !r; });
 }
 
+// A car that parked for good, or that the recycler put away, is no unit any more: counted, it
+// would hold the force check at full while no car chases.
+void DropIdleCars(std::vector<oc::Ref<PoliceVehicle>>& list) {
+    std::erase_if(list, [](const oc::Ref<PoliceVehicle>& v) {
+        return !v || !v->active || !v->object().activeInHierarchy();
+    });
+}
+
 // The stage's player, where the chase orders aim.
 oc::Object* StagePlayer() {
     if (!ExtraStageManager::HaveInstance()) return nullptr;
@@ -117,7 +125,7 @@ void LawEnforcer::EndArrest() {
     arrestOrderTime = -1;
     PruneOfficers();
     for (const auto& o : policeOfficerList) o->StopArrest();
-    std::erase_if(policeVehicleList, [](const oc::Ref<PoliceVehicle>& v) { return !v || !v->active; });
+    DropIdleCars(policeVehicleList);
     for (const auto& v : policeVehicleList) v->EndChase();
 }
 
@@ -159,6 +167,8 @@ void LawEnforcer::ShowLevel(int level) {
 void LawEnforcer::CheckForce(int level) {
     if (spawnCD > 0) return;
     const int L = std::max(level, 1);
+    DropIdleCars(policeVehicleList);
+    PruneOfficers();
     const std::size_t force = policeOfficerList.size() + 2 * policeVehicleList.size();
     if (force < static_cast<std::size_t>(2 * L)) {
         if (spawner && policeVehiclePf) spawner->CreateVehicle(policeVehiclePf.get());
@@ -186,7 +196,7 @@ void LawEnforcer::Mobilise() {
         }
         if (nearest) closestNode = nearest;
     }
-    std::erase_if(policeVehicleList, [](const oc::Ref<PoliceVehicle>& v) { return !v || !v->active; });
+    DropIdleCars(policeVehicleList);
     for (const auto& v : policeVehicleList) v->Chase(closestNode.get());
     PruneOfficers();
 }

@@ -174,6 +174,26 @@ TEST_F(PoliceTest, TheForceGrowsWithTheLevelThroughTheSpawner) {
     for (const auto& v : law->policeVehicleList) EXPECT_TRUE(v->moving) << "every car chases";
 }
 
+TEST_F(PoliceTest, ACarTheRecyclerPutsAwayLeavesTheForceAndAnotherIsCalled) {
+    oc::Object* car = PoliceCarTemplate();
+    for (float x : {-40.0f, -20.0f, 0.0f, 20.0f, 40.0f}) RoadNode({x, 0, -120});
+    Population([&] {
+        registry->vehiclesPrefabs.items = {{car, 1}};
+        spawner->createVehicles = spawner->createHumans = false;
+    });
+    law->policeVehiclePf = car;
+    law->spawner = spawner;
+    StartLaw();
+    Seconds(5);
+    ASSERT_EQ(law->policeVehicleList.size(), 1u);
+    PoliceVehicle* first = law->policeVehicleList.front().get();
+    first->vehicleControl->ReturnToSpawner();  // far from the player: pooled, inactive
+    Seconds(6.5);
+    ASSERT_EQ(law->policeVehicleList.size(), 1u) << "a new car takes the slots";
+    EXPECT_NE(law->policeVehicleList.front().get(), first);
+    EXPECT_TRUE(law->policeVehicleList.front()->object().activeInHierarchy());
+}
+
 TEST_F(PoliceTest, WithNoPlaceForACarTheCheckRepeatsEveryThreeSeconds) {
     oc::Object* car = PoliceCarTemplate();
     Population([&] {
