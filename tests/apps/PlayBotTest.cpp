@@ -319,6 +319,8 @@ struct LineCase {
     const char* scene;
     const char* line;
 };
+// Printed by name: the default printer shows the pointers' bytes, which change the test's label on every build.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.scene << "/" << c.line; }
 
 class PlayBotLineTest : public ::testing::TestWithParam<LineCase> {};
 
