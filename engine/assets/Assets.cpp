@@ -266,8 +266,11 @@ Object* Assets::LoadTemplateFromJson(std::string address, const Json& j, const s
 const std::vector<std::string>& Assets::LabelsOf(TemplateEntry& e) {
     if (!e.labelsKnown) {
         e.labelsKnown = true;
-        std::string err;
-        Json j = ParseFile(e.file, err);
+        // Every start asks for labels, and most templates have none: a file that does not
+        // even spell the key is not parsed (a parse of every template was most of a start).
+        const auto text = ReadWholeFile(e.file);
+        if (!text || text->find("\"labels\"") == std::string::npos) return e.labels;
+        Json j = ParseJsonWithin<Json>(*text, kContentShape, nullptr);
         if (j.is_object() && j.contains("labels") && j["labels"].is_array())
             for (const auto& l : j["labels"])
                 if (l.is_string()) e.labels.push_back(l.get<std::string>());
