@@ -1,6 +1,7 @@
-// The content loaders: a template, a scene's object list and an action-map definition. The
-// first byte picks the kind, the rest is the file. Each input gets a fresh engine, so nothing
-// one input builds is seen by the next.
+// The content loaders: a template, a scene's object list, an action-map definition and a
+// data file of assets, with every component and asset type of the game known. The first byte
+// picks the kind, the rest is the file. Each input gets a fresh engine, so nothing one input
+// builds is seen by the next.
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const int kind = data[0] % 3;
+    const int kind = data[0] % 4;
     const std::string text = fuzz::Text(data + 1, size - 1);
     oc::EngineConfig config;
     config.stderrLevel = static_cast<oc::LogLevel>(99);
@@ -26,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const oc::Json j = oc::ParseJsonWithin<oc::Json>(text, oc::kContentShape, &error);
     if (j.is_discarded() || !j.is_object()) return 0;
+    if (kind == 3) {
+        engine.assets().LoadDataFromJson(j, "fuzz");
+        return 0;
+    }
     if (kind == 0) {
         if (engine.assets().LoadTemplateFromJson("Fuzz/Template", j, "fuzz"))
             engine.assets().Instantiate("Fuzz/Template");
