@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int kind = data[0] % 4;
     const std::string text = fuzz::Text(data + 1, size - 1);
     oc::EngineConfig config;
-    config.stderrLevel = static_cast<oc::LogLevel>(99);
+    config.stderrLevel = fuzz::ConsoleLevel();
     oc::Engine engine(config);
     engine.log().keep = 16;
     std::string error;
@@ -40,4 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A few frames: the built objects start and run.
     for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60);
     return 0;
+}
+
+// The kind byte stays; the file after it gets hostile values.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+    if (size < 2 || maxSize < 2) return LLVMFuzzerMutate(data, size, maxSize);
+    return 1 + fuzz::MutateJsonValue(data + 1, size - 1, maxSize - 1, seed);
 }

@@ -15,11 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (j.is_discarded() || !j.is_object() || !j.contains("objects")) return 0;
     oc::EngineConfig config;
     config.contentDir = OVERCITY_CONTENT_DIR;
-    config.stderrLevel = static_cast<oc::LogLevel>(99);
+    config.stderrLevel = fuzz::ConsoleLevel();
     oc::Engine engine(config);
     engine.log().keep = 16;
     oc::Services::Install(engine, oc::Services::SettingsFromContent(engine));
     engine.assets().BuildObjects(j["objects"], "fuzz");
     for (int i = 0; i < 30; ++i) engine.Step(1.0 / 30);
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+    return fuzz::MutateJsonValue(data, size, maxSize, seed);
 }
