@@ -143,8 +143,15 @@ void SdlInputMap::Update(oc::InputSystem& input) {
     if (glm::length(stick) > 1) stick = glm::normalize(stick);
     input.SetLeftStick(stick);
     // The keys and the stick drive the on-screen Movement joystick, which the game reads,
-    // unless a finger holds it.
-    if (oc::Joystick* j = input.FindJoystick("Movement"); j && !j->isHeld()) j->SetValue(stick);
+    // unless a finger holds it. While the on-screen controls are hidden (the arrival hides
+    // them from the drop until the glide is under way) they go straight to the axes the
+    // joystick publishes: the player steers as soon as it is free.
+    if (oc::Joystick* j = input.FindJoystick("Movement")) {
+        if (!j->isHeld()) j->SetValue(stick);
+    } else {
+        input.GetOrCreateAxis(kHorizontalAxis).Update(stick.x);
+        input.GetOrCreateAxis(kVerticalAxis).Update(stick.y);
+    }
 }
 
 }  // namespace overcity::client

@@ -13,6 +13,7 @@
 #include "apps/client/GlWindow.h"
 #include "apps/client/PrimitiveRenderer.h"
 #include "apps/client/SdlInputMap.h"
+#include "apps/client/StageWaitClock.h"
 #include "apps/client/ToneAudio.h"
 #include "apps/client/UiPainter.h"
 #include "apps/client/WorldPainter.h"
@@ -81,10 +82,7 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
         int w = width, h = height;
         bool running = booted, focused = true;
         auto last = std::chrono::steady_clock::now();
-        auto loadStart = last;
-        bool waitingForStage = false, waitingForControls = false;
-        double loadFrame = 0;
-        int loadFrames = 0;
+        StageWaitClock waitClock;
         const double fixedDt = 1.0 / options.fps;
         const long long frameCap = StallWatch::FrameCap(options.seconds, options.fps);
         long long frames = 0;
@@ -117,36 +115,7 @@ int RunWindow(const RunnerOptions& options, const SessionHooks& hooks) {
             last = now;
             const std::string sceneBefore = engine.scenes().activeSceneName();
             engine.Step(dt);
-            // How long a stage keeps the player waiting: from the frame that loads it until its
-            // loading cover goes.
-            if (engine.scenes().activeSceneName() != sceneBefore) {
-                loadStart = now;
-                loadFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
-                loadFrames = 0;
-                waitingForStage = true;
-                waitingForControls = false;
-            } else if (waitingForControls && ExtraStageManager::HaveInstance()) {
-                const ExtraStageManager* stage = ExtraStageManager::Instance();
-                const oc::Object* controls = stage->UIControl ? stage->UIControl->controlUI.get() : nullptr;
-                if (!controls || controls->activeInHierarchy()) {
-                    waitingForControls = false;
-                    std::printf("overcity: the first controls of \"%s\" after %.2f s of wall time\n",
-                                engine.scenes().activeSceneName().c_str(),
-                                std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count());
-                }
-            } else if (waitingForStage && ExtraStageManager::HaveInstance()) {
-                const ExtraStageManager* stage = ExtraStageManager::Instance();
-                const oc::Object* cover = stage->UIControl ? stage->UIControl->loadingDisplay.get() : nullptr;
-                ++loadFrames;
-                if (!cover || !cover->activeInHierarchy()) {
-                    waitingForStage = false;
-                    waitingForControls = true;
-                    std::printf("overcity: \"%s\" ready after %.2f s of wall time (the loading frame %.2f s, then %d frames)\n",
-                                engine.scenes().activeSceneName().c_str(),
-                                std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count(), loadFrame,
-                                loadFrames);
-                }
-            }
+            waitClock.AfterStep(engine, engine.scenes().activeSceneName() != sceneBefore, now);
             tones.Update(engine);
             // A screenshot session under a pause nobody answers would never get there.
             const bool capped = screenshot && ++frames >= frameCap;

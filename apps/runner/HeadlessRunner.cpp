@@ -1,5 +1,6 @@
 #include "apps/runner/HeadlessRunner.h"
 
+#include "apps/runner/AnalyticsTally.h"
 #include "apps/runner/Autopilot.h"
 #include "apps/runner/FrameCostHistogram.h"
 #include "apps/runner/SessionInvariants.h"
@@ -8,9 +9,7 @@
 #include "engine/core/Singletons.h"
 #include "game/core/ExtraDataManager.h"
 #include "game/population/AIContoller.h"
-#include "game/services/AnalyticsEvents.h"
 #include "game/world_events/AirDropSystem.h"
-#include "platform/services/LocalAnalyticsClient.h"
 #include "platform/services/Services.h"
 
 #include <chrono>
@@ -31,29 +30,6 @@ namespace overcity {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The impression events name their ad unit and placement but not their format (the
-// mediation leaves it empty): the configured units tell the formats apart.
-void CountAdImpressions(const oc::LocalAnalyticsClient& analytics, const oc::ServiceSettings& settings,
-                        SessionReport::AdImpressions& ads) {
-    auto text = [](const oc::AnalyticsEvent& e, const char* name) {
-        for (const auto& p : e.parameters)
-            if (p.name == name)
-                if (const auto* v = std::get_if<std::string>(&p.value)) return *v;
-        return std::string();
-    };
-    const auto& a = settings.ads;
-    for (const auto& e : analytics.events()) {
-        if (e.name != AnalyticsEvents::kAdImpression) continue;
-        const std::string unit = text(e, "ad_unit_name"), placement = text(e, "placement");
-        if (unit.empty()) ++ads.otherUnits["(none)"];
-        else if (unit == a.bannerAdUnitId || unit == a.mrecAdUnitId) ++ads.banner[unit];
-        else if (unit == a.interstitialAdUnitId) ++ads.interstitial[placement];
-        else if (unit == a.rewardedAdUnitId || unit == a.rewardedInterstitialAdUnitId) ++ads.rewarded[placement];
-        else if (unit == a.appOpenAdUnitId) ++ads.appOpen;
-        else ++ads.otherUnits[unit];
-    }
-}
 
 class Progress {
 public:
@@ -169,6 +145,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
     Autopilot autopilot(options.autopilot, options.seed, options.watch);
     SessionInvariants invariants(engine);
     SessionStats stats(engine);
+    AnalyticsTally tally;
     // Pop-ups slow game time to a crawl; a pause nobody answers, or a session that needs far
     // more frames than its game time, is stopped and reported as stalled.
     const long long maxFrames = StallWatch::FrameCap(options.seconds, options.fps);
@@ -210,12 +187,8 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         report.gems = ExtraDataManager::Instance()->Gem();
         report.savesWritten = ExtraDataManager::Instance()->savesWritten;
     }
-    if (oc::Services::HaveInstance())
-        if (auto* analytics = oc::Services::Instance().localAnalytics())
-        {
-            for (const auto& e : analytics->events()) ++report.analyticsEvents[e.name];
-            CountAdImpressions(*analytics, oc::Services::Instance().settings(), report.ads);
-        }
+    for (const auto& [name, n] : tally.events) report.analyticsEvents[name] += n;
+    report.ads = tally.ads;
     if (AIContoller* population = AIContoller::manager()) {
         report.havePopulation = true;
         report.humansSpawned = population->stats.humansSpawned;

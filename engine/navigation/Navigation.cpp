@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/core/Object.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
@@ -199,6 +204,127 @@ unsigned char* BuildTile(const Geometry& g, const std::vector<int>& candidates, 
     return data;
 }
 
+// --- the built tiles kept in the data directory ------------------------------------------
+//
+// A mesh depends only on the static geometry and the settings, so a stage built once loads its
+// tiles from "<data>/navmesh/<key>.bin" on later visits instead of building them again. The
+// file: a header (magic, format, key, tile count, checksum of what follows), then per tile
+// its index, its size and Detour's own tile data. Anything that does not add up (a torn or
+// edited file, another Detour) is ignored with one log line and the mesh is built afresh.
+
+constexpr std::uint32_t kCacheMagic = 0x564E434F;  // "OCNV"
+constexpr std::uint32_t kCacheFormat = 1;
+
+struct CacheHeader {
+    std::uint32_t magic = kCacheMagic;
+    std::uint32_t format = kCacheFormat;
+    std::uint32_t detourVersion = DT_NAVMESH_VERSION;
+    std::uint32_t tiles = 0;
+    std::uint64_t key = 0;
+    std::uint64_t checksum = 0;
+};
+
+struct Fnv {
+    std::uint64_t h = 14695981039346656037ull;
+    void Add(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void AddVector(const std::vector<T>& v) {
+        const std::uint64_t n = v.size();
+        Add(&n, sizeof(n));
+        if (!v.empty()) Add(v.data(), v.size() * sizeof(T));
+    }
+};
+
+std::uint64_t CacheKey(const Geometry& g, const NavMeshBuildSettings& s) {
+    Fnv f;
+    f.Add(&kCacheFormat, sizeof(kCacheFormat));
+    // Tiles are Detour's in-memory layout: another build of the library must not read them.
+    const std::size_t layout[] = {sizeof(dtMeshHeader), sizeof(dtPoly), sizeof(dtPolyRef), sizeof(dtBVNode), sizeof(void*)};
+    f.Add(layout, sizeof(layout));
+    const float settings[] = {s.agentRadius, s.agentHeight, s.maxSlope, s.stepHeight, s.cellSize, s.cellHeight};
+    f.Add(settings, sizeof(settings));
+    f.Add(&s.tileSize, sizeof(s.tileSize));
+    f.AddVector(g.verts);
+    f.AddVector(g.tris);
+    for (const auto& o : g.obstacles) {
+        f.Add(o.corners, sizeof(o.corners));
+        f.Add(&o.hmin, sizeof(o.hmin));
+        f.Add(&o.hmax, sizeof(o.hmax));
+    }
+    return f.h;
+}
+
+struct BuiltTile {
+    unsigned char* data = nullptr;
+    int size = 0;
+};
+
+// Fills tiles (all empty on entry) from the file; false, with tiles left empty, when it is
+// missing or does not add up.
+bool LoadTiles(const std::filesystem::path& file, std::uint64_t key, std::vector<BuiltTile>& tiles) {
+    if (!FileExists(file)) return false;
+    std::string error;
+    const auto text = ReadWholeFile(file, &error);
+    auto refuse = [&](const char* why) {
+        Log::Info("Navigation: {} {}; building the mesh again", file.string(), why);
+        for (BuiltTile& t : tiles) {
+            dtFree(t.data);
+            t = {};
+        }
+        return false;
+    };
+    if (!text) return refuse("cannot be read");
+    CacheHeader h;
+    if (text->size() < sizeof(h)) return refuse("is too short");
+    std::memcpy(&h, text->data(), sizeof(h));
+    if (h.magic != kCacheMagic || h.format != kCacheFormat || h.detourVersion != DT_NAVMESH_VERSION || h.key != key)
+        return refuse("is of another format or geometry");
+    Fnv sum;
+    sum.Add(text->data() + sizeof(h), text->size() - sizeof(h));
+    if (sum.h != h.checksum) return refuse("is damaged");
+    std::size_t at = sizeof(h);
+    for (std::uint32_t i = 0; i < h.tiles; ++i) {
+        std::uint32_t index = 0, size = 0;
+        if (text->size() - at < sizeof(index) + sizeof(size)) return refuse("is damaged");
+        std::memcpy(&index, text->data() + at, sizeof(index));
+        std::memcpy(&size, text->data() + at + sizeof(index), sizeof(size));
+        at += sizeof(index) + sizeof(size);
+        if (index >= tiles.size() || tiles[index].data || size < sizeof(dtMeshHeader) || text->size() - at < size)
+            return refuse("is damaged");
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        if (!data) return refuse("does not fit in memory");
+        std::memcpy(data, text->data() + at, size);
+        at += size;
+        tiles[index] = {data, static_cast<int>(size)};
+    }
+    if (at != text->size()) return refuse("is damaged");
+    return true;
+}
+
+void SaveTiles(const std::filesystem::path& file, std::uint64_t key, const std::vector<BuiltTile>& tiles) {
+    CacheHeader h;
+    h.key = key;
+    std::string body;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (!tiles[i].data) continue;
+        const auto index = static_cast<std::uint32_t>(i), size = static_cast<std::uint32_t>(tiles[i].size);
+        body.append(reinterpret_cast<const char*>(&index), sizeof(index));
+        body.append(reinterpret_cast<const char*>(&size), sizeof(size));
+        body.append(reinterpret_cast<const char*>(tiles[i].data), size);
+        ++h.tiles;
+    }
+    Fnv sum;
+    sum.Add(body.data(), body.size());
+    h.checksum = sum.h;
+    std::string content(reinterpret_cast<const char*>(&h), sizeof(h));
+    content += body;
+    std::string error;
+    if (!WriteFileAtomically(file, content, &error)) Log::Info("Navigation: the mesh is not kept for later ({})", error);
+}
+
 }  // namespace
 
 Navigation::Navigation(Engine& engine) : engine_(engine) {}
@@ -291,26 +417,30 @@ bool Navigation::Build(const NavMeshBuildSettings& settings) {
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) bins[static_cast<std::size_t>(z * tw + x)].push_back(static_cast<int>(t));
     }
-    // Tiles build independently on a few worker threads; adding them to the mesh stays here.
-    struct Built {
-        unsigned char* data = nullptr;
-        int size = 0;
-    };
-    std::vector<Built> built(static_cast<std::size_t>(tw * th));
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next++; i < tw * th; i = next++) {
-            Built& out = built[static_cast<std::size_t>(i)];
-            out.data = BuildTile(g, bins[static_cast<std::size_t>(i)], s, i % tw, i / tw, origin, out.size);
-        }
-    };
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const int workers = static_cast<int>(std::min<unsigned>(std::min(hw, 4u), static_cast<unsigned>(tw * th)));
-    std::vector<std::thread> pool;
-    for (int i = 1; i < workers; ++i) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    for (Built& b : built) {
+    std::vector<BuiltTile> built(static_cast<std::size_t>(tw * th));
+    const std::uint64_t key = CacheKey(g, s);
+    const std::filesystem::path& dataDir = engine_.config().dataDir;
+    const std::filesystem::path cacheFile =
+        dataDir.empty() ? std::filesystem::path() : dataDir / "navmesh" / fmt::format("{:016x}.bin", key);
+    const bool kept = !cacheFile.empty() && LoadTiles(cacheFile, key, built);
+    if (!kept) {
+        // Tiles build independently on a few worker threads; adding them to the mesh stays here.
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int i = next++; i < tw * th; i = next++) {
+                BuiltTile& out = built[static_cast<std::size_t>(i)];
+                out.data = BuildTile(g, bins[static_cast<std::size_t>(i)], s, i % tw, i / tw, origin, out.size);
+            }
+        };
+        const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+        const int workers = static_cast<int>(std::min<unsigned>(std::min(hw, 4u), static_cast<unsigned>(tw * th)));
+        std::vector<std::thread> pool;
+        for (int i = 1; i < workers; ++i) pool.emplace_back(work);
+        work();
+        for (auto& t : pool) t.join();
+        if (!cacheFile.empty()) SaveTiles(cacheFile, key, built);
+    }
+    for (BuiltTile& b : built) {
         if (!b.data) continue;
         if (dtStatusFailed(mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(b.data);
         else ++tiles_;
@@ -325,7 +455,8 @@ bool Navigation::Build(const NavMeshBuildSettings& settings) {
         Clear();
         return false;
     }
-    Log::Info("Navigation: built {} tiles", tiles_);
+    if (kept) Log::Info("Navigation: read {} tiles from {}", tiles_, cacheFile.string());
+    else Log::Info("Navigation: built {} tiles", tiles_);
     return true;
 }
 

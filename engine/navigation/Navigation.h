@@ -39,7 +39,9 @@ public:
     static int GetAreaFromName(std::string_view name);
 
     // Replaces the mesh with one built from the world's static colliders. False (one log line)
-    // when there is nothing to build on.
+    // when there is nothing to build on. With a data directory the built tiles are kept there
+    // ("navmesh/<key>.bin", the key hashing the geometry and the settings) and read back the
+    // next time the same geometry is built; a file that does not add up is built again.
     bool Build(const NavMeshBuildSettings& settings);
     void Clear();
     bool hasMesh() const { return query_ != nullptr; }

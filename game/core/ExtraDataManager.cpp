@@ -281,7 +281,7 @@ void ExtraDataManager::LoadGame(bool constructPlayerData) {
         record->health = 100;
         record->itemList.emplace();
         const int penalty = std::clamp(Money() / 2, 0, kDeathPenaltyCap);
-        SetMoney(Money() - penalty, CurrencyCause::DeathPenalty);
+        AddMoney(-penalty, CurrencyCause::DeathPenalty);
     }
 
     if (constructPlayerData) {

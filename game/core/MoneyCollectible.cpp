@@ -6,6 +6,6 @@ OC_REGISTER_COMPONENT(MoneyCollectible)
 
 void MoneyCollectible::Active(oc::Object* player) {
     ExtraDataManager* profile = ExtraDataManager::Instance();
-    profile->SetMoney(profile->Money() + amount, CurrencyCause::Pickup);
+    profile->AddMoney(amount, CurrencyCause::Pickup);
     ExtraCollectible::Active(player);
 }

@@ -12,5 +12,5 @@ void ArrestNotification::Show() { ShowThrottled(kInterval); }
 void ArrestNotification::SendReward() {
     if (LawEnforcer* law = LawEnforcer::Instance()) law->SetArrestGauge(kBribeGauge);
     // Saved with the profile's next save.
-    if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->SetMoney(profile->Money() + kBribeMoney, CurrencyCause::Bribe);
+    if (ExtraDataManager* profile = ExtraDataManager::Instance()) profile->AddMoney(kBribeMoney, CurrencyCause::Bribe);
 }

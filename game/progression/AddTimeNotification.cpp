@@ -20,7 +20,7 @@ void AddTimeNotification::Show() { ShowThrottled(kInterval); }
 void AddTimeNotification::OnPaid() {
     if (QuestManager::HaveInstance()) QuestManager::Instance()->ResetTime();
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) {
-        profile->SetGem(profile->Gem() + kGems, CurrencyCause::Video);
+        profile->AddGem(kGems, CurrencyCause::Video);
         profile->SaveGame();
     }
 }

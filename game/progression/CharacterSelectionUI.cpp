@@ -140,7 +140,7 @@ void CharacterSelectionUI::UnlockWithGems() {
     if (!model || !profile) return;
     const int cost = model->itemInfo.cost;
     if (profile->Gem() < cost) return UnlockRule::PlayBuyClip(false);
-    profile->SetGem(profile->Gem() - cost, CurrencyCause::Unlock);
+    profile->AddGem(-cost, CurrencyCause::Unlock);
     profile->SetUnlockStatus(model->itemInfo.ID, UnlockRule::kBoughtProgress);
     Analytics::LogEventByName(model->itemInfo.ID + " unlocked");
     profile->SaveGame();

@@ -66,7 +66,7 @@ void CurrencyRewardUI::SendReward(int r) {
     if (r == 0) return;
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!profile) return;
-    profile->SetMoney(profile->Money() + moneyReward, CurrencyCause::Video);
-    profile->SetGem(profile->Gem() + gemReward, CurrencyCause::Video);
+    profile->AddMoney(moneyReward, CurrencyCause::Video);
+    profile->AddGem(gemReward, CurrencyCause::Video);
     profile->SaveGame();
 }

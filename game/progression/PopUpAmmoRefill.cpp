@@ -133,7 +133,7 @@ void PopUpAmmoRefill::Buy() {
         if (player && player->Items()) {
             if (GlobalAudioManager* audio = GlobalAudioManager::Instance()) audio->PlaySound(buyAudio);
             player->Items()->AddItem(id, amount);
-            profile->SetMoney(profile->Money() - price, CurrencyCause::AmmoRefill);
+            profile->AddMoney(-price, CurrencyCause::AmmoRefill);
             profile->SaveGame();
         }
     }

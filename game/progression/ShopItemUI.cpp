@@ -71,8 +71,8 @@ bool ShopItemUI::Buy() {
     if (profile && inventory && profile->Money() >= moneyPrice && profile->Gem() >= gemPrice) {
         if (audio) audio->PlaySound(buyAudio);
         inventory->AddItem(itemID, amount);
-        profile->SetMoney(profile->Money() - moneyPrice, CurrencyCause::ShopPurchase);
-        profile->SetGem(profile->Gem() - gemPrice, CurrencyCause::ShopPurchase);
+        profile->AddMoney(-moneyPrice, CurrencyCause::ShopPurchase);
+        profile->AddGem(-gemPrice, CurrencyCause::ShopPurchase);
         if (boughtDisplay) boughtDisplay->object().SetActive(true);
         return true;
     }

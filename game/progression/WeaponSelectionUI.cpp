@@ -139,7 +139,7 @@ void WeaponSelectionUI::ClickSlot(int slot) {
     }
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!profile || profile->Money() < s.price) return;
-    profile->SetMoney(profile->Money() - s.price, CurrencyCause::Unlock);
+    profile->AddMoney(-s.price, CurrencyCause::Unlock);
     UnlockSlot(slot);
 }
 

@@ -181,7 +181,7 @@ void WeaponSkinWindow::UnlockWithGems() {
     if (!skin || !profile) return;
     const int cost = skin->itemInfo.cost;
     if (profile->Gem() < cost) return UnlockRule::PlayBuyClip(false);
-    profile->SetGem(profile->Gem() - cost, CurrencyCause::Unlock);
+    profile->AddGem(-cost, CurrencyCause::Unlock);
     profile->SetUnlockStatus(skin->itemInfo.ID, UnlockRule::kBoughtProgress);
     profile->SaveGame();
     Select();

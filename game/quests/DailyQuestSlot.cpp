@@ -62,8 +62,8 @@ bool DailyQuestSlot::Claim() {
     auto& day = profile->currentDailyQuests;
     const auto it = std::find(day.begin(), day.end(), quest);
     if (it == day.end()) return false;
-    profile->SetGem(profile->Gem() + quest.gemReward, CurrencyCause::DailyQuest);
-    profile->SetMoney(profile->Money() + quest.moneyReward, CurrencyCause::DailyQuest);
+    profile->AddGem(quest.gemReward, CurrencyCause::DailyQuest);
+    profile->AddMoney(quest.moneyReward, CurrencyCause::DailyQuest);
     it->claimed = true;
     quest.claimed = true;
     return true;

@@ -124,8 +124,8 @@ void QuestResultUI::ShowReward() {
 
 oc::Routine QuestResultUI::WaitClose() {
     if (ExtraDataManager* profile = ExtraDataManager::Instance()) {
-        profile->SetMoney(profile->Money() + moneyReward, CurrencyCause::MissionReward);
-        profile->SetGem(profile->Gem() + gemReward, CurrencyCause::MissionReward);
+        profile->AddMoney(moneyReward, CurrencyCause::MissionReward);
+        profile->AddGem(gemReward, CurrencyCause::MissionReward);
         profile->SaveGame();
     }
     co_await oc::WaitRealSeconds(kCloseDelay);

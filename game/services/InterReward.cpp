@@ -19,7 +19,7 @@ namespace {
 void AddMoney(int amount) {
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!profile) return;
-    profile->SetMoney(profile->Money() + amount, CurrencyCause::Video);
+    profile->AddMoney(amount, CurrencyCause::Video);
     profile->SaveGame();
 }
 }  // namespace

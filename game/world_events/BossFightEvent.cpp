@@ -164,8 +164,8 @@ void BossFightEvent::Restore() {
 void BossFightEvent::OnBossDefeated(BossFight&) {
     if (moneyReward != 0 || gemReward != 0)
         if (ExtraDataManager* profile = ExtraDataManager::Instance()) {
-            profile->SetMoney(profile->Money() + moneyReward, CurrencyCause::BossReward);
-            profile->SetGem(profile->Gem() + gemReward, CurrencyCause::BossReward);
+            profile->AddMoney(moneyReward, CurrencyCause::BossReward);
+            profile->AddGem(gemReward, CurrencyCause::BossReward);
             profile->SaveGame();
         }
     if (!defeatAnnouncement.empty())

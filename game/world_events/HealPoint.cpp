@@ -48,7 +48,7 @@ void HealPoint::Active() {
         healEffect->SetActive(true);
     }
     player->AddHealth(static_cast<float>(healAmount));
-    profile->SetMoney(profile->Money() - cost, CurrencyCause::Heal);
+    profile->AddMoney(-cost, CurrencyCause::Heal);
 }
 
 void HealPoint::Deactivate() {

@@ -172,6 +172,7 @@ void LocalAdNetwork::Show(AdFormat format, std::string_view adUnitId, std::strin
     playingInfo_ = info;
     const std::uint64_t serial = ++showSerial_;
     shows_.push_back({format, id, std::string(placement)});
+    if (shows_.size() > kRecentShows) shows_.pop_front();
     Later([this, id, info] {
         if (pausesApplication_) services_.engine().SetApplicationPaused(true);
         events(info.format).Displayed.Raise(id, info);

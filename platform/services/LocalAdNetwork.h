@@ -13,6 +13,7 @@
 // It then closes: watched to the end (a rewarded format pays RewardReceived first) or skipped.
 // Real time is the engine's clock, so runs repeat exactly.
 
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,7 +67,9 @@ public:
         AdFormat format;
         std::string adUnitId, placement;
     };
-    const std::vector<ShowRecord>& shows() const { return shows_; }
+    // The most recent kRecentShows.
+    static constexpr std::size_t kRecentShows = 1000;
+    const std::deque<ShowRecord>& shows() const { return shows_; }
     int LoadRequests(std::string_view adUnitId) const;
     bool IsShowingFullscreenAd() const { return !playing_.empty(); }
     bool IsAdViewVisible(std::string_view adUnitId) const;
@@ -110,7 +113,7 @@ private:
     std::string playing_;
     AdInfo playingInfo_;
     std::uint64_t showSerial_ = 0;
-    std::vector<ShowRecord> shows_;
+    std::deque<ShowRecord> shows_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

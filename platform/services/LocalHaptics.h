@@ -1,7 +1,8 @@
 #pragma once
 // LocalHaptics: records each pulse with the game time it was asked for.
 
-#include <vector>
+#include <array>
+#include <deque>
 
 #include "platform/services/IHaptics.h"
 
@@ -18,13 +19,16 @@ public:
     explicit LocalHaptics(const Time& time) : time_(time) {}
     void Pulse(HapticType type) override;
 
-    const std::vector<Record>& pulses() const { return pulses_; }
+    // The most recent kRecentPulses; counts by type stay exact.
+    static constexpr std::size_t kRecentPulses = 1000;
+    const std::deque<Record>& pulses() const { return pulses_; }
     int Count(HapticType type) const;
-    void Clear() { pulses_.clear(); }
+    void Clear();
 
 private:
     const Time& time_;
-    std::vector<Record> pulses_;
+    std::deque<Record> pulses_;
+    std::array<int, 16> counts_{};
 };
 
 }  // namespace oc

@@ -20,7 +20,7 @@ public:
         std::string fileName = "analytics.jsonl";
         bool collectionEnabled = true;
         // Events kept in memory for tests and reports; the oldest go first.
-        int memoryLimit = 100000;
+        int memoryLimit = 2000;
         static void DeclareFields(Fields<Analytics>& f);
     };
     struct RemoteConfig {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/UIControl.h"
+#include "game/quests/QuestResultUI.h"
+#include "game/quests/QuestUIControl.h"
 #include "platform/vehicle/DrivingPedal.h"
 #include "support/TempDir.h"
 
@@ -140,16 +144,32 @@ TEST(HudLookTest, EveryControlOfTheStageHudShowsAnIconOrAText) {
     EXPECT_GT(bright, static_cast<int>(r * 0.4f)) << "the arrow's stem over the disc (" << side << ")";
 }
 
-// Taps a HUD button once the stage runs, waits while its screen opens (screens pause the
-// stage: counted in frames, not game time), then checks every text of the screen against
-// everything drawn after it that is not the screen's.
+// Opens a screen once the stage runs (open() is called every frame until it says it did),
+// waits while it shows (screens pause the stage: counted in frames, not game time), then
+// checks every text of the screen, in the order the client draws, against everything drawn
+// after it that is not the screen's. seen() is called on the checked frame, picture() with its
+// screenshot.
 struct ScreenCheck {
     int texts = 0;
     std::vector<std::string> covered, over;
     bool clicked = false, opened = false;
 };
 
-ScreenCheck OpenAndCheck(const std::string& file, const char* buttonPath, const char* screenPath, const char* backdropPath) {
+using Opener = std::function<bool(oc::Engine&, const oc::Object& hud)>;
+
+// Taps the HUD button at buttonPath.
+Opener TapOn(const char* buttonPath) {
+    return [buttonPath](oc::Engine& engine, const oc::Object& hud) {
+        const oc::Transform* button = hud.transform().Find(buttonPath);
+        if (!button) return false;
+        const Box b = BoxOf(*button->object().GetComponent<oc::RectTransform>());
+        return engine.system<oc::UISystem>()->ClickAt({(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f});
+    };
+}
+
+ScreenCheck OpenAndCheck(const std::string& file, const Opener& open, const char* screenPath, const char* backdropPath,
+                         int framesToWait = 40, const std::function<void(const oc::Object& hud)>& seen = {},
+                         const std::function<void(const Png&)>& picture = {}) {
     oc::test::TempDir dir;
     overcity::RunnerOptions o = CityShot(dir, 4, file);
     ScreenCheck check;
@@ -159,19 +179,15 @@ ScreenCheck OpenAndCheck(const std::string& file, const char* buttonPath, const 
         ExtraStageManager* stage = ExtraStageManager::Instance();
         if (!stage || !stage->UIControl) return;
         const oc::Object& hud = stage->UIControl->object();
-        const oc::Transform* button = hud.transform().Find(buttonPath);
         const oc::Transform* screen = hud.transform().Find(screenPath);
         const oc::Transform* backdrop = hud.transform().Find(backdropPath);
-        if (!button || !screen) return;
-        auto* ui = engine.system<oc::UISystem>();
-        if (!check.clicked && engine.time().time() > 1.5) {
-            const Box b = BoxOf(*button->object().GetComponent<oc::RectTransform>());
-            check.clicked = ui->ClickAt({(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f});
-        }
-        if (!check.clicked || !screen->object().activeInHierarchy() || ++framesOpen < 40) return;
+        if (!screen) return;
+        if (!check.clicked && engine.time().time() > 1.5) check.clicked = open(engine, hud);
+        if (!check.clicked || !screen->object().activeInHierarchy() || ++framesOpen < framesToWait) return;
         check.opened = true;
+        if (seen) seen(hud);
         std::vector<oc::Graphic*> order;
-        ui->CollectDrawOrder(order);
+        engine.system<oc::UISystem>()->CollectDrawOrder(order);
         check.covered.clear();
         check.over.clear();
         check.texts = 0;
@@ -196,8 +212,9 @@ ScreenCheck OpenAndCheck(const std::string& file, const char* buttonPath, const 
                     check.covered.push_back(label->object().name() + " under " + order[k]->object().name());
         }
     };
-    hooks.finished = [&](oc::Engine&) { return framesOpen >= 40; };
+    hooks.finished = [&](oc::Engine&) { return framesOpen >= framesToWait; };
     EXPECT_EQ(overcity::client::RunWindow(o, hooks), 0);
+    if (picture) picture(Png(o.screenshot.string()));
     return check;
 }
 
@@ -211,13 +228,66 @@ TEST(HudLookTest, TheMissionChoiceAndTheShopAreDrawnOverTheControlsWithTheirText
                    {"shop.png", "Currency/ShopBtn", "Shop/Panel", "Shop/Background"}};
     for (const auto& s : screens) {
         SCOPED_TRACE(s.screen);
-        const ScreenCheck check = OpenAndCheck(s.file, s.button, s.screen, s.backdrop);
+        const ScreenCheck check = OpenAndCheck(s.file, TapOn(s.button), s.screen, s.backdrop);
         ASSERT_TRUE(check.clicked) << "the button takes the tap";
         ASSERT_TRUE(check.opened);
         EXPECT_GT(check.texts, 4) << "the screen is open with its texts";
         EXPECT_TRUE(check.covered.empty()) << ::testing::PrintToString(check.covered);
         EXPECT_TRUE(check.over.empty()) << "drawn over the screen's backdrop: " << ::testing::PrintToString(check.over);
     }
+}
+
+// The mission result sits among the quest HUD's widgets, which come before the on-screen
+// controls in the HUD; opening it raises its panel over them (the screens' owner does), so its
+// reward panels cover the ability buttons behind them.
+TEST(HudLookTest, TheMissionResultIsDrawnOverTheControls) {
+    Box money, gems, laser, shot;
+    bool pictured = false;
+    unsigned char green[4] = {}, purple[4] = {};
+    auto middle = [](const Box& a, const Box& b) {
+        return std::pair{(std::max(a.x0, b.x0) + std::min(a.x1, b.x1)) * 0.5f, (std::max(a.y0, b.y0) + std::min(a.y1, b.y1)) * 0.5f};
+    };
+    const ScreenCheck check = OpenAndCheck(
+        "result.png",
+        [](oc::Engine&, const oc::Object& hud) {
+            const oc::Transform* result = hud.transform().Find("QuestUI/Result");
+            QuestResultUI* ui = result ? result->object().GetComponent<QuestResultUI>() : nullptr;
+            if (!ui) return false;
+            ui->Active(1234, 5);
+            return true;
+        },
+        "QuestUI/Result", "QuestUI/Result", 45,
+        [&](const oc::Object& hud) {
+            auto box = [&](const char* path) {
+                const oc::Transform* t = hud.transform().Find(path);
+                return t ? BoxOf(*t->object().GetComponent<oc::RectTransform>()) : Box{};
+            };
+            money = box("QuestUI/Result/Reward/Money");
+            gems = box("QuestUI/Result/Reward/Gem");
+            laser = box("Controls/RightHand/Ability3Button");
+            shot = box("Controls/RightHand/Ability4Button");
+        },
+        [&](const Png& png) {
+            if (!png.px) return;
+            pictured = true;
+            const auto [mx, my] = middle(money, laser);
+            std::copy_n(png.ui(mx, my), 4, green);
+            const auto [gx, gy] = middle(gems, shot);
+            std::copy_n(png.ui(gx, gy), 4, purple);
+        });
+    ASSERT_TRUE(check.opened);
+    EXPECT_GT(check.texts, 2) << "the title and the two rewards";
+    EXPECT_TRUE(check.covered.empty()) << ::testing::PrintToString(check.covered);
+    EXPECT_TRUE(check.over.empty()) << "drawn over the result: " << ::testing::PrintToString(check.over);
+
+    // Where a reward panel lies over an ability button, the picture shows the panel's colour.
+    ASSERT_TRUE(pictured);
+    ASSERT_TRUE(money.Overlaps(laser)) << "the layout changed: find another button behind the money panel";
+    ASSERT_TRUE(gems.Overlaps(shot)) << "the layout changed: find another button behind the gem panel";
+    EXPECT_GT(green[1], green[0] + 40) << "the money panel's green over the laser button";
+    EXPECT_GT(green[1], green[2] + 40);
+    EXPECT_GT(purple[0], purple[1] + 30) << "the gem panel's purple over the power-shot button";
+    EXPECT_GT(purple[2], purple[1] + 30);
 }
 
 }  // namespace

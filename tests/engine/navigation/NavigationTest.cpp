@@ -99,3 +99,82 @@ TEST(NavigationScenes, BuiltAtSceneLoad) {
 }
 
 }  // namespace
+
+#include "engine/io/AtomicFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A walled yard in an engine of its own over dataDir; the path across it and the log.
+struct Yard {
+    Engine engine;
+    static EngineConfig Over(const std::filesystem::path& dataDir) {
+        EngineConfig c;
+        c.dataDir = dataDir;
+        return c;
+    }
+    explicit Yard(const std::filesystem::path& dataDir) : engine(Over(dataDir)) {
+        auto box = [&](Vec3 pos, Vec3 size, int layer) {
+            Object* o = engine.world().CreateObject("Box");
+            o->SetLayer(layer);
+            o->transform().SetPosition(pos);
+            o->AddComponent<BoxCollider>()->size = size;
+        };
+        box({0, -0.5f, 0}, {40, 1, 40}, 0);
+        box({0, 5, 0}, {20, 10, 2}, 8);
+        auto* s = engine.world().CreateObject("Surface")->AddComponent<NavMeshSurface>();
+        s->obstacleLayers = 1u << 8;
+        s->tileSize = 64;
+        built = s->BuildNavMesh();
+        Navigation::Of(engine).CalculatePath({0, 0, -8}, {0, 0, 8}, Navigation::kAllAreas, path);
+    }
+    bool Logged(std::string_view text) const {
+        for (const LogLine& l : const_cast<Engine&>(engine).log().lines())
+            if (l.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool built = false;
+    NavMeshPath path;
+};
+
+std::filesystem::path OnlyFileIn(const std::filesystem::path& dir) {
+    std::filesystem::path found;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) found = e.path();
+    return found;
+}
+
+// A stage's mesh is kept in the data folder: a later visit reads the tiles back, with the same
+// paths, and a damaged or cut file is built again and replaced, never trusted.
+TEST(NavigationCache, ALaterBuildReadsTheKeptTilesAndADamagedFileIsBuiltAgain) {
+    oc::test::TempDir dir;
+    const Yard first(dir.path());
+    ASSERT_TRUE(first.built);
+    const std::filesystem::path file = OnlyFileIn(dir.path() / "navmesh");
+    ASSERT_FALSE(file.empty());
+    const std::string good = *ReadWholeFile(file);
+
+    const Yard again(dir.path());
+    ASSERT_TRUE(again.built);
+    EXPECT_FALSE(first.Logged("tiles from"));
+    EXPECT_TRUE(again.Logged("tiles from")) << "read back, not built";
+    ASSERT_EQ(again.path.corners.size(), first.path.corners.size());
+    for (std::size_t i = 0; i < first.path.corners.size(); ++i) EXPECT_EQ(again.path.corners[i], first.path.corners[i]);
+
+    const struct {
+        const char* what;
+        std::string content;
+    } damaged[] = {{"a flipped byte", [&] { std::string s = good; s[s.size() / 2] ^= 0x20; return s; }()},
+                   {"cut short", good.substr(0, good.size() - 7)},
+                   {"cut inside the header", good.substr(0, 10)}};
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        ASSERT_TRUE(WriteFileAtomically(file, d.content));
+        const Yard rebuilt(dir.path());
+        ASSERT_TRUE(rebuilt.built);
+        EXPECT_TRUE(rebuilt.Logged("building the mesh again"));
+        EXPECT_EQ(rebuilt.path.corners.size(), first.path.corners.size());
+        EXPECT_EQ(*ReadWholeFile(file), good) << "the file is written again whole";
+    }
+}
+
+}  // namespace
