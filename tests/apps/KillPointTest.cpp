@@ -73,14 +73,15 @@ pid_t StartSession(const fs::path& dir, int seed, bool skipArrival, double secon
 }
 
 // Counts the writes a session begins: each atomic write creates its temporary file in the
-// data folder or its save folder. Made before the session starts, so that none is missed.
+// data folder, its save folder or the kept navigation meshes' folder. Made before the session
+// starts, so that none is missed.
 class WriteWatch {
 public:
     explicit WriteWatch(const fs::path& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        fs::create_directories(dir / "Save");
-        if (fd_ < 0) return;
-        ::inotify_add_watch(fd_, dir.c_str(), IN_CREATE);
-        ::inotify_add_watch(fd_, (dir / "Save").c_str(), IN_CREATE);
+        for (const fs::path& d : {dir, dir / "Save", dir / "navmesh"}) {
+            fs::create_directories(d);
+            if (fd_ >= 0) ::inotify_add_watch(fd_, d.c_str(), IN_CREATE);
+        }
     }
     ~WriteWatch() {
         if (fd_ >= 0) ::close(fd_);
