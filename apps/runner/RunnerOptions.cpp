@@ -73,7 +73,7 @@ CLI::Validator Positive(const char* what) {
 }
 }  // namespace
 
-ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
+ParseResult ParseRunnerArguments(int argc, const char* const* argv) {
     RunnerOptions o;
     o.contentDir = OVERCITY_CONTENT_DIR;
     std::string dataDir, contentDir, remote, ads, report, screenshot;
@@ -141,27 +141,11 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     // An empty value would fall back to the home data folder and its real save.
     if (dataDirOpt->count() > 0 && dataDir.empty())
         return fail("--data-dir needs a folder; leave the option out for the default " + DefaultDataDir().string());
-    for (const auto& [name, path] : {std::pair{"--report", &report}, std::pair{"--screenshot", &screenshot}}) {
-        std::string error;
-        if (!path->empty() && !CheckWritableFile(*path, error)) return fail(std::string(name) + " " + error);
-    }
     if (!ads.empty()) {
         std::string error;
-        if (!ParseAdOptions(ads, o.ads, error)) {
-            r.message = "overcity: " + error;
-            r.exitCode = 2;
-            return r;
-        }
+        if (!ParseAdOptions(ads, o.ads, error)) return fail(error);
     }
-    if (!remote.empty()) {
-        std::error_code ec;
-        if (!fs::is_regular_file(remote, ec)) {
-            r.message = "overcity: --remote-config " + remote + " is not a readable file";
-            r.exitCode = 2;
-            return r;
-        }
-        o.remoteConfig = remote;
-    }
+    o.remoteConfig = remote;
     o.dataDir = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
     if (!contentDir.empty()) o.contentDir = contentDir;
     o.report = report;
@@ -170,6 +154,25 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     o.merge = mergeDir;
     o.adsText = ads;
     r.options = o;
+    return r;
+}
+
+ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
+    ParseResult r = ParseRunnerArguments(argc, argv);
+    if (!r.options) return r;
+    const RunnerOptions& o = *r.options;
+    auto fail = [&r](std::string message) {
+        r.options.reset();
+        r.message = "overcity: " + std::move(message);
+        r.exitCode = 2;
+        return r;
+    };
+    for (const auto& [name, path] : {std::pair{"--report", &o.report}, std::pair{"--screenshot", &o.screenshot}}) {
+        std::string error;
+        if (!path->empty() && !CheckWritableFile(*path, error)) return fail(std::string(name) + " " + error);
+    }
+    if (std::error_code ec; !o.remoteConfig.empty() && !fs::is_regular_file(o.remoteConfig, ec))
+        return fail("--remote-config " + o.remoteConfig.string() + " is not a readable file");
     return r;
 }
 

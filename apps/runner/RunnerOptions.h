@@ -61,6 +61,11 @@ struct ParseResult {
     std::string message;                   // what to print (help text or the error)
 };
 
+// The arguments and their values alone: no file or folder is looked at or made, so any
+// bytes can be handed to it (the command-line fuzzer does).
+ParseResult ParseRunnerArguments(int argc, const char* const* argv);
+// ParseRunnerArguments, then the files the options name: --report and --screenshot must be
+// writable (their folders are made), --remote-config a readable file.
 ParseResult ParseRunnerOptions(int argc, const char* const* argv);
 
 // "fill=0.5,watch=off,network=on"; false with a message for anything else.

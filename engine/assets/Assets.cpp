@@ -79,7 +79,23 @@ bool Assets::Mount(const fs::path& dir) {
             if (e.is_regular_file() && e.path().extension() == ".json") dataFiles.push_back(e.path());
     std::sort(dataFiles.begin(), dataFiles.end());
     std::vector<PendingAsset> toRead;
-    for (const auto& f : dataFiles) LoadDataFile(f, toRead);
+    for (const auto& f : dataFiles) {
+        std::string err;
+        Json j = ParseFile(f, err);
+        if (j.is_discarded()) Error(f.string(), "", err.empty() ? "expected {\"assets\": [...]}" : err);
+        else CreateAssets(j, f.string(), toRead);
+    }
+    ReadAssetFields(toRead);
+    return true;
+}
+
+void Assets::LoadDataFromJson(const Json& file, const std::string& sourceName) {
+    std::vector<PendingAsset> toRead;
+    CreateAssets(file, sourceName, toRead);
+    ReadAssetFields(toRead);
+}
+
+void Assets::ReadAssetFields(std::vector<PendingAsset>& toRead) {
     for (auto& [asset, j, file] : toRead) {
         LoadContext ctx;
         ctx.assets = this;
@@ -92,7 +108,6 @@ bool Assets::Mount(const fs::path& dir) {
         }
         if (!ctx.pending.empty()) Error(file, asset->name, "data assets cannot hold object paths; use \"@Template/Address\"");
     }
-    return true;
 }
 
 void Assets::LoadProject(const Json& pj, const std::string& file) {
@@ -142,11 +157,9 @@ void Assets::LoadProject(const Json& pj, const std::string& file) {
             if (s.is_string()) buildScenes_.push_back(s.get<std::string>());
 }
 
-void Assets::LoadDataFile(const fs::path& file, std::vector<PendingAsset>& toRead) {
-    std::string err;
-    Json j = ParseFile(file, err);
-    if (j.is_discarded() || !j.is_object() || !j.contains("assets") || !j["assets"].is_array()) {
-        Error(file.string(), "", err.empty() ? "expected {\"assets\": [...]}" : err);
+void Assets::CreateAssets(const Json& j, const std::string& file, std::vector<PendingAsset>& toRead) {
+    if (!j.is_object() || !j.contains("assets") || !j["assets"].is_array()) {
+        Error(file, "", "expected {\"assets\": [...]}");
         return;
     }
     int i = 0;
@@ -154,12 +167,12 @@ void Assets::LoadDataFile(const fs::path& file, std::vector<PendingAsset>& toRea
         const std::string where = "assets[" + std::to_string(i++) + "]";
         if (!a.is_object() || !a.contains("type") || !a["type"].is_string() || !a.contains("name") ||
             !a["name"].is_string()) {
-            Error(file.string(), where, "an asset needs a \"type\" and a \"name\"");
+            Error(file, where, "an asset needs a \"type\" and a \"name\"");
             continue;
         }
         const TypeInfo* t = TypeRegistry::Find(a["type"].get<std::string>());
         if (!t || !t->createAsset) {
-            Error(file.string(), where, "unknown asset type \"" + a["type"].get<std::string>() + "\"");
+            Error(file, where, "unknown asset type \"" + a["type"].get<std::string>() + "\"");
             continue;
         }
         auto asset = t->createAsset();
@@ -168,11 +181,11 @@ void Assets::LoadDataFile(const fs::path& file, std::vector<PendingAsset>& toRea
             for (const auto& l : a["labels"])
                 if (l.is_string()) asset->labels.push_back(l.get<std::string>());
         if (assetsByName_.count(asset->name)) {
-            Error(file.string(), where, "a second asset named \"" + asset->name + "\"; the first is kept");
+            Error(file, where, "a second asset named \"" + asset->name + "\"; the first is kept");
             continue;
         }
         DataAsset* raw = AddAsset(std::move(asset));
-        toRead.push_back({raw, a, file.string()});
+        toRead.push_back({raw, a, file});
     }
 }
 
@@ -266,8 +279,11 @@ Object* Assets::LoadTemplateFromJson(std::string address, const Json& j, const s
 const std::vector<std::string>& Assets::LabelsOf(TemplateEntry& e) {
     if (!e.labelsKnown) {
         e.labelsKnown = true;
-        std::string err;
-        Json j = ParseFile(e.file, err);
+        // Every start asks for labels, and most templates have none: a file that does not
+        // even spell the key is not parsed (a parse of every template was most of a start).
+        const auto text = ReadWholeFile(e.file);
+        if (!text || text->find("\"labels\"") == std::string::npos) return e.labels;
+        Json j = ParseJsonWithin<Json>(*text, kContentShape, nullptr);
         if (j.is_object() && j.contains("labels") && j["labels"].is_array())
             for (const auto& l : j["labels"])
                 if (l.is_string()) e.labels.push_back(l.get<std::string>());

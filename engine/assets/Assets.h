@@ -82,6 +82,8 @@ public:
     std::vector<Object*> BuildObjects(const Json& nodes, const std::string& file);
     // Reads a template from JSON text under an address (tests, generated content).
     Object* LoadTemplateFromJson(std::string address, const Json& file, const std::string& sourceName);
+    // Reads a data file ({"assets": [...]}) as Mount does one (tests, the content fuzzer).
+    void LoadDataFromJson(const Json& file, const std::string& sourceName);
 
     // Scene files by name, and the build order from the project file.
     bool HasSceneFile(std::string_view name) const;
@@ -108,7 +110,10 @@ private:
         Json json;
         std::string file;
     };
-    void LoadDataFile(const std::filesystem::path& file, std::vector<PendingAsset>& toRead);
+    // The assets a data file declares, made and registered; their fields are read after
+    // every file's assets exist, so that they can name each other.
+    void CreateAssets(const Json& file, const std::string& sourceName, std::vector<PendingAsset>& toRead);
+    void ReadAssetFields(std::vector<PendingAsset>& toRead);
     void LoadProject(const Json& project, const std::string& file);
     const std::vector<std::string>& LabelsOf(TemplateEntry& e);
 

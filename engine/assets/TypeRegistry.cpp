@@ -72,7 +72,7 @@ void ReadFloats(float* out, int n, const Json& j, const char* what) {
         throw FieldError(std::string("expected ") + what + " of " + std::to_string(n) + " numbers, got " + JsonTypeName(j));
     for (int i = 0; i < n; ++i) {
         if (!j[i].is_number()) throw FieldError(std::string("expected ") + what + " of numbers");
-        out[i] = j[i].get<float>();
+        out[i] = static_cast<float>(ReadFloat<float>(j[i].get<double>()));
     }
 }
 

@@ -20,7 +20,9 @@
 // template), T* to a data asset (its name), records with their own DeclareFields, and
 // std::vector / std::map<std::string, ...> of any of these.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
@@ -187,6 +190,28 @@ private:
 
 std::string JsonTypeName(const Json& j);
 
+// An integer JSON value in T's range; beyond it a FieldError (a wrapped count or a huge
+// float is no value the content meant).
+template <class T>
+T ReadInteger(const Json& j) {
+    using L = std::numeric_limits<T>;
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<unsigned long long>() <= static_cast<unsigned long long>(L::max())
+                          : j.get<long long>() >= static_cast<long long>(L::min()) &&
+                                (static_cast<unsigned long long>(L::max()) > static_cast<unsigned long long>(std::numeric_limits<long long>::max()) ||
+                                 j.get<long long>() <= static_cast<long long>(L::max()));
+    if (!fits)
+        throw FieldError(fmt::format("expected an integer from {} to {}, got {}", +L::min(), +L::max(), j.dump()));
+    return j.is_number_unsigned() ? static_cast<T>(j.get<unsigned long long>()) : static_cast<T>(j.get<long long>());
+}
+
+template <class T>
+double ReadFloat(double v) {
+    if (!std::isfinite(v) || (std::is_same_v<T, float> && std::abs(v) > std::numeric_limits<float>::max()))
+        throw FieldError(fmt::format("{} is beyond the range of a {}", v, std::is_same_v<T, float> ? "float" : "double"));
+    return v;
+}
+
 template <class T>
     requires std::is_arithmetic_v<T> || std::is_enum_v<T>
 struct FieldIO<T> {
@@ -196,13 +221,13 @@ struct FieldIO<T> {
             m = j.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {
             if (!j.is_number_integer()) throw FieldError("expected an integer (enumeration), got " + JsonTypeName(j));
-            m = static_cast<T>(j.get<long long>());
+            m = static_cast<T>(ReadInteger<std::underlying_type_t<T>>(j));
         } else if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer()) throw FieldError("expected an integer, got " + JsonTypeName(j));
-            m = static_cast<T>(j.get<long long>());
+            m = ReadInteger<T>(j);
         } else {
             if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
-            m = static_cast<T>(j.get<double>());
+            m = static_cast<T>(ReadFloat<T>(j.get<double>()));
         }
     }
     static void Copy(T& d, const T& s, const CloneMap&) { d = s; }

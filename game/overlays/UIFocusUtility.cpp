@@ -177,7 +177,7 @@ oc::Routine UIFocusUtility::CheckTargetValidity(oc::Ref<oc::Object> target) {
 }
 
 bool UIFocusUtility::Highlight(oc::Button& target, int canvasOrder, bool useRing, bool usePointer, bool useBG) {
-    SetRingColor(oc::Color(1, 1, 1, 1));
+    SetRingColor(oc::Color{1, 1, 1, 1});
     SetCanvasOrder(canvasOrder);
     Focus(target, useRing, usePointer, useBG);
     return isFocused();

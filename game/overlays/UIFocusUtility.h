@@ -5,7 +5,7 @@
 // inactive, or the spotlight itself being hidden with the HUD). Only one element is ever in focus.
 //
 // Callers set the ring colour and the canvas order first, then focus:
-//   focus->SetRingColor(oc::Color(1, 1, 1, 1));
+//   focus->SetRingColor(oc::Color{1, 1, 1, 1});
 //   focus->SetCanvasOrder(1);
 //   focus->Focus(*climbButton, true, true, true);
 

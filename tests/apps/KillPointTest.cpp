@@ -1,17 +1,19 @@
 // Kill-point saves: the game is started and killed with SIGKILL at random moments, mostly
-// during its frequent saves and preference writes, many times over one returning player's
-// data folder. After every kill the save and the preferences must each be a complete file
-// (the previous one or a new one), the next start must load them without setting anything
-// aside, and a clean start at the end must find exactly the money of the last save.
+// during its frequent saves and preference writes, many times over a returning player's data
+// folder (two such folders side by side). After every kill the save and the preferences must
+// each be a complete file (the previous one or a new one), the next start must load them
+// without setting anything aside, and a clean start at the end must find exactly the money of
+// the last save.
 //
-// A time budget keeps ./test short; OVERCITY_KILLS=N and OVERCITY_KILL_LANES=L run N kills
-// over L folders at once (scripts/killpoints, for the long figure).
+// A time budget keeps ./test short (300 kills end it sooner); OVERCITY_KILLS=N and
+// OVERCITY_KILL_LANES=L run N kills over L folders at once (scripts/killpoints, the long figure).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -70,34 +72,51 @@ pid_t StartSession(const fs::path& dir, int seed, bool skipArrival, double secon
     return pid;
 }
 
-// Waits up to `ms` for a write's temporary file to be created in the data folder or its save
-// folder; true when one was (the kill then lands in the middle of that write).
-bool WaitForAWrite(const fs::path& dir, int ms) {
-    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return false;
-    }
-    ::inotify_add_watch(fd, dir.c_str(), IN_CREATE);
-    ::inotify_add_watch(fd, (dir / "Save").c_str(), IN_CREATE);
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    bool seen = false;
-    alignas(inotify_event) char buf[4096];
-    while (!seen) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        if (left <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0) break;
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        for (ssize_t off = 0; off < n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
-            if (e->len > 0 && std::string_view(e->name).ends_with(".tmp")) seen = true;
-            off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+// Counts the writes a session begins: each atomic write creates its temporary file in the
+// data folder, its save folder or the kept navigation meshes' folder. Made before the session
+// starts, so that none is missed.
+class WriteWatch {
+public:
+    explicit WriteWatch(const fs::path& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        for (const fs::path& d : {dir, dir / "Save", dir / "navmesh"}) {
+            fs::create_directories(d);
+            if (fd_ >= 0) ::inotify_add_watch(fd_, d.c_str(), IN_CREATE);
         }
     }
-    ::close(fd);
-    return seen;
-}
+    ~WriteWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WriteWatch(const WriteWatch&) = delete;
+    WriteWatch& operator=(const WriteWatch&) = delete;
+
+    // Waits up to `ms` until the session has begun its n-th write; true when it has (a kill
+    // now lands in the middle of that write).
+    bool WaitForWrite(int n, int ms) {
+        if (fd_ < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return false;
+        }
+        const auto until = Clock::now() + std::chrono::milliseconds(ms);
+        alignas(inotify_event) char buf[4096];
+        while (writes_ < n) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            if (left <= 0) return false;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+            const ssize_t got = ::read(fd_, buf, sizeof buf);
+            for (ssize_t off = 0; off < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
+                if (e->len > 0 && std::string_view(e->name).ends_with(".tmp")) ++writes_;
+                off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+    int writes_ = 0;
+};
 
 struct LaneResult {
     int kills = 0;
@@ -125,17 +144,23 @@ std::string CheckFolder(const fs::path& dir) {
 
 void RunLane(const fs::path& dir, int lane, int kills, double budget, std::atomic<int>& total, LaneResult& out) {
     std::mt19937 rng(1234 + lane);
-    // Mostly early kills, while the boot, the menu and the stage start write their files.
-    std::uniform_int_distribution<int> delayMs(20, 900);
+    // Kills are placed by the session's own writes, not by the clock, so that they land
+    // alike on a fast machine and a loaded one: at the n-th write or just after it. The
+    // boot, the menu and the stage start write their files in the first dozen writes; later
+    // ones are the stage's autosaves, all alike, so early kills are the most frequent.
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> afterMs(1, 15);
     const auto start = Clock::now();
     for (int i = 0; total.load() < kills; ++i) {
         if (std::chrono::duration<double>(Clock::now() - start).count() > budget) break;
+        const int nth = 1 + static_cast<int>(32 * std::pow(unit(rng), 3));
+        WriteWatch watch(dir);
         const pid_t pid = StartSession(dir, lane * 100000 + i, i % 4 < 2, 3600);
         ASSERT_GT(pid, 0);
-        // Every other run is killed the moment a write begins, the others at a random moment.
-        fs::create_directories(dir / "Save");
-        if (i % 2 == 0) WaitForAWrite(dir, 3000);
-        else std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        // Every other run is killed the moment a write begins, the others a little after one,
+        // between writes (in a frame, a scene load, a write's rename).
+        const bool began = watch.WaitForWrite(nth, 5000);
+        if (began && i % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(afterMs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -160,7 +185,8 @@ void RunLane(const fs::path& dir, int lane, int kills, double budget, std::atomi
 
 TEST(KillPointTest, AGameKilledAtAnyMomentLeavesCompleteFilesThatTheNextStartLoads) {
     const int kills = EnvInt("OVERCITY_KILLS", kDefaultKills);
-    const int lanes = std::max(1, EnvInt("OVERCITY_KILL_LANES", 1));
+    // Two folders at once: a session keeps one core busy, and CI has two.
+    const int lanes = std::max(1, EnvInt("OVERCITY_KILL_LANES", 2));
     // A count asked for explicitly is played to the end; otherwise the budget decides.
     const double budget = std::getenv("OVERCITY_KILLS") ? 1e9 : kBudgetSeconds;
     std::vector<oc::test::TempDir> dirs(static_cast<std::size_t>(lanes));

@@ -79,6 +79,22 @@ TEST(RunnerOptionsTest, BadArgumentsAreAClearMessageAndStatusTwo) {
     EXPECT_NE(help.message.find("--headless"), std::string::npos);
 }
 
+TEST(RunnerOptionsTest, TheArgumentsAloneAreReadWithoutLookingAtAnyPath) {
+    // The command-line fuzzer reads any arguments: reading them makes no folder, and paths
+    // are checked only by the full parse.
+    oc::test::TempDir dir;
+    const std::string report = (dir / "new" / "report.json").string(), missing = (dir / "none.json").string();
+    std::vector<const char*> args = {"overcity", "--report", report.c_str(), "--remote-config", missing.c_str()};
+    auto r = overcity::ParseRunnerArguments(static_cast<int>(args.size()), args.data());
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_EQ(r.options->report, report);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+    auto full = ParseRunnerOptions(static_cast<int>(args.size()), args.data());
+    EXPECT_FALSE(full.options);
+    EXPECT_EQ(full.exitCode, 2);
+    EXPECT_NE(full.message.find("--remote-config"), std::string::npos) << full.message;
+}
+
 TEST(HeadlessRunnerTest, RunsForTheGameSecondsAndWritesTheReport) {
     oc::test::TempDir dir;
     overcity::RunnerOptions o;

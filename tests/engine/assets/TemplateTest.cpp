@@ -185,6 +185,32 @@ TEST_F(TemplateTest, ATemplateWithNestedChildrenAndInnerReferencesLoadsAndCopies
     EXPECT_EQ(assets.LoadAssetsWithLabel("Paint").size(), 1u);
 }
 
+TEST_F(TemplateTest, LabelsAreFoundInFilesNotYetLoadedWhereverTheKeyStands) {
+    // Labels are looked up without parsing files that never spell the key; a file with the
+    // labels after its root, or the word only inside a value, is still read right.
+    WriteText(dir / "templates/Test/Late.json", R"({"root": {"name": "Late"}, "labels": ["Vehicle"]})");
+    WriteText(dir / "templates/Test/Named.json", R"({"root": {"name": "labels"}})");
+    oc::Engine engine(Config());
+    std::vector<std::string> names;
+    for (oc::Object* o : engine.assets().LoadTemplatesWithLabel("Vehicle")) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Car", "Late"}));
+    EXPECT_TRUE(engine.assets().LoadTemplatesWithLabel("labels").empty());
+    EXPECT_FALSE(engine.assets().LoadTemplatesWithLabel("Paint").size()) << "asset labels are not template labels";
+}
+
+TEST_F(TemplateTest, ADataFileReadFromJsonIsReadAsAMountedOneIs) {
+    oc::Engine engine(Config());
+    engine.assets().LoadDataFromJson(
+        oc::Json::parse(R"({"assets": [{"type": "TestPaint", "name": "Blue", "labels": ["Paint"], "color": "#0000FF"},
+                                       {"type": "TestPaint", "name": "Red"}, {"name": "Nameless"}]})"),
+        "more.json");
+    auto* blue = engine.assets().Find<TestPaint>("Blue");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_FLOAT_EQ(blue->color.b, 1.0f);
+    EXPECT_EQ(engine.assets().LoadAssetsWithLabel("Paint").size(), 2u);
+    EXPECT_EQ(engine.assets().errors().size(), 2u) << "a second Red and an asset without a type";
+}
+
 TEST_F(TemplateTest, DerivedComponentsReadTheirBaseFields) {
     oc::Engine engine;
     oc::Json j = oc::Json::parse(R"({"root": {"components": [{"type": "TestTruck", "speed": 3, "axles": 4}]}})");
@@ -216,6 +242,32 @@ TEST_F(TemplateTest, BadContentIsAClearErrorNamingTheFileAndTheField) {
         EXPECT_NE(errors[i].find(expected[i]), std::string::npos) << errors[i];
     }
     EXPECT_EQ(engine.assets().LoadTemplate("Test/Missing"), nullptr);
+}
+
+TEST_F(TemplateTest, NumbersBeyondTheirFieldsTypeAreRefusedNamingTheField) {
+    // 4294967296 read into an int wrapped to 0 and 1e39 into a float became infinity, with
+    // no word; the field now keeps its value and the file's error says why.
+    oc::Engine engine;
+    oc::Json j = oc::Json::parse(R"({"root": {"components": [
+        {"type": "TestTruck", "axles": 4294967296}, {"type": "TestTruck", "axles": 18446744073709551615},
+        {"type": "TestTruck", "axles": -2147483649}, {"type": "TestTruck", "speed": 1e39},
+        {"type": "TestTruck", "speed": -1e39}, {"type": "TestTruck", "offset": [0, 1e39, 0]},
+        {"type": "TestTruck", "axles": 2147483647, "speed": 3.4e38}]}})");
+    oc::Object* t = engine.assets().LoadTemplateFromJson("Test/Truck", j, "truck.json");
+    ASSERT_NE(t, nullptr);
+    const auto trucks = t->GetComponents<TestTruck>();
+    ASSERT_EQ(trucks.size(), 7u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(trucks[i]->axles, 2) << i;
+        EXPECT_FLOAT_EQ(trucks[i]->speed, 1) << i;
+        EXPECT_EQ(trucks[i]->offset, oc::Vec3(0, 0, 0)) << i;
+    }
+    EXPECT_EQ(trucks[6]->axles, 2147483647) << "the limits themselves are values";
+    EXPECT_FLOAT_EQ(trucks[6]->speed, 3.4e38f);
+    const auto& errors = engine.assets().errors();
+    ASSERT_EQ(errors.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(errors[i].find("an integer from -2147483648 to 2147483647"), std::string::npos) << errors[i];
+    for (std::size_t i = 3; i < 6; ++i) EXPECT_NE(errors[i].find("beyond the range of a float"), std::string::npos) << errors[i];
 }
 
 TEST_F(TemplateTest, LayerRulesOfTheProjectLetALayerMeetOnlyTheListedLayersAndBadRulesAreNamed) {

@@ -177,4 +177,16 @@ TEST(NavigationCache, ALaterBuildReadsTheKeptTilesAndADamagedFileIsBuiltAgain) {
     }
 }
 
+TEST(NavigationCache, TheTemporaryOfAnInterruptedWriteIsRemovedAtTheNextStart) {
+    // A stage visited once, its mesh write cut by a crash: the temporary stayed for good.
+    oc::test::TempDir dir;
+    { const Yard first(dir.path()); }
+    const std::filesystem::path kept = OnlyFileIn(dir.path() / "navmesh");
+    const std::filesystem::path cut = dir.path() / "navmesh" / "00000000000000ff.bin.tmp";
+    oc::test::WriteText(cut, "cut sh");
+    { Engine next(Yard::Over(dir.path())); }
+    EXPECT_FALSE(std::filesystem::exists(cut));
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "the kept mesh stays";
+}
+
 }  // namespace
