@@ -232,9 +232,15 @@ void Physics::CollectMoved(bool bodiesOnly) {
     for (const Ref<Object>& r : moved_) {
         const Object* o = r.get();
         if (!o) continue;
-        for (const auto& comp : o->components())
-            if (const Collider* c = ComponentTypes::Cast<Collider>(comp.get()); c && c->proxy_ >= 0)
+        // Each registered collider watches its transform once: stop when all are found.
+        int left = o->transform().watchers();
+        for (const auto& comp : o->components()) {
+            if (left <= 0) break;
+            if (const Collider* c = ComponentTypes::Cast<Collider>(comp.get()); c && c->proxy_ >= 0) {
                 add(static_cast<std::uint32_t>(c->proxy_));
+                --left;
+            }
+        }
     }
     for (std::uint32_t id : fresh_)
         if (proxies_[id].alive) add(id);
