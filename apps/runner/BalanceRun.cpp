@@ -54,6 +54,7 @@ std::vector<std::string> SessionArgs(const RunnerOptions& o, const fs::path& bin
                                   "--content", fs::absolute(o.contentDir).string()};
     if (!o.remoteConfig.empty()) a.insert(a.end(), {"--remote-config", fs::absolute(o.remoteConfig).string()});
     if (!o.adsText.empty()) a.insert(a.end(), {"--ads", o.adsText});
+    if (!o.navCache.empty()) a.insert(a.end(), {"--nav-cache", o.navCache});
     if (o.skipArrival) a.push_back("--skip-arrival");
     if (o.strict) a.push_back("--strict");
     return a;

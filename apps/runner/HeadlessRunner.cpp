@@ -14,6 +14,7 @@
 #include "platform/services/Services.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include <fmt/format.h>
 #include <string>
@@ -110,8 +111,20 @@ void FillPlayReport(SessionReport& report, const SessionInvariants& invariants, 
         report.invariantLines.push_back(fmt::format("{:.1f} s {}: {} [{}]", b.gameTime, b.kind, b.detail, b.trace));
 }
 
+namespace {
+// The user's cache folder for built navigation meshes, or empty when there is none.
+std::filesystem::path NavCacheFolder(const std::string& option) {
+    if (option == "off") return {};
+    if (!option.empty()) return option;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::filesystem::path(x) / "overcity";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "overcity";
+    return {};
+}
+}  // namespace
+
 oc::EngineConfig SessionConfig(const RunnerOptions& options) {
     oc::EngineConfig config;
+    config.navMeshCacheDir = NavCacheFolder(options.navCache);
     config.seed = options.seed;
     config.dataDir = options.dataDir;
     config.contentDir = options.contentDir;

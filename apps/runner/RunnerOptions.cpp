@@ -112,6 +112,8 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     app.add_option("--autosave", o.autosaveSeconds,
                    "Real seconds between autosaves in a stage (default the profile's 60; kill-point tests)")
         ->check(Positive("--autosave"));
+    app.add_option("--nav-cache", o.navCache,
+                   "Where built navigation meshes are kept between runs (default ~/.cache/overcity; off: never)");
     app.add_flag("--skip-arrival", o.skipArrival,
                  "Start stages on foot at the spawn instead of the arrival flight (tests, screenshots)");
     ParseResult r;

@@ -37,6 +37,9 @@ struct RunnerOptions {
     std::string startScene;
     // Stages start with the player on foot at the spawn instead of the arrival flight.
     bool skipArrival = false;
+    // Where built navigation meshes are kept between runs: empty for the user's cache folder
+    // ($XDG_CACHE_HOME/overcity, else ~/.cache/overcity), "off" to build every one afresh.
+    std::string navCache;
     // Real seconds between autosaves in a stage; 0 keeps the profile's own (kill-point tests
     // save often, to be killed during saves).
     double autosaveSeconds = 0;

@@ -62,6 +62,9 @@ struct EngineConfig {
     // The systems to build, in the order their hooks run; unset builds the default list
     // (engine/systems/DefaultSystems.h). An engine of core alone passes an empty list.
     std::optional<std::vector<SystemFactory>> systems{};
+    // Where built navigation meshes are kept between runs (engine/navigation/NavMeshCache.h);
+    // empty builds every mesh afresh.
+    std::filesystem::path navMeshCacheDir;
     // Named switches for test harnesses and tools that change a behaviour for a whole engine
     // (for instance "skipAllFlights"); each owner documents its own.
     std::set<std::string, std::less<>> switches{};

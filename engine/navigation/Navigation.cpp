@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Shape.h"
@@ -81,6 +82,24 @@ struct Geometry {
         obstacles.push_back(f);
     }
 };
+
+// Everything a build reads, so a stored build is used only for the same input.
+std::uint64_t BuildKey(const Geometry& g, const NavMeshBuildSettings& s, int tw, int th, const float* origin) {
+    NavMeshCache::Key k;
+    auto add = [&](const auto& v) { k.Add(&v, sizeof(v)); };
+    add(DT_NAVMESH_VERSION);
+    add(s.collectLayers), add(s.obstacleLayers), add(s.agentRadius), add(s.agentHeight), add(s.maxSlope);
+    add(s.stepHeight), add(s.cellSize), add(s.cellHeight), add(s.tileSize);
+    add(tw), add(th), add(origin[0]), add(origin[1]), add(origin[2]);
+    add(g.all.center), add(g.all.extents);
+    k.AddAll(g.verts);
+    k.AddAll(g.tris);
+    for (const Geometry::Footprint& f : g.obstacles) {
+        k.Add(f.corners, sizeof(f.corners));
+        add(f.hmin), add(f.hmax), add(f.bounds.center), add(f.bounds.extents);
+    }
+    return k.value();
+}
 
 // Recast wants a right-handed-looking winding for walkable tests: the normal of (v0, v1, v2)
 // is (v1 - v0) × (v2 - v0) in its own convention, which our left-handed corner order above
@@ -279,6 +298,9 @@ bool Navigation::Build(const NavMeshBuildSettings& settings) {
         Clear();
         return false;
     }
+    const NavMeshCache cache(engine_.config().navMeshCacheDir);
+    const std::uint64_t key = cache.enabled() ? BuildKey(g, s, tw, th, origin) : 0;
+    if (cache.enabled() && AddStoredTiles(cache, key, tw * th)) return true;
     // Triangles binned by tile (with the border margin), so a tile reads only its own.
     std::vector<std::vector<int>> bins(static_cast<std::size_t>(tw * th));
     const float margin = (std::ceil(s.agentRadius / s.cellSize) + 3) * s.cellSize + s.cellSize;
@@ -310,11 +332,61 @@ bool Navigation::Build(const NavMeshBuildSettings& settings) {
     for (int i = 1; i < workers; ++i) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
-    for (Built& b : built) {
+    std::vector<NavMeshCache::Tile> stored;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        Built& b = built[i];
         if (!b.data) continue;
-        if (dtStatusFailed(mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(b.data);
-        else ++tiles_;
+        if (cache.enabled())
+            stored.push_back({static_cast<int>(i), std::string(reinterpret_cast<const char*>(b.data), static_cast<std::size_t>(b.size))});
+        if (dtStatusFailed(mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(b.data);
+            if (cache.enabled()) stored.pop_back();
+        } else {
+            ++tiles_;
+        }
     }
+    if (tiles_ > 0) cache.Store(key, stored);
+    return FinishMesh();
+}
+
+bool Navigation::AddStoredTiles(const NavMeshCache& cache, std::uint64_t key, int tileCount) {
+    std::optional<std::vector<NavMeshCache::Tile>> stored = cache.Load(key);
+    if (!stored) return false;
+    for (const NavMeshCache::Tile& t : *stored) {
+        if (t.index < 0 || t.index >= tileCount) {
+            tiles_ = -1;
+            break;
+        }
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.data.size()), DT_ALLOC_PERM));
+        if (!data) {
+            tiles_ = -1;
+            break;
+        }
+        std::memcpy(data, t.data.data(), t.data.size());
+        if (dtStatusFailed(mesh_->addTile(data, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            tiles_ = -1;
+            break;
+        }
+        ++tiles_;
+    }
+    if (tiles_ <= 0) {
+        // Unusable after all: start the mesh again and build it.
+        Log::Info("Navigation: the stored mesh {} does not load; building it", cache.FileOf(key).string());
+        const dtNavMeshParams params = *mesh_->getParams();
+        dtFreeNavMesh(mesh_);
+        tiles_ = 0;
+        mesh_ = dtAllocNavMesh();
+        if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
+            Clear();
+            return false;
+        }
+        return false;
+    }
+    return FinishMesh();
+}
+
+bool Navigation::FinishMesh() {
     if (tiles_ == 0) {
         Log::Info("Navigation: the static colliders give no walkable surface");
         Clear();

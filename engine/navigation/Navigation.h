@@ -16,6 +16,7 @@ class dtNavMeshQuery;
 
 namespace oc {
 
+class NavMeshCache;
 class NavMeshSurface;
 
 struct NavMeshBuildSettings {
@@ -54,6 +55,12 @@ public:
     void OnSceneLoaded() override;
 
 private:
+    // Adds the tiles stored under key to the fresh mesh; false (mesh fresh again) when there
+    // are none or they do not load.
+    bool AddStoredTiles(const NavMeshCache& cache, std::uint64_t key, int tileCount);
+    // The query over the tiles added, or false (mesh cleared) when there are none.
+    bool FinishMesh();
+
     Engine& engine_;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;

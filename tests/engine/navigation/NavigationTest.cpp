@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider.h"
@@ -99,3 +103,92 @@ TEST(NavigationScenes, BuiltAtSceneLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same small scene built twice with a mesh folder: the second build loads what the first
+// stored, and answers exactly as a fresh build does; a damaged file or a changed scene builds
+// afresh.
+struct StoredMesh {
+    std::filesystem::path folder;
+    explicit StoredMesh(const std::filesystem::path& f) : folder(f) {}
+    Engine MakeEngine() const {
+        EngineConfig c;
+        c.navMeshCacheDir = folder;
+        return Engine{c};
+    }
+    static void Scene(Engine& engine, float wallX) {
+        auto box = [&](Vec3 pos, Vec3 size, int layer) {
+            Object* o = engine.world().CreateObject("Box");
+            o->SetLayer(layer);
+            o->transform().SetPosition(pos);
+            o->AddComponent<BoxCollider>()->size = size;
+        };
+        box({0, -0.5f, 0}, {40, 1, 40}, 0);
+        box({wallX, 5, 0}, {20, 10, 2}, 8);
+        auto* s = engine.world().CreateObject("Surface")->AddComponent<NavMeshSurface>();
+        s->obstacleLayers = 1u << 8;
+        s->tileSize = 64;
+        ASSERT_TRUE(s->BuildNavMesh());
+    }
+    static std::vector<Vec3> Path(Engine& engine) {
+        NavMeshPath path;
+        EXPECT_TRUE(Navigation::Of(engine).CalculatePath({0, 0, -8}, {0, 0, 8}, Navigation::kAllAreas, path));
+        return path.corners;
+    }
+    std::vector<std::filesystem::path> Files() const {
+        std::vector<std::filesystem::path> out;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(NavMeshCacheTest, AStoredMeshAnswersAsAFreshBuildAndABadOneIsRebuilt) {
+    const auto folder = std::filesystem::temp_directory_path() / ("oc_navcache_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    StoredMesh m(folder);
+    Engine fresh{EngineConfig{}};
+    StoredMesh::Scene(fresh, 0);
+    const std::vector<Vec3> expected = StoredMesh::Path(fresh);
+    ASSERT_GE(expected.size(), 3u);
+
+    {
+        Engine first = m.MakeEngine();
+        StoredMesh::Scene(first, 0);
+        EXPECT_EQ(StoredMesh::Path(first), expected);
+    }
+    ASSERT_EQ(m.Files().size(), 1u);  // stored, no temporary left
+    const std::filesystem::path file = m.Files().front();
+    const auto stamp = std::filesystem::last_write_time(file);
+    {
+        Engine second = m.MakeEngine();
+        StoredMesh::Scene(second, 0);
+        EXPECT_EQ(StoredMesh::Path(second), expected);
+        EXPECT_EQ(Navigation::Of(second).tileCount(), Navigation::Of(fresh).tileCount());
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(file), stamp);  // loaded, not stored again
+
+    // A flipped byte in the middle: ignored, built and stored again.
+    std::string bytes = *ReadWholeFile(file);
+    bytes[bytes.size() / 2] ^= 0x5a;
+    ASSERT_TRUE(WriteFileAtomically(file, bytes));
+    {
+        Engine third = m.MakeEngine();
+        StoredMesh::Scene(third, 0);
+        EXPECT_EQ(StoredMesh::Path(third), expected);
+    }
+    EXPECT_NE(*ReadWholeFile(file), bytes);
+
+    // The wall moved: another build, another file; the old one is not used for it.
+    {
+        Engine moved = m.MakeEngine();
+        StoredMesh::Scene(moved, 6);
+        const std::vector<Vec3> p = StoredMesh::Path(moved);
+        ASSERT_FALSE(p.empty());
+        EXPECT_NE(p, expected);
+    }
+    EXPECT_EQ(m.Files().size(), 2u);
+    std::filesystem::remove_all(folder);
+}
