@@ -64,7 +64,7 @@ struct EngineConfig {
     std::optional<std::vector<SystemFactory>> systems{};
     // Where built navigation meshes are kept between runs (engine/navigation/NavMeshCache.h);
     // empty builds every mesh afresh.
-    std::filesystem::path navMeshCacheDir;
+    std::filesystem::path navMeshCacheDir{};
     // Named switches for test harnesses and tools that change a behaviour for a whole engine
     // (for instance "skipAllFlights"); each owner documents its own.
     std::set<std::string, std::less<>> switches{};
