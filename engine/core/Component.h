@@ -133,7 +133,7 @@ T* ComponentTypes::Cast(Component* c) {
     if constexpr (std::is_same_v<U, Component>) {
         return c;
     } else {
-        auto& table = TableOf<U>();
+        auto& table = table_<U>;
         const std::uint32_t id = c->typeId_;
         if (id < table.size()) {
             const std::ptrdiff_t offset = table[id];

@@ -33,11 +33,9 @@ private:
     static constexpr std::ptrdiff_t kNotA = std::numeric_limits<std::ptrdiff_t>::min() + 1;
     template <class T>
     static T* Slow(Component* c, std::vector<std::ptrdiff_t>& table, std::uint32_t id);
+    // Constant-initialised per T, so Cast reads it without a guard check or a call.
     template <class T>
-    static std::vector<std::ptrdiff_t>& TableOf() {
-        static std::vector<std::ptrdiff_t> table;
-        return table;
-    }
+    static inline constinit std::vector<std::ptrdiff_t> table_{};
 };
 
 }  // namespace oc

@@ -2,19 +2,10 @@
 
 namespace oc {
 
-std::vector<std::uint32_t>& HandleTable::Entries() {
-    static std::vector<std::uint32_t> entries(1, 0);
-    return entries;
-}
-
-std::vector<std::uint32_t>& HandleTable::FreeList() {
-    static std::vector<std::uint32_t> freeList;
-    return freeList;
-}
-
 HandleId HandleTable::Acquire() {
-    auto& e = Entries();
-    auto& f = FreeList();
+    auto& e = entries_;
+    auto& f = freeList_;
+    if (e.empty()) e.push_back(0);  // slot 0 is never live
     if (!f.empty()) {
         std::uint32_t index = f.back();
         f.pop_back();
@@ -25,12 +16,12 @@ HandleId HandleTable::Acquire() {
 }
 
 void HandleTable::Release(HandleId id) {
-    auto& e = Entries();
+    auto& e = entries_;
     if (!Alive(id)) return;
     // Generation 0 is reserved for "never valid"; skip it on wrap-around.
     std::uint32_t next = e[id.index] + 1;
     e[id.index] = next == 0 ? 1 : next;
-    FreeList().push_back(id.index);
+    freeList_.push_back(id.index);
 }
 
 }  // namespace oc

@@ -20,13 +20,14 @@ public:
     static HandleId Acquire();
     static void Release(HandleId id);
     static bool Alive(HandleId id) {
-        auto& e = Entries();
-        return id.index != 0 && id.index < e.size() && e[id.index] == id.generation;
+        return id.index != 0 && id.index < entries_.size() && entries_[id.index] == id.generation;
     }
 
 private:
-    static std::vector<std::uint32_t>& Entries();
-    static std::vector<std::uint32_t>& FreeList();
+    // Constant-initialised, so a look-up is a plain load (no guard, no call) and the tables
+    // outlive every object with static storage. Slot 0 is pushed by the first Acquire.
+    static inline constinit std::vector<std::uint32_t> entries_{};
+    static inline constinit std::vector<std::uint32_t> freeList_{};
 };
 
 // Base of everything a Ref can point at.

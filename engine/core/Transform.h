@@ -88,6 +88,7 @@ public:
     void Watch() { ++watchers_; }
     void Unwatch() { --watchers_; }
     bool watched() const { return watchers_ > 0; }
+    int watchers() const { return watchers_; }
 
 private:
     friend class Object;

@@ -12,12 +12,6 @@ bool Bounds::Contains(const Vec3& p) const {
     return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
 }
 
-bool Bounds::Intersects(const Bounds& o) const {
-    const Vec3 d = glm::abs(o.center - center);
-    const Vec3 e = extents + o.extents;
-    return d.x <= e.x && d.y <= e.y && d.z <= e.z;
-}
-
 void Bounds::Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
 
 void Bounds::Encapsulate(const Bounds& b) { *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }

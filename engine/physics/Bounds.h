@@ -24,7 +24,12 @@ struct Bounds {
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
     bool Contains(const Vec3& p) const;
-    bool Intersects(const Bounds& o) const;
+    // Inline: the broad phase asks it for every candidate of every query.
+    bool Intersects(const Bounds& o) const {
+        const Vec3 d = glm::abs(o.center - center);
+        const Vec3 e = extents + o.extents;
+        return d.x <= e.x && d.y <= e.y && d.z <= e.z;
+    }
     void Encapsulate(const Vec3& p);
     void Encapsulate(const Bounds& b);
     void Expand(float amount) { extents += Vec3(amount * 0.5f); }

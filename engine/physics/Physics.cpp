@@ -218,25 +218,38 @@ void Physics::SyncTransforms() {
 void Physics::CollectMoved(bool bodiesOnly) {
     engine_.world().TakeMoved(moved_);
     ids_.clear();
+    // A mark per proxy keeps each once without sorting: a crowd moves hundreds a step.
+    if (collected_.size() < proxies_.size()) collected_.resize(proxies_.size(), 0);
+    if (++collectStamp_ == 0) {
+        std::fill(collected_.begin(), collected_.end(), 0u);
+        collectStamp_ = 1;
+    }
     auto add = [&](std::uint32_t id) {
-        if (!bodiesOnly || proxies_[id].body) ids_.push_back(id);
+        if ((bodiesOnly && !proxies_[id].body) || collected_[id] == collectStamp_) return;
+        collected_[id] = collectStamp_;
+        ids_.push_back(id);
     };
     for (const Ref<Object>& r : moved_) {
         const Object* o = r.get();
         if (!o) continue;
-        for (const auto& comp : o->components())
-            if (const Collider* c = ComponentTypes::Cast<Collider>(comp.get()); c && c->proxy_ >= 0)
+        // Each registered collider watches its transform once: stop when all are found.
+        int left = o->transform().watchers();
+        for (const auto& comp : o->components()) {
+            if (left <= 0) break;
+            if (const Collider* c = ComponentTypes::Cast<Collider>(comp.get()); c && c->proxy_ >= 0) {
                 add(static_cast<std::uint32_t>(c->proxy_));
+                --left;
+            }
+        }
     }
     for (std::uint32_t id : fresh_)
         if (proxies_[id].alive) add(id);
-    std::sort(ids_.begin(), ids_.end());
-    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
 }
 
 void Physics::SyncMoved() {
     // The order of a pass over every proxy, so the grid's cells list them as they always did.
     CollectMoved(false);
+    std::sort(ids_.begin(), ids_.end());
     for (std::uint32_t id : ids_) SyncProxy(id);
     moved_.clear();
     fresh_.clear();
@@ -255,19 +268,17 @@ void Physics::Resync(std::uint32_t id, Proxy& p) {
 
 void Physics::SyncBodies() {
     // What moved since the frame began, among the bodies' colliders, in the order of a pass
-    // over the bodies; the rest waits for the next frame's sync.
+    // over the bodies and their colliders; the rest waits for the next frame's sync.
     CollectMoved(true);
-    auto order = [this](std::uint32_t id) {
-        const Proxy& p = proxies_[id];
-        const auto& cs = p.body->colliders_;
-        const auto at = std::find(cs.begin(), cs.end(), p.collider) - cs.begin();
-        return std::pair<int, long>(p.body->bodyIndex_, static_cast<long>(at));
-    };
-    std::sort(ids_.begin(), ids_.end(), [&](std::uint32_t a, std::uint32_t b) { return order(a) < order(b); });
-    for (std::uint32_t id : ids_) {
-        Proxy& p = proxies_[id];
-        if (Changed(p)) Resync(id, p);
-    }
+    if (ids_.empty()) return;
+    for (Rigidbody* body : bodies_)
+        for (Collider* c : body->colliders_) {
+            if (c->proxy_ < 0) continue;
+            const auto id = static_cast<std::uint32_t>(c->proxy_);
+            if (collected_[id] != collectStamp_) continue;
+            Proxy& p = proxies_[id];
+            if (Changed(p)) Resync(id, p);
+        }
 }
 
 void Physics::WakeRegion(const Bounds& b) {

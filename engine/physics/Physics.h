@@ -194,7 +194,8 @@ private:
     bool Changed(const Proxy& p) const;
     void SyncProxy(std::uint32_t id);
     // Fills ids_ with the proxies of what moved and of fresh colliders (of bodies only, if
-    // asked), sorted and once each; the moved objects stay in moved_ until a frame sync.
+    // asked), once each and marked in collected_ with collectStamp_, in no particular order;
+    // the moved objects stay in moved_ until a frame sync.
     void CollectMoved(bool bodiesOnly);
     void SyncBodies();
     // Re-reads a moved proxy into the grid and wakes what was near it.
@@ -234,6 +235,8 @@ private:
     std::vector<Ref<Object>> moved_;        // reported moved since the last frame sync
     std::vector<std::uint32_t> fresh_;      // added since the last frame sync
     std::vector<std::uint32_t> ids_;
+    std::vector<std::uint32_t> collected_;  // beside proxies_: the collection that took it last
+    std::uint32_t collectStamp_ = 0;
     std::uint32_t stamp_ = 0;
     std::uint32_t step_ = 0;
     std::uint32_t layerCollisions_[32];

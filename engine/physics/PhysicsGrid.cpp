@@ -32,18 +32,6 @@ void PhysicsGrid::Reset(float cellSize) {
     maxX = maxZ = 0;
 }
 
-int PhysicsGrid::CellOf(float v) const {
-    const float c = std::floor(v * inv_);
-    if (std::isnan(c)) return 0;
-    // Far-off values (a body falling for ever) clamp instead of overflowing.
-    return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
-}
-
-PhysicsGrid::CellRange PhysicsGrid::RangeOf(const Bounds& b) const {
-    const Vec3 mn = b.min(), mx = b.max();
-    return CellRange{CellOf(mn.x), CellOf(mn.z), CellOf(mx.x), CellOf(mx.z)};
-}
-
 const std::vector<std::uint32_t>* PhysicsGrid::Cell(int x, int z) const {
     const std::int64_t k = Key(x, z);
     for (std::size_t i = Hash(k) & mask_;; i = (i + 1) & mask_) {

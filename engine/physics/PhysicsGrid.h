@@ -5,6 +5,8 @@
 // coordinates, so the world needs no fixed extent; the extent of everything ever inserted is
 // kept to clip unbounded rays.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +27,17 @@ public:
     // Drops every entry and changes the cell size.
     void Reset(float cellSize);
 
-    CellRange RangeOf(const Bounds& b) const;
-    int CellOf(float v) const;
+    // Inline: every query and every moved proxy asks them.
+    CellRange RangeOf(const Bounds& b) const {
+        const Vec3 mn = b.min(), mx = b.max();
+        return CellRange{CellOf(mn.x), CellOf(mn.z), CellOf(mx.x), CellOf(mx.z)};
+    }
+    int CellOf(float v) const {
+        const float c = std::floor(v * inv_);
+        if (std::isnan(c)) return 0;
+        // Far-off values (a body falling for ever) clamp instead of overflowing.
+        return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
+    }
     void Insert(std::uint32_t id, const CellRange& r);
     void Remove(std::uint32_t id, const CellRange& r);
     // The entries of cell (x, z), or null when it holds none.
