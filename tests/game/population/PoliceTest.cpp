@@ -66,6 +66,17 @@ protected:
         Step();
         return o->GetComponent<PoliceVehicle>();
     }
+    // The enforcer calls police cars of one template through the population spawner, which
+    // spawns nothing by itself. Road nodes made before are where the cars may come.
+    void CallCarsThroughTheSpawner() {
+        oc::Object* car = PoliceCarTemplate();
+        Population([&] {
+            registry->vehiclesPrefabs.items = {{car, 1}};
+            spawner->createVehicles = spawner->createHumans = false;
+        });
+        law->policeVehiclePf = car;
+        law->spawner = spawner;
+    }
     static oc::AIBehaviour* BehaviourOf(PoliceOfficer* o) { return o->behaviourController->behaviour; }
     void Hit(PoliceOfficer* o, int damage) {
         oc::DamageRecord d;
@@ -142,16 +153,10 @@ TEST_F(PoliceTest, TheArrestSwitchesTheOfficersAndTheHitOfThePlayerStartsIt) {
 }
 
 TEST_F(PoliceTest, TheForceGrowsWithTheLevelThroughTheSpawner) {
-    oc::Object* car = PoliceCarTemplate();
     // Several spawn nodes, so the spawner's draws do not all fall on the node near the player.
     for (float x : {-40.0f, -20.0f, 0.0f, 20.0f, 40.0f}) RoadNode({x, 0, -120});
     Node* nearPlayer = RoadNode({0, 0, 30});
-    Population([&] {
-        registry->vehiclesPrefabs.items = {{car, 1}};
-        spawner->createVehicles = spawner->createHumans = false;
-    });
-    law->policeVehiclePf = car;
-    law->spawner = spawner;
+    CallCarsThroughTheSpawner();
     law->closestNode = nearPlayer;
     StartLaw();
     auto cars = [&] { return engine_.world().FindObjectsOfType<PoliceVehicle>().size(); };
@@ -175,14 +180,8 @@ TEST_F(PoliceTest, TheForceGrowsWithTheLevelThroughTheSpawner) {
 }
 
 TEST_F(PoliceTest, ACarTheRecyclerPutsAwayLeavesTheForceAndAnotherIsCalled) {
-    oc::Object* car = PoliceCarTemplate();
     for (float x : {-40.0f, -20.0f, 0.0f, 20.0f, 40.0f}) RoadNode({x, 0, -120});
-    Population([&] {
-        registry->vehiclesPrefabs.items = {{car, 1}};
-        spawner->createVehicles = spawner->createHumans = false;
-    });
-    law->policeVehiclePf = car;
-    law->spawner = spawner;
+    CallCarsThroughTheSpawner();
     StartLaw();
     Seconds(5);
     ASSERT_EQ(law->policeVehicleList.size(), 1u);
@@ -195,13 +194,7 @@ TEST_F(PoliceTest, ACarTheRecyclerPutsAwayLeavesTheForceAndAnotherIsCalled) {
 }
 
 TEST_F(PoliceTest, WithNoPlaceForACarTheCheckRepeatsEveryThreeSeconds) {
-    oc::Object* car = PoliceCarTemplate();
-    Population([&] {
-        registry->vehiclesPrefabs.items = {{car, 1}};
-        spawner->createVehicles = spawner->createHumans = false;
-    });
-    law->policeVehiclePf = car;
-    law->spawner = spawner;
+    CallCarsThroughTheSpawner();
     StartLaw();
     EXPECT_NEAR(law->spawnCD, 3, 0.05f);
     Seconds(2.9);
