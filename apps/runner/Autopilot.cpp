@@ -18,6 +18,7 @@
 #include "game/quests/QuestSelectionUI.h"
 #include "game/quests/QuestSlotUI.h"
 #include "game/core/UIControl.h"
+#include "game/player/ExtraPlayerControl.h"
 #include "game/player/InteractBtn.h"
 #include "game/services/PopupGDPR.h"
 #include "game/vehicles/DriveVehicle.h"
@@ -162,6 +163,13 @@ const oc::Button* Autopilot::ChooseMission(const ScreenManager::TopView& top, bo
     if (best && takenLine_) ++missionsTaken_[static_cast<int>(takenLine_->type)];
     return best;
 }
+
+ExtraPlayerControl* Autopilot::PlayerControl() {
+    auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
+    return stage ? dynamic_cast<ExtraPlayerControl*>(stage->player.get()) : nullptr;
+}
+
+float Autopilot::FlatDistance(const oc::Vec3& a, const oc::Vec3& b) { return glm::length(oc::Vec2(a.x - b.x, a.z - b.z)); }
 
 void Autopilot::ReleaseStick(oc::Engine& engine) {
     if (!stickDown_) return;

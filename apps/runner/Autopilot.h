@@ -27,6 +27,7 @@ class Joystick;
 }  // namespace oc
 
 class AirDropSystem;
+class ExtraPlayerControl;
 class ExtraVehicleControl;
 class GemCollectible;
 class MainMenu;
@@ -49,6 +50,10 @@ public:
     int taps() const { return taps_; }
     // An active, interactable button's rectangle, or null.
     static const oc::RectTransform* Pressable(const oc::Button* b);
+    // The stage's player control layer, or null (the bot and its fights read the player here).
+    static ExtraPlayerControl* PlayerControl();
+    // Metres between two points along the ground (heights left out).
+    static float FlatDistance(const oc::Vec3& a, const oc::Vec3& b);
 
 private:
     friend class PlayBot;

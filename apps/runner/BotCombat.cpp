@@ -17,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/ExtraStageManager.h"
 #include "game/core/HudViews.h"
 #include "game/player/AbilityButtonUI.h"
 #include "game/player/ExtraPlayerControl.h"
@@ -32,26 +31,12 @@
 namespace overcity {
 
 namespace {
-constexpr float kDegrees = 57.2957795f;
 // A strong foe has this much health or more (a boss; thugs and gunmen have 100).
 constexpr float kStrongHealth = 800;
 // The swiping finger: where it may go down (free of buttons), and how far it may travel.
 constexpr float kFingerMinX = 0.55f, kFingerMaxX = 0.97f, kFingerMinY = 0.35f, kFingerMaxY = 0.95f;
 // The swipe area ignores slower swipes (screens per second).
 constexpr float kSlowestSwipe = RotationJoystick::kMinimumSwipe * 1.05f;
-
-ExtraPlayerControl* Player() {
-    auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    return stage ? dynamic_cast<ExtraPlayerControl*>(stage->player.get()) : nullptr;
-}
-
-float Wrap(float degrees) {
-    while (degrees > 180) degrees -= 360;
-    while (degrees < -180) degrees += 360;
-    return degrees;
-}
-
-float FlatDistance(const oc::Vec3& a, const oc::Vec3& b) { return glm::length(oc::Vec2(a.x - b.x, a.z - b.z)); }
 
 // Whether a press on an ability button does something now: shown, not covered by its
 // cool-down. none: no uses are left (a press asks for a video).
@@ -84,7 +69,7 @@ oc::Vec3 BotCombat::AimPoint(const oc::Object& foe) {
 }
 
 bool BotCombat::Seen(oc::Engine& engine, const oc::Object& foe) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     auto* physics = engine.system<oc::Physics>();
     if (!player || !physics) return true;
     const oc::Vec3 eyes = player->transform().position() + oc::Vec3(0, 1.5f, 0), at = AimPoint(foe);
@@ -124,8 +109,8 @@ float BotCombat::Aim(oc::Engine& engine, const oc::Vec3& point) {
     const oc::Vec3 f = cam->transform().forward(), to = point - cam->transform().position();
     const float flatTo = glm::length(oc::Vec2(to.x, to.z)), flatF = glm::length(oc::Vec2(f.x, f.z));
     if (flatTo < 0.3f || flatF < 1e-3f) return 0;
-    const float yawError = Wrap((std::atan2(to.x, to.z) - std::atan2(f.x, f.z)) * kDegrees);
-    const float pitchError = (std::atan2(-to.y, flatTo) - std::atan2(-f.y, flatF)) * kDegrees;
+    const float yawError = oc::WrapAngle(glm::degrees(std::atan2(to.x, to.z) - std::atan2(f.x, f.z)));
+    const float pitchError = glm::degrees(std::atan2(-to.y, flatTo) - std::atan2(-f.y, flatF));
     const float error = std::sqrt(yawError * yawError + pitchError * pitchError);
 
     const float w = static_cast<float>(input->screenWidth()), h = static_cast<float>(input->screenHeight());
@@ -172,10 +157,10 @@ float BotCombat::Aim(oc::Engine& engine, const oc::Vec3& point) {
 }
 
 void BotCombat::Engage(oc::Engine& engine, const oc::Object& foe) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     if (!player) return;
     const oc::Vec3 me = player->transform().position(), at = foe.transform().position();
-    const float d = FlatDistance(me, at);
+    const float d = Autopilot::FlatDistance(me, at);
     const bool strong = Strong(foe);
     const float keep = strong ? kKeepFromStrongFoe : kKeepFromFoe;
     const float error = Aim(engine, AimPoint(foe));
@@ -204,7 +189,7 @@ void BotCombat::Engage(oc::Engine& engine, const oc::Object& foe) {
         else if (strong) pilot_.WalkToward(engine, me + (round + (d > keep + 4 ? -away * 0.5f : oc::Vec3(0))) * 3.0f);
         else pilot_.ReleaseStick(engine);
         // Fire while the view rests on the foe: within its width at that distance.
-        const float width = std::max(1.5f, std::atan(0.35f / std::max(d, 0.5f)) * kDegrees * 1.5f);
+        const float width = std::max(1.5f, glm::degrees(std::atan(0.35f / std::max(d, 0.5f))) * 1.5f);
         HoldAttack(engine, error < width);
     }
     Ability(engine, foe, d, strong);
@@ -240,7 +225,7 @@ bool BotCombat::Ability(oc::Engine& engine, const oc::Object& foe, float distanc
 }
 
 bool BotCombat::Medkit(oc::Engine& engine) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     MedkitButtonUI* medkit = medkit_.get();
     const double now = engine.time().time();
     if (!player || !medkit || now < nextMedkit_ || player->MaxHealth() <= 0 ||

@@ -187,7 +187,7 @@ int RunHeadless(const RunnerOptions& options, const SessionHooks& hooks, std::FI
         report.gems = ExtraDataManager::Instance()->Gem();
         report.savesWritten = ExtraDataManager::Instance()->savesWritten;
     }
-    for (const auto& [name, n] : tally.events) report.analyticsEvents[name] += n;
+    report.analyticsEvents = tally.events;
     report.ads = tally.ads;
     if (AIContoller* population = AIContoller::manager()) {
         report.havePopulation = true;

@@ -94,11 +94,6 @@ constexpr float kStraightMetres = 6.0f, kCornerMetres = 1.5f, kDriveCornerMetres
 constexpr int kRouteFrames = 30;
 constexpr float kDoorSide = 1.4f, kClearOfCar = 3.8f;
 
-ExtraPlayerControl* Player() {
-    auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
-    return stage ? dynamic_cast<ExtraPlayerControl*>(stage->player.get()) : nullptr;
-}
-
 UIControl* Hud() {
     auto* stage = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance() : nullptr;
     return stage ? stage->UIControl.get() : nullptr;
@@ -130,11 +125,6 @@ const oc::RectTransform* Shown(const oc::Engine& engine, const oc::Button* b) {
     return r;
 }
 
-float Flat(const oc::Vec3& a, const oc::Vec3& b) {
-    oc::Vec3 d = a - b;
-    d.y = 0;
-    return glm::length(d);
-}
 }  // namespace
 
 PlayBot::PlayBot(Autopilot& pilot, std::uint32_t seed, double watch)
@@ -293,7 +283,7 @@ QuestPointBase* PlayBot::CurrentStep() const {
 }
 
 void PlayBot::Stage(oc::Engine& engine) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     if (!player) return pilot_.ReleaseStick(engine);
     const std::string& scene = engine.scenes().activeSceneName();
     if (scene != scene_) {
@@ -341,7 +331,7 @@ void PlayBot::Stage(oc::Engine& engine) {
 }
 
 bool PlayBot::PlayStep(oc::Engine& engine, QuestPointBase& step) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     const oc::Vec3 at = player->transform().position();
     if (auto* fight = dynamic_cast<FightQuestPoint*>(&step)) {
         // The nearest, passing over one it could not hurt for a while (while there are others).
@@ -389,12 +379,12 @@ bool PlayBot::Hurting(const oc::Object& foe, double now) {
 }
 
 bool PlayBot::Fight(oc::Engine& engine, const oc::Object& foe) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     if (!Hurting(foe, engine.time().time())) return false;
     if (combat_.Medkit(engine)) return true;
     if (Flee(engine, foe)) return true;
     const oc::Vec3 at = foe.transform().position();
-    if (Flat(at, player->transform().position()) > BotCombat::kShootingRange || !BotCombat::Seen(engine, foe)) {
+    if (Autopilot::FlatDistance(at, player->transform().position()) > BotCombat::kShootingRange || !BotCombat::Seen(engine, foe)) {
         // Into sight and range along the route, looking its way.
         GoTo(engine, at, false);
         combat_.Aim(engine, BotCombat::AimPoint(foe));
@@ -405,7 +395,7 @@ bool PlayBot::Fight(oc::Engine& engine, const oc::Object& foe) {
 }
 
 bool PlayBot::Defend(oc::Engine& engine) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     const oc::Object* self = &player->object().transform().root().object();
     const oc::Vec3 at = player->transform().position();
     if (--attackerSearch_ <= 0) {
@@ -420,7 +410,7 @@ bool PlayBot::Defend(oc::Engine& engine) {
             if (!Alive(&o) || !o.CompareTag("Enemy") || o.GetComponent<PoliceOfficer>() || !e->aiControl ||
                 e->aiControl->currentTarget.get() != self || Ignored(o, engine.time().time()))
                 continue;
-            if (const float d = Flat(o.transform().position(), at); d < best) best = d, nearest = &o;
+            if (const float d = Autopilot::FlatDistance(o.transform().position(), at); d < best) best = d, nearest = &o;
         }
         attacker_ = const_cast<oc::Object*>(nearest);
     }
@@ -431,7 +421,7 @@ bool PlayBot::Defend(oc::Engine& engine) {
 }
 
 bool PlayBot::Flee(oc::Engine& engine, const oc::Object& foe) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     const double now = engine.time().time();
     const float share = player->MaxHealth() > 0 ? player->CurrentHealth() / player->MaxHealth() : 1.0f;
     if (fleeing_ && (share >= kFleeUntilHealth || now > fleeUntil_)) fleeing_ = false;
@@ -459,9 +449,9 @@ bool PlayBot::Flee(oc::Engine& engine, const oc::Object& foe) {
 }
 
 void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     auto* driver = player->GetComponent<DriveVehicle>();
-    const float d = Flat(point, player->transform().position());
+    const float d = Autopilot::FlatDistance(point, player->transform().position());
     if (driver && driver->inVehicle) {
         if (mayDrive && d > kArrived * 4) {
             const oc::Vec3 next = Along(engine, point, kDriveCornerMetres, true);
@@ -481,7 +471,7 @@ void PlayBot::GoTo(oc::Engine& engine, const oc::Vec3& point, bool mayDrive) {
 }
 
 bool PlayBot::Traverse(oc::Engine& engine, const oc::Vec3& point) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     ExtraPlayerTraversal* traversal = player->traversal.get();
     const oc::FreeClimb* climb = player->freeClimb.get();
     if (!traversal || !climb) return false;
@@ -513,8 +503,8 @@ bool PlayBot::Traverse(oc::Engine& engine, const oc::Vec3& point) {
     oc::Vec3 wall = roof.collider->ClosestPoint(me + oc::Vec3(0, climb->chestHeight, 0));
     wall.y = me.y;
     if (Hook(engine, *traversal, wall + oc::Vec3(0, kHookUp, 0))) return true;
-    if (Flat(wall, me) > kAtWall) {
-        pilot_.WalkToward(engine, Flat(wall, me) < kStraightMetres ? wall : Along(engine, wall, kCornerMetres, false));
+    if (Autopilot::FlatDistance(wall, me) > kAtWall) {
+        pilot_.WalkToward(engine, Autopilot::FlatDistance(wall, me) < kStraightMetres ? wall : Along(engine, wall, kCornerMetres, false));
         wantsToMove_ = true;
         return true;
     }
@@ -547,7 +537,7 @@ bool PlayBot::Hook(oc::Engine& engine, const ExtraPlayerTraversal& traversal, co
         return true;
     }
     // From afar, with uses left: the hook (its key) saves the walk.
-    const float d = Flat(anchor, Player()->transform().position());
+    const float d = Autopilot::FlatDistance(anchor, Autopilot::PlayerControl()->transform().position());
     if (now < nextHookAt_ || traversal.grappleUseCount <= 0 || d < kHookFrom || d > traversal.effectiveDistance) return false;
     hookUntil_ = now + kHookSeconds;
     hookAnchor_ = anchor;
@@ -559,9 +549,9 @@ oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner,
     // The way the route guide shows: the navigation path, looked up again every second or
     // when the goal moves; the bot heads for its next corner. Straight at the goal, it ran
     // into buildings and walls and stood there pushing.
-    const oc::Vec3 at = Player()->transform().position();
-    if (Flat(point, at) < kStraightMetres) return point;
-    if (--routeAge_ <= 0 || Flat(point, routeGoal_) > 2.0f) {
+    const oc::Vec3 at = Autopilot::PlayerControl()->transform().position();
+    if (Autopilot::FlatDistance(point, at) < kStraightMetres) return point;
+    if (--routeAge_ <= 0 || Autopilot::FlatDistance(point, routeGoal_) > 2.0f) {
         routeAge_ = kRouteFrames;
         routeGoal_ = point;
         oc::NavMeshPath path;
@@ -571,7 +561,7 @@ oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner,
         routeNext_ = 1;
     }
     // The path runs from where the player stood: its next corner not yet reached.
-    while (routeNext_ + 1 < route_.size() && Flat(route_[routeNext_], at) < corner) ++routeNext_;
+    while (routeNext_ + 1 < route_.size() && Autopilot::FlatDistance(route_[routeNext_], at) < corner) ++routeNext_;
     if (routeNext_ < route_.size()) return route_[routeNext_];
     return point;
 }
@@ -607,7 +597,7 @@ std::vector<oc::Vec3> PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& t
     auto nearest = [&](const oc::Vec3& p) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < n; ++i)
-            if (Flat(nodes[i]->transform().position(), p) < Flat(nodes[best]->transform().position(), p)) best = i;
+            if (Autopilot::FlatDistance(nodes[i]->transform().position(), p) < Autopilot::FlatDistance(nodes[best]->transform().position(), p)) best = i;
         return best;
     };
     const std::size_t start = nearest(from), goal = nearest(to);
@@ -622,7 +612,7 @@ std::vector<oc::Vec3> PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& t
         if (u == n || u == goal) break;
         done[u] = true;
         for (std::size_t v : links[u]) {
-            const float d = dist[u] + Flat(nodes[u]->transform().position(), nodes[v]->transform().position());
+            const float d = dist[u] + Autopilot::FlatDistance(nodes[u]->transform().position(), nodes[v]->transform().position());
             if (d < dist[v]) dist[v] = d, prev[v] = u;
         }
     }
@@ -635,7 +625,7 @@ std::vector<oc::Vec3> PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& t
 }
 
 bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     auto* driver = player->GetComponent<DriveVehicle>();
     if (!driver) return false;
     if (driver->inVehicle) return false;  // the step completes as the wheel is taken
@@ -671,7 +661,7 @@ bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transf
 }
 
 bool PlayBot::GetOut(oc::Engine& engine) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     auto* driver = player ? player->GetComponent<DriveVehicle>() : nullptr;
     if (!driver || !driver->inVehicle) return false;
     pilot_.LiftPedals(engine);
@@ -680,14 +670,14 @@ bool PlayBot::GetOut(oc::Engine& engine) {
 }
 
 bool PlayBot::Heal(oc::Engine& engine) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     if (player->MaxHealth() <= 0 || player->CurrentHealth() >= player->MaxHealth() * kHealBelow) return false;
     ExtraDataManager* profile = ExtraDataManager::Instance();
     const HealPoint* nearest = nullptr;
     float best = 150;  // metres: farther is not worth the walk
     for (const auto& ref : healPoints_)
         if (const HealPoint* h = ref.get(); h && h->object().activeInHierarchy() && profile && profile->Money() >= h->cost)
-            if (const float d = Flat(h->transform().position(), player->transform().position()); d < best)
+            if (const float d = Autopilot::FlatDistance(h->transform().position(), player->transform().position()); d < best)
                 best = d, nearest = h;
     if (!nearest) return false;
     GoTo(engine, nearest->transform().position(), true);
@@ -703,7 +693,7 @@ bool PlayBot::Shop(oc::Engine& engine) {
         ExtraDataManager* profile = ExtraDataManager::Instance();
         if (!shopped_ && profile && ++shopFrames_ > 15 && shopFrames_ % 15 == 1) {
             ShopItemUI* pick = nullptr;
-            const oc::Inventory* items = Player()->Items();
+            const oc::Inventory* items = Autopilot::PlayerControl()->Items();
             const bool wantsMedkit = items && items->GetAmount(MedkitButtonUI::kMedkitItemId) < 2;
             for (ShopItemUI* item : engine.world().FindObjectsOfType<ShopItemUI>())
                 if (item->moneyPrice <= profile->Money() && item->gemPrice <= profile->Gem() &&
@@ -744,14 +734,14 @@ bool PlayBot::Travel(oc::Engine& engine) {
     if (!gate) {
         // The nearest gate that is open, or that the purse can open or pay a good part of:
         // instalments paid stay paid, so a player chips away at a dear gate.
-        ExtraPlayerControl* player = Player();
+        ExtraPlayerControl* player = Autopilot::PlayerControl();
         float best = std::numeric_limits<float>::max();
         for (const auto& ref : gates_) {
             AdjoiningPoint* g = ref.get();
             if (!g || !g->object().activeInHierarchy()) continue;
             const int owed = g->Unlocked() ? 0 : g->unlockAmount - g->currentAmount;
             if (owed > profile->Gem() && profile->Gem() < kTravelInstalmentGems) continue;
-            if (const float d = Flat(g->transform().position(), player->transform().position()); d < best)
+            if (const float d = Autopilot::FlatDistance(g->transform().position(), player->transform().position()); d < best)
                 best = d, gate = g;
         }
         gate_ = gate;
@@ -802,7 +792,7 @@ bool PlayBot::WeaponSlot(oc::Engine& engine) {
     if (i < 0 || i >= static_cast<int>(selection->selectionSlots.size())) return false;
     const WeaponSelectionSlot* offer = selection->selectionSlots[static_cast<std::size_t>(i)].get();
     if (!offer || (offer->price != WeaponSelectionSlot::kVideoPrice && profile->Money() < offer->price)) return false;
-    auto* driver = Player()->GetComponent<DriveVehicle>();
+    auto* driver = Autopilot::PlayerControl()->GetComponent<DriveVehicle>();
     if (driver && driver->inVehicle) return false;
     pilot_.ReleaseStick(engine);
     PressKey(engine, "q");
@@ -819,11 +809,11 @@ bool PlayBot::PickUp(oc::Engine& engine) {
     if (!drop && --dropSearch_ <= 0) {
         // Drops come and go: look around twice a second (a search visits every object).
         dropSearch_ = 15;
-        const oc::Vec3 at = Player()->transform().position();
+        const oc::Vec3 at = Autopilot::PlayerControl()->transform().position();
         float best = 25;  // metres
         engine.world().FindObjectsOfType(drops_);
         for (ExtraCollectible* c : drops_)
-            if (const float d = Flat(c->transform().position(), at); d < best) best = d, drop = c;
+            if (const float d = Autopilot::FlatDistance(c->transform().position(), at); d < best) best = d, drop = c;
         drop_ = drop;
         // Out of reach: give up on it (one on a roof is worth a climb).
         dropUntil_ = now + (drop && drop->transform().position().y - at.y > kClimbAbove ? 45 : 8);
@@ -849,7 +839,7 @@ bool PlayBot::TakeMission(oc::Engine& engine) {
 }
 
 void PlayBot::Unstick(oc::Engine& engine) {
-    ExtraPlayerControl* player = Player();
+    ExtraPlayerControl* player = Autopilot::PlayerControl();
     const oc::Vec3 pos = player->transform().position();
     auto* driver = player->GetComponent<DriveVehicle>();
     const bool driving = driver && driver->inVehicle;

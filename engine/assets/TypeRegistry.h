@@ -31,6 +31,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -195,11 +196,7 @@ std::string JsonTypeName(const Json& j);
 template <class T>
 T ReadInteger(const Json& j) {
     using L = std::numeric_limits<T>;
-    const bool fits = j.is_number_unsigned()
-                          ? j.get<unsigned long long>() <= static_cast<unsigned long long>(L::max())
-                          : j.get<long long>() >= static_cast<long long>(L::min()) &&
-                                (static_cast<unsigned long long>(L::max()) > static_cast<unsigned long long>(std::numeric_limits<long long>::max()) ||
-                                 j.get<long long>() <= static_cast<long long>(L::max()));
+    const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<unsigned long long>()) : std::in_range<T>(j.get<long long>());
     if (!fits)
         throw FieldError(fmt::format("expected an integer from {} to {}, got {}", +L::min(), +L::max(), j.dump()));
     return j.is_number_unsigned() ? static_cast<T>(j.get<unsigned long long>()) : static_cast<T>(j.get<long long>());

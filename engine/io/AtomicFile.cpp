@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,12 +20,23 @@ bool Fail(std::string* error, std::string msg) {
     return false;
 }
 
-std::filesystem::path TemporaryPath(const std::filesystem::path& path) { return path.string() + ".tmp"; }
+constexpr const char* kTemporarySuffix = ".tmp";
+
+std::filesystem::path TemporaryPath(const std::filesystem::path& path) { return path.string() + kTemporarySuffix; }
 }  // namespace
 
 bool RemoveStaleTemporary(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::remove(TemporaryPath(path), ec);
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (it->path().extension() == kTemporarySuffix) stale.push_back(it->path());
+    for (const auto& f : stale) std::filesystem::remove(f, ec);
 }
 
 void AtomicFileTesting::CrashNextWriteBeforeRename() { gCrashBeforeRename = true; }

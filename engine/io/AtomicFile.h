@@ -27,6 +27,8 @@ std::filesystem::path KeepAside(const std::filesystem::path& path, std::string_v
 // Removes the temporary file an interrupted atomic write of path left behind; call it before
 // the first write of a run. True when one was removed.
 bool RemoveStaleTemporary(const std::filesystem::path& path);
+// The same for every file of a folder whose names are not known in advance.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 namespace AtomicFileTesting {
 // The next atomic write stops after writing and flushing its temporary file, as if the

@@ -330,14 +330,7 @@ void SaveTiles(const std::filesystem::path& file, std::uint64_t key, const std::
 Navigation::Navigation(Engine& engine) : engine_(engine) {
     // A kept mesh is written again only when its stage is built again, so the temporaries of
     // writes a crash cut short would stay for good: they go at every start.
-    if (const auto& dataDir = engine_.config().dataDir; !dataDir.empty()) {
-        std::error_code ec;
-        std::vector<std::filesystem::path> stale;
-        for (auto it = std::filesystem::directory_iterator(dataDir / "navmesh", ec);
-             !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-            if (it->path().extension() == ".tmp") stale.push_back(it->path());
-        for (const auto& f : stale) std::filesystem::remove(f, ec);
-    }
+    if (const auto& dataDir = engine_.config().dataDir; !dataDir.empty()) RemoveStaleTemporaries(dataDir / "navmesh");
 }
 
 Navigation::~Navigation() { Clear(); }

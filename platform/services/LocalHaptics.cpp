@@ -8,7 +8,7 @@ namespace oc {
 
 void LocalHaptics::Pulse(HapticType type) {
     const auto i = static_cast<std::size_t>(type);
-    assert(i < std::tuple_size_v<decltype(counts_)> && "a haptic type beyond the counted ones");
+    assert(i < counts_.size() && "a haptic type beyond the counted ones");
     ++counts_[i];
     pulses_.push_back({type, time_.time()});
     if (pulses_.size() > kRecentPulses) pulses_.pop_front();

@@ -28,7 +28,7 @@ public:
 private:
     const Time& time_;
     std::deque<Record> pulses_;
-    std::array<int, 16> counts_{};
+    std::array<int, static_cast<std::size_t>(HapticType::SoftImpact) + 1> counts_{};  // by type
 };
 
 }  // namespace oc
