@@ -243,14 +243,6 @@ void ExtraDataManager::LoadGame(bool constructPlayerData) {
         return;
     }
     auto record = std::make_shared<SaveData>(std::move(*parsed));
-    // A balance below zero (a hand-edited or damaged file) would block every purchase and
-    // grow more negative with each death.
-    if (record->money < 0 || record->gem < 0) {
-        oc::Log::Warning("save file holds a negative balance (money {}, gems {}); read as 0", record->money, record->gem);
-        record->money = std::max(record->money, 0);
-        record->gem = std::max(record->gem, 0);
-    }
-
     SetMoney(record->money, CurrencyCause::Load);
     SetGem(record->gem, CurrencyCause::Load);
     lastMap = record->lastMap;

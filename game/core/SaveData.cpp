@@ -142,6 +142,13 @@ void from_json(const Json& j, SaveData& s) {
     }
     ReadInt(j, r, "gem", s.gem);
     ReadInt(j, r, "money", s.money);
+    // A balance below zero (a hand-edited or damaged file) would block every purchase and
+    // grow more negative with each death.
+    if (s.money < 0 || s.gem < 0) {
+        oc::Log::Warning("save file holds a negative balance (money {}, gems {}); read as 0", s.money, s.gem);
+        s.money = std::max(s.money, 0);
+        s.gem = std::max(s.gem, 0);
+    }
     ReadString(j, r, "lastMap", s.lastMap);
     if (const Json* v = Member(j, "modelID")) {
         if (v->is_string()) s.modelID = v->get<std::string>();

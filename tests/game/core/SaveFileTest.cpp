@@ -103,6 +103,9 @@ TEST_F(ProfileTest, ReadingIsTolerant) {
     EXPECT_EQ(*bare, SaveData{});
     EXPECT_FALSE(bare->itemList);  // missing stays null
     EXPECT_EQ(SaveDataFromText(R"({"money": 99999999999})")->money, INT_MAX);
+    // The record itself never holds a negative balance (whoever reads it, it is written back as 0).
+    EXPECT_EQ(SaveDataFromText(R"({"money": -1000, "gem": -5})")->money, 0);
+    EXPECT_EQ(SaveDataFromText(R"({"money": -1000, "gem": -5})")->gem, 0);
 }
 
 TEST_F(ProfileTest, AWholeNumberWrittenWithAFractionOrAnExponentIsThatInteger) {
