@@ -86,10 +86,13 @@ void WaysControl::OnUpdate() {
             TrafficWaitTimer = kAmberSeconds;
         }
     }
-    ApplyLights();
+    // The junction alone writes its exits' modes: they change only with the phase.
+    if (TrafficNumber != appliedNumber_ || (TrafficWaitTimer != kAmberSeconds) != appliedAmber_) ApplyLights();
 }
 
 void WaysControl::ApplyLights() {
+    appliedNumber_ = TrafficNumber;
+    appliedAmber_ = TrafficWaitTimer != kAmberSeconds;
     const std::size_t bits = std::min<std::size_t>(wayTrafficMode.size(), 31);
     for (std::size_t i = 0; i < trafficNumbers.size(); ++i)
         for (std::size_t j = 0; j < bits && j < waysConnected.size(); ++j) {

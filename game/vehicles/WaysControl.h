@@ -46,9 +46,13 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    // Writes the current phase (or the amber period) to the exits.
+    // Writes the current phase (or the amber period) to the exits; each frame does so only
+    // when the phase has changed since.
     void ApplyLights();
 
 private:
     oc::Ref<oc::Object> player_;
+    // The phase the exits show since the last ApplyLights (none yet: -1).
+    int appliedNumber_ = -1;
+    bool appliedAmber_ = false;
 };
