@@ -218,8 +218,8 @@ bool SphereSphere(const Vec3& ca, float ra, const Vec3& cb, float rb, Vec3& n, f
 }
 
 bool BoxBox(const Shape& A, const Shape& B, Vec3& normal, float& depth, Vec3& point) {
-    Vec3 ax[3], bx[3];
-    for (int i = 0; i < 3; ++i) ax[i] = BoxAxis(A, i), bx[i] = BoxAxis(B, i);
+    const Vec3* ax = A.axis;
+    const Vec3* bx = B.axis;
     const Vec3 dc = A.center - B.center;
     float best = std::numeric_limits<float>::infinity();
     Vec3 bestAxis(0, 1, 0);
@@ -261,6 +261,8 @@ Shape Shape::MakeBox(const Vec3& c, const Vec3& h, const Quat& q) {
     s.center = c;
     s.half = glm::abs(h);
     s.rotation = q;
+    for (int i = 0; i < 3; ++i) s.axis[i] = BoxAxis(s, i);
+    s.inverse = glm::inverse(q);
     return s;
 }
 
@@ -286,7 +288,7 @@ Bounds Shape::Aabb() const {
     switch (kind) {
         case ShapeKind::Box: {
             Vec3 e(0);
-            for (int i = 0; i < 3; ++i) e += glm::abs(BoxAxis(*this, i)) * half[i];
+            for (int i = 0; i < 3; ++i) e += glm::abs(axis[i]) * half[i];
             Bounds bb;
             bb.center = center;
             bb.extents = e;
@@ -310,7 +312,7 @@ bool Ray(const Shape& s, const Vec3& o, const Vec3& d, float maxT, float& t, Vec
     bool inside = false;
     switch (s.kind) {
         case ShapeKind::Box: {
-            const Quat inv = glm::inverse(s.rotation);
+            const Quat& inv = s.inverse;
             if (!RayLocalBox(inv * (o - s.center), inv * d, s.half, maxT, t, n, inside)) return false;
             n = s.rotation * n;
             return true;
@@ -326,7 +328,7 @@ bool Ray(const Shape& s, const Vec3& o, const Vec3& d, float maxT, float& t, Vec
 Vec3 ClosestPoint(const Shape& s, const Vec3& p) {
     switch (s.kind) {
         case ShapeKind::Box: {
-            const Quat inv = glm::inverse(s.rotation);
+            const Quat& inv = s.inverse;
             return s.center + s.rotation * glm::clamp(inv * (p - s.center), -s.half, s.half);
         }
         case ShapeKind::Sphere: {
@@ -355,7 +357,7 @@ bool SphereSweep(const Shape& s, const Vec3& o, float r, const Vec3& d, float ma
     bool hit = false;
     switch (s.kind) {
         case ShapeKind::Box: {
-            const Quat inv = glm::inverse(s.rotation);
+            const Quat& inv = s.inverse;
             hit = RayLocalRoundedBox(inv * (o - s.center), inv * d, s.half, r, maxT, t, n);
             if (hit) n = s.rotation * n;
             break;
@@ -395,7 +397,7 @@ bool BoxSweep(const Shape& s, const Vec3& c, const Vec3& h, const Vec3& d, float
 bool OverlapSphere(const Shape& s, const Vec3& c, float r) {
     switch (s.kind) {
         case ShapeKind::Box: {
-            const Quat inv = glm::inverse(s.rotation);
+            const Quat& inv = s.inverse;
             return SqDistPointBoxLocal(inv * (c - s.center), s.half) <= r * r;
         }
         case ShapeKind::Sphere: {
@@ -486,7 +488,7 @@ bool Penetration(const Shape& A, const Shape& B, Vec3& normal, float& depth, Vec
     const bool aIsBox = A.kind == ShapeKind::Box;
     const Shape& box = aIsBox ? A : B;
     const Shape& round = aIsBox ? B : A;
-    const Quat inv = glm::inverse(box.rotation);
+    const Quat& inv = box.inverse;
     const Vec3 la = inv * (coreA(round) - box.center), lb = inv * (coreB(round) - box.center);
     const Vec3 p = round.kind == ShapeKind::Sphere ? la : SegmentPointNearestBox(la, lb, box.half);
     Vec3 n, pt;

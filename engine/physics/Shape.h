@@ -18,6 +18,10 @@ struct Shape {
     Vec3 half{0.5f, 0.5f, 0.5f};   // box half-size
     float radius = 0.5f;           // sphere and capsule
     Vec3 a{0, 0, 0}, b{0, 0, 0};   // capsule segment ends (the centres of its caps)
+    // Box: its axes (rotation times the unit axes) and the inverse rotation, worked out once by
+    // MakeBox since every test of the box needs them. Boxes come from MakeBox only.
+    Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Quat inverse{1, 0, 0, 0};
 
     static Shape MakeBox(const Vec3& c, const Vec3& half, const Quat& q);
     static Shape MakeSphere(const Vec3& c, float r);
