@@ -1,11 +1,15 @@
 #pragma once
 // An axis-aligned box in world metres: centre and half-size (extents).
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "engine/core/Math.h"
+#include "engine/physics/Ray.h"
 
 namespace oc {
-
-struct Ray;
 
 struct Bounds {
     Vec3 center{0, 0, 0};
@@ -36,7 +40,25 @@ struct Bounds {
     Vec3 ClosestPoint(const Vec3& p) const { return glm::clamp(p, min(), max()); }
     float SqrDistance(const Vec3& p) const;
     // Distance along the ray to the entry point (0 when the origin is inside); false on a miss.
-    bool IntersectRay(const Ray& ray, float& distance) const;
+    // Inline: casts ask it for every candidate.
+    bool IntersectRay(const Ray& ray, float& distance) const {
+        float t0 = 0, t1 = std::numeric_limits<float>::infinity();
+        const Vec3 mn = min(), mx = max();
+        for (int i = 0; i < 3; ++i) {
+            const float o = ray.origin[i], d = ray.direction[i];
+            if (std::abs(d) < 1e-12f) {
+                if (o < mn[i] || o > mx[i]) return false;
+                continue;
+            }
+            float a = (mn[i] - o) / d, b = (mx[i] - o) / d;
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return false;
+        }
+        distance = t0;
+        return true;
+    }
 };
 
 }  // namespace oc

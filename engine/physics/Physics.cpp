@@ -457,10 +457,11 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     if (autoSyncTransforms) SyncTransforms();
     if (BadCast(origin, direction, maxDistance)) return false;
     const Vec3 d = Normalised(direction);
+    const oc::Ray ray(origin, d);  // once per query, not per candidate: it normalises again
     return ClosestCast(origin, d, maxDistance, 0.0f, layerMask, HitTriggers(q), hit,
                        [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
                            float tb;
-                           if (!p.aabb.IntersectRay(oc::Ray(origin, d), tb) || tb > best) return false;
+                           if (!p.aabb.IntersectRay(ray, tb) || tb > best) return false;
                            if (!shapes::Ray(p.shape, origin, d, best, t, n)) return false;
                            pt = origin + d * t;
                            return true;
@@ -485,12 +486,13 @@ int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxD
     if (BadCast(ray.origin, ray.direction, maxDistance)) return 0;
     const bool triggers = HitTriggers(q);
     const Vec3 o = ray.origin, d = Normalised(ray.direction);
+    const oc::Ray path(o, d);
     VisitPath(o, d, maxDistance, 0.0f, NextStamp(), [&](std::uint32_t id, float) {
         const Proxy& p = proxies_[id];
         if (!Accept(p, layerMask, triggers)) return true;
         float tb, t;
         Vec3 n;
-        if (!p.aabb.IntersectRay(oc::Ray(o, d), tb) || tb > maxDistance) return true;
+        if (!p.aabb.IntersectRay(path, tb) || tb > maxDistance) return true;
         if (!shapes::Ray(p.shape, o, d, maxDistance, t, n)) return true;
         RaycastHit h;
         h.point = o + d * t;
@@ -537,12 +539,13 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
         });
         return any;
     }
+    const oc::Ray ray(origin, d);
     return ClosestCast(origin, d, maxDistance, radius, layerMask, HitTriggers(q), hit,
                        [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
                            Bounds fat = p.aabb;
                            fat.extents += Vec3(radius);
                            float tb;
-                           if (!fat.IntersectRay(oc::Ray(origin, d), tb) || tb > best) return false;
+                           if (!fat.IntersectRay(ray, tb) || tb > best) return false;
                            return shapes::SphereSweep(p.shape, origin, radius, d, best, t, n, pt);
                        });
 }
