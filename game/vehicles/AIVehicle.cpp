@@ -142,13 +142,16 @@ bool AIVehicle::ScanRays(float& L, float& R) {
     static constexpr RaySpec kRays[6] = {{-1, -1, 7}, {0, 0, 10}, {1, 1, 7}, {-1, -3, 6}, {0, 0, 0}, {1, 3, 6}};
     auto& physics = *engine().system<oc::Physics>();
     const oc::Transform& origin = RayOrigin();
+    const oc::Quat turn = origin.rotation();  // what TransformDirection asks for, once for all rays
     bool any = false;
     for (int k = 0; k < 6; ++k) {
         const RaySpec& s = kRays[k];
-        // The back ray's reach is negative for positive settings, so it finds nothing.
+        // The back ray's reach is negative for positive settings, so it finds nothing; a ray
+        // with a negative reach is not cast.
         const float len = (k == 4 ? -rayCastBackLentgh : s.len) * rayCastLentgh;
+        if (!(len >= 0)) continue;
         const oc::Vec3 from = origin.TransformPoint({s.x, 0, 0});
-        const oc::Vec3 dir = origin.TransformDirection({s.a * rayCastAngle, 0, len});
+        const oc::Vec3 dir = turn * oc::Vec3(s.a * rayCastAngle, 0, len);
         oc::RaycastHit h;
         if (!physics.Raycast(from, dir, h, len, mask_)) continue;
         any = true;
