@@ -23,11 +23,19 @@ void Show(const oc::Ref<oc::Object>& lamp, bool on) {
 }  // namespace
 
 void TrafficLight::OnUpdate() {
-    if (!player_) player_ = Node::TrafficPlayer();
     const oc::Object* player = player_.get();
+    if (!player) {
+        player_ = Node::TrafficPlayer();
+        player = player_.get();
+    }
     const Node* node = nodeComponent.get();
-    const bool near = player && node &&
-                      glm::distance(player->transform().position(), transform().position()) <= kShowRange;
+    // A light stands still: its position is read again only when its transform has changed.
+    const oc::Transform& self = transform();
+    if (self.version() != positionVersion_) {
+        position_ = self.position();
+        positionVersion_ = self.version();
+    }
+    const bool near = player && node && glm::distance(player->transform().position(), position_) <= kShowRange;
     const TrafficMode m = near ? node->trafficMode : TrafficMode{0};
     // Only this light switches its lamps: nothing to do while what it shows stays the same.
     if (static_cast<int>(m) == shown_) return;

@@ -3,8 +3,11 @@
 // lane's node (Go green, Wait yellow, Stop red). All three are off while the player is more
 // than 200 m away, or when the lane has no node.
 
+#include <cstdint>
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "game/vehicles/Node.h"
@@ -26,4 +29,6 @@ public:
 private:
     oc::Ref<oc::Object> player_;
     int shown_ = -1;  // the mode the lamps show (-1: not set yet)
+    oc::Vec3 position_{0};
+    std::uint64_t positionVersion_ = ~0ull;  // the transform version position_ was read at
 };
