@@ -84,6 +84,7 @@ void Physics::AddCollider(Collider& c) {
     p.large = p.range.count() > kLargeCells;
     if (p.large) large_.push_back(id);
     else grid_.Insert(id, p.range);
+    IndexTrigger(id, p);
     ResolveBody(c, nullptr);
     WakeRegion(p.aabb);
 }
@@ -95,6 +96,7 @@ void Physics::RemoveCollider(Collider& c) {
     if (p.large) large_.erase(std::find(large_.begin(), large_.end(), id));
     else grid_.Remove(id, p.range);
     p.alive = false;
+    IndexTrigger(id, p);
     WakeRegion(p.aabb);
     p.collider = nullptr;
     freeProxies_.push_back(id);
@@ -172,7 +174,10 @@ void Physics::Refresh(Proxy& p) {
 
 void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
     const PhysicsGrid::CellRange r = grid_.RangeOf(p.aabb);
-    if (r == p.range) return;
+    if (r == p.range) {
+        IndexTrigger(id, p);  // Refresh may have changed the trigger flag
+        return;
+    }
     const bool large = r.count() > kLargeCells;
     if (p.large) {
         if (!large) {
@@ -188,6 +193,7 @@ void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
     }
     p.range = r;
     p.large = large;
+    IndexTrigger(id, p);
 }
 
 bool Physics::Changed(const Proxy& p) const {
@@ -199,7 +205,10 @@ void Physics::SyncProxy(std::uint32_t id) {
     Proxy& p = proxies_[id];
     if (!p.alive) return;
     const Collider& c = *p.collider;
-    p.trigger = c.isTrigger;
+    if (p.trigger != c.isTrigger) {
+        p.trigger = c.isTrigger;
+        IndexTrigger(id, p);
+    }
     const int layer = c.object().layer();
     if (layer != p.layer) {
         p.layer = std::clamp(layer, 0, 31);
@@ -281,6 +290,40 @@ void Physics::SyncBodies() {
         }
 }
 
+void Physics::IndexTrigger(std::uint32_t id, Proxy& p) {
+    const bool want = p.alive && p.trigger && !p.large;
+    if (p.indexed && (!want || p.indexedRange != p.range)) {
+        triggers_.Remove(id, p.indexedRange);
+        p.indexed = false;
+    }
+    if (want && !p.indexed) {
+        triggers_.Insert(id, p.range);
+        p.indexedRange = p.range;
+        p.indexed = true;
+    }
+}
+
+bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
+    // What DetectTriggers' walk would keep for a solid p.
+    auto meets = [&](std::uint32_t id) {
+        const Proxy& q = proxies_[id];
+        return q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit) && hot_[id].aabb.Intersects(p.aabb);
+    };
+    for (std::uint32_t id : large_)
+        if (meets(id)) return true;
+    const Bounds& b = p.aabb;
+    if (triggers_.minX > triggers_.maxX) return false;
+    PhysicsGrid::CellRange r = triggers_.RangeOf(b);
+    r.x0 = std::max(r.x0, triggers_.minX), r.x1 = std::min(r.x1, triggers_.maxX);
+    r.z0 = std::max(r.z0, triggers_.minZ), r.z1 = std::min(r.z1, triggers_.maxZ);
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z)
+            if (const auto* cell = triggers_.Cell(x, z))
+                for (std::uint32_t id : *cell)
+                    if (meets(id)) return true;
+    return false;
+}
+
 void Physics::WakeRegion(const Bounds& b) {
     VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
         if (Rigidbody* rb = proxies_[id].body; rb && rb->sleeping_) rb->WakeUp();
@@ -289,14 +332,17 @@ void Physics::WakeRegion(const Bounds& b) {
 
 void Physics::SetCellSize(float metres) {
     grid_.Reset(metres);
+    triggers_.Reset(metres);
     large_.clear();
     for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
         Proxy& p = proxies_[id];
+        p.indexed = false;
         if (!p.alive) continue;
         p.range = grid_.RangeOf(p.aabb);
         p.large = p.range.count() > kLargeCells;
         if (p.large) large_.push_back(id);
         else grid_.Insert(id, p.range);
+        IndexTrigger(id, p);
     }
 }
 
@@ -778,6 +824,8 @@ void Physics::DetectTriggers(Rigidbody& rb) {
     for (Collider* c : rb.colliders_) {
         Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
         scratch_.clear();
+        // A solid collider meets only triggers: most of a crowd has none near.
+        if (!p.trigger && !TriggerNear(p, rb)) continue;
         VisitRegion(p.aabb, NextStamp(), [&](std::uint32_t id) {
             const Proxy& q = proxies_[id];
             if ((p.trigger || q.trigger) && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) scratch_.push_back(id);
