@@ -293,11 +293,11 @@ void Physics::SyncBodies() {
 void Physics::IndexTrigger(std::uint32_t id, Proxy& p) {
     const bool want = p.alive && p.trigger && !p.large;
     if (p.indexed && (!want || p.indexedRange != p.range)) {
-        triggers_.Remove(id, p.indexedRange);
+        grid_.RemoveTrigger(id, p.indexedRange);
         p.indexed = false;
     }
     if (want && !p.indexed) {
-        triggers_.Insert(id, p.range);
+        grid_.InsertTrigger(id, p.range);
         p.indexedRange = p.range;
         p.indexed = true;
     }
@@ -312,15 +312,14 @@ bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
     for (std::uint32_t id : large_)
         if (meets(id)) return true;
     const Bounds& b = p.aabb;
-    if (triggers_.minX > triggers_.maxX) return false;
-    PhysicsGrid::CellRange r = triggers_.RangeOf(b);
-    r.x0 = std::max(r.x0, triggers_.minX), r.x1 = std::min(r.x1, triggers_.maxX);
-    r.z0 = std::max(r.z0, triggers_.minZ), r.z1 = std::min(r.z1, triggers_.maxZ);
+    if (grid_.minX > grid_.maxX) return false;
+    PhysicsGrid::CellRange r = grid_.RangeOf(b);
+    r.x0 = std::max(r.x0, grid_.minX), r.x1 = std::min(r.x1, grid_.maxX);
+    r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z)
-            if (const auto* cell = triggers_.Cell(x, z))
-                for (std::uint32_t id : *cell)
-                    if (meets(id)) return true;
+            if (const PhysicsGrid::Cell* cell = grid_.CellAt(x, z); cell && grid_.AnyTrigger(*cell, meets))
+                return true;
     return false;
 }
 
@@ -332,7 +331,6 @@ void Physics::WakeRegion(const Bounds& b) {
 
 void Physics::SetCellSize(float metres) {
     grid_.Reset(metres);
-    triggers_.Reset(metres);
     large_.clear();
     for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
         Proxy& p = proxies_[id];
@@ -383,9 +381,9 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
     r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
-            const auto* cell = grid_.Cell(x, z);
+            const PhysicsGrid::Cell* cell = grid_.CellAt(x, z);
             if (!cell) continue;
-            for (std::uint32_t id : *cell) {
+            for (std::uint32_t id : cell->ids) {
                 Hot& h = hot_[id];
                 if (h.stamp == stamp) continue;
                 h.stamp = stamp;
@@ -422,9 +420,9 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
     // Cells meeting the part of the path inside the current cell, widened by the pad.
     // Each proxy once per query (the stamp), false as soon as f asks to stop.
     auto visitCell = [&](int x, int z, float tIn) {
-        const auto* cell = grid_.Cell(x, z);
+        const PhysicsGrid::Cell* cell = grid_.CellAt(x, z);
         if (!cell) return true;
-        for (std::uint32_t id : *cell) {
+        for (std::uint32_t id : cell->ids) {
             Hot& h = hot_[id];
             if (h.stamp == stamp) continue;
             h.stamp = stamp;

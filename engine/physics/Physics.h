@@ -160,7 +160,7 @@ private:
         bool trigger = false;
         bool large = false;
         bool alive = false;
-        bool indexed = false;                // listed in triggers_, in indexedRange
+        bool indexed = false;  // in the grid's trigger lists, of the cells of indexedRange
         PhysicsGrid::CellRange indexedRange;
     };
     // What a region walk reads of every proxy it passes, kept apart and small so that the walk
@@ -203,7 +203,7 @@ private:
     // Re-reads a moved proxy into the grid and wakes what was near it.
     void Resync(std::uint32_t id, Proxy& p);
     void WakeRegion(const Bounds& b);
-    // Keeps triggers_ listing the live triggers that are not large, in their cells.
+    // Keeps the grid's trigger lists holding the live triggers that are not large.
     void IndexTrigger(std::uint32_t id, Proxy& p);
     // Whether a trigger of another body that p's layer meets overlaps p's bounds (a look at
     // the triggers alone).
@@ -227,7 +227,6 @@ private:
 
     Engine& engine_;
     PhysicsGrid grid_;
-    PhysicsGrid triggers_;  // the triggers of grid_ alone
     std::vector<Proxy> proxies_;
     std::vector<Hot> hot_;  // beside proxies_, same index
     std::vector<std::uint32_t> freeProxies_;
