@@ -25,8 +25,7 @@ using namespace oc;
 
 // The crowd at a constant density (one walker per 8 x 8 m, one waypoint per four walkers), the
 // square growing with it: the cost per walker (us_per_agent) should stay flat as it grows. The
-// 300 and 3,000 rows show where the crowd's working set (about 3 KB a walker) leaves the core's
-// cache and where the cost per walker stops growing once it did.
+// 300 and 3,000 rows show the crowd's working set (about 3 KB a walker) leaving the core's cache.
 void BM_WanderingCrowdFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
