@@ -311,9 +311,8 @@ bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
     };
     for (std::uint32_t id : large_)
         if (meets(id)) return true;
-    const Bounds& b = p.aabb;
     if (grid_.minX > grid_.maxX) return false;
-    PhysicsGrid::CellRange r = grid_.RangeOf(b);
+    PhysicsGrid::CellRange r = grid_.RangeOf(p.aabb);
     r.x0 = std::max(r.x0, grid_.minX), r.x1 = std::min(r.x1, grid_.maxX);
     r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
     for (int x = r.x0; x <= r.x1; ++x)

@@ -1,10 +1,10 @@
 #pragma once
 // The broad phase: a uniform grid of square columns over the ground plane (X and Z; height is
 // left to each entry's bounds, since a city is flat and tall things are few). Each cell lists
-// the entries whose bounds touch it, and apart those of them that are triggers (the grid's user
-// says which). Cells live in an open-addressing table keyed by cell
-// coordinates, so the world needs no fixed extent; the extent of everything ever inserted is
-// kept to clip unbounded rays.
+// the entries whose bounds touch it and, apart, those of them that are triggers (the grid's
+// user says which). Cells live in an open-addressing table keyed by cell coordinates, so the
+// world needs no fixed extent; the extent of everything ever inserted is kept to clip
+// unbounded rays.
 
 #include <algorithm>
 #include <cmath>
