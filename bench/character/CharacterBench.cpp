@@ -24,7 +24,8 @@ namespace {
 using namespace oc;
 
 // The crowd at a constant density (one walker per 8 x 8 m, one waypoint per four walkers), the
-// square growing with it: the cost per walker (us_per_agent) should stay flat as it grows.
+// square growing with it: the cost per walker (us_per_agent) should stay flat as it grows. The
+// 300 and 3,000 rows show the crowd's working set (about 3 KB a walker) leaving the core's cache.
 void BM_WanderingCrowdFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
@@ -70,7 +71,7 @@ void BM_WanderingCrowdFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["us_per_agent"] = us / static_cast<double>(state.iterations()) / n;
 }
-BENCHMARK(BM_WanderingCrowdFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WanderingCrowdFrame)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

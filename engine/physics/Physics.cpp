@@ -84,6 +84,7 @@ void Physics::AddCollider(Collider& c) {
     p.large = p.range.count() > kLargeCells;
     if (p.large) large_.push_back(id);
     else grid_.Insert(id, p.range);
+    IndexTrigger(id, p);
     ResolveBody(c, nullptr);
     WakeRegion(p.aabb);
 }
@@ -95,6 +96,7 @@ void Physics::RemoveCollider(Collider& c) {
     if (p.large) large_.erase(std::find(large_.begin(), large_.end(), id));
     else grid_.Remove(id, p.range);
     p.alive = false;
+    IndexTrigger(id, p);
     WakeRegion(p.aabb);
     p.collider = nullptr;
     freeProxies_.push_back(id);
@@ -172,7 +174,10 @@ void Physics::Refresh(Proxy& p) {
 
 void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
     const PhysicsGrid::CellRange r = grid_.RangeOf(p.aabb);
-    if (r == p.range) return;
+    if (r == p.range) {
+        IndexTrigger(id, p);  // Refresh may have changed the trigger flag
+        return;
+    }
     const bool large = r.count() > kLargeCells;
     if (p.large) {
         if (!large) {
@@ -188,6 +193,7 @@ void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
     }
     p.range = r;
     p.large = large;
+    IndexTrigger(id, p);
 }
 
 bool Physics::Changed(const Proxy& p) const {
@@ -199,7 +205,10 @@ void Physics::SyncProxy(std::uint32_t id) {
     Proxy& p = proxies_[id];
     if (!p.alive) return;
     const Collider& c = *p.collider;
-    p.trigger = c.isTrigger;
+    if (p.trigger != c.isTrigger) {
+        p.trigger = c.isTrigger;
+        IndexTrigger(id, p);
+    }
     const int layer = c.object().layer();
     if (layer != p.layer) {
         p.layer = std::clamp(layer, 0, 31);
@@ -281,6 +290,38 @@ void Physics::SyncBodies() {
         }
 }
 
+void Physics::IndexTrigger(std::uint32_t id, Proxy& p) {
+    const bool want = p.alive && p.trigger && !p.large;
+    if (p.indexed && (!want || p.indexedRange != p.range)) {
+        grid_.RemoveTrigger(id, p.indexedRange);
+        p.indexed = false;
+    }
+    if (want && !p.indexed) {
+        grid_.InsertTrigger(id, p.range);
+        p.indexedRange = p.range;
+        p.indexed = true;
+    }
+}
+
+bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
+    // What DetectTriggers' walk would keep for a solid p.
+    auto meets = [&](std::uint32_t id) {
+        const Proxy& q = proxies_[id];
+        return q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit) && hot_[id].aabb.Intersects(p.aabb);
+    };
+    for (std::uint32_t id : large_)
+        if (meets(id)) return true;
+    if (grid_.minX > grid_.maxX) return false;
+    PhysicsGrid::CellRange r = grid_.RangeOf(p.aabb);
+    r.x0 = std::max(r.x0, grid_.minX), r.x1 = std::min(r.x1, grid_.maxX);
+    r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z)
+            if (const PhysicsGrid::Cell* cell = grid_.CellAt(x, z); cell && grid_.AnyTrigger(*cell, meets))
+                return true;
+    return false;
+}
+
 void Physics::WakeRegion(const Bounds& b) {
     VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
         if (Rigidbody* rb = proxies_[id].body; rb && rb->sleeping_) rb->WakeUp();
@@ -292,11 +333,13 @@ void Physics::SetCellSize(float metres) {
     large_.clear();
     for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
         Proxy& p = proxies_[id];
+        p.indexed = false;
         if (!p.alive) continue;
         p.range = grid_.RangeOf(p.aabb);
         p.large = p.range.count() > kLargeCells;
         if (p.large) large_.push_back(id);
         else grid_.Insert(id, p.range);
+        IndexTrigger(id, p);
     }
 }
 
@@ -337,9 +380,9 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
     r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
-            const auto* cell = grid_.Cell(x, z);
+            const PhysicsGrid::Cell* cell = grid_.CellAt(x, z);
             if (!cell) continue;
-            for (std::uint32_t id : *cell) {
+            for (std::uint32_t id : cell->ids) {
                 Hot& h = hot_[id];
                 if (h.stamp == stamp) continue;
                 h.stamp = stamp;
@@ -376,9 +419,9 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
     // Cells meeting the part of the path inside the current cell, widened by the pad.
     // Each proxy once per query (the stamp), false as soon as f asks to stop.
     auto visitCell = [&](int x, int z, float tIn) {
-        const auto* cell = grid_.Cell(x, z);
+        const PhysicsGrid::Cell* cell = grid_.CellAt(x, z);
         if (!cell) return true;
-        for (std::uint32_t id : *cell) {
+        for (std::uint32_t id : cell->ids) {
             Hot& h = hot_[id];
             if (h.stamp == stamp) continue;
             h.stamp = stamp;
@@ -781,6 +824,8 @@ void Physics::DetectTriggers(Rigidbody& rb) {
     for (Collider* c : rb.colliders_) {
         Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
         scratch_.clear();
+        // A solid collider meets only triggers: most of a crowd has none near.
+        if (!p.trigger && !TriggerNear(p, rb)) continue;
         VisitRegion(p.aabb, NextStamp(), [&](std::uint32_t id) {
             const Proxy& q = proxies_[id];
             if ((p.trigger || q.trigger) && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) scratch_.push_back(id);

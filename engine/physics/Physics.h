@@ -160,6 +160,8 @@ private:
         bool trigger = false;
         bool large = false;
         bool alive = false;
+        bool indexed = false;  // in the grid's trigger lists, of the cells of indexedRange
+        PhysicsGrid::CellRange indexedRange;
     };
     // What a region walk reads of every proxy it passes, kept apart and small so that the walk
     // stays in cache however large the city: the bounds (a copy of Proxy::aabb) and the stamp
@@ -201,6 +203,11 @@ private:
     // Re-reads a moved proxy into the grid and wakes what was near it.
     void Resync(std::uint32_t id, Proxy& p);
     void WakeRegion(const Bounds& b);
+    // Keeps the grid's trigger lists holding the live triggers that are not large.
+    void IndexTrigger(std::uint32_t id, Proxy& p);
+    // Whether a trigger of another body that p's layer meets overlaps p's bounds (a look at
+    // the triggers alone).
+    bool TriggerNear(const Proxy& p, const Rigidbody& rb) const;
     void ResolveBody(Collider& c, const Rigidbody* excluded);
     void SetColliderBody(Collider& c, Rigidbody* body);
     void DropPairsOf(const Collider& c);

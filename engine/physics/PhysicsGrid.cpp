@@ -28,11 +28,13 @@ void PhysicsGrid::Reset(float cellSize) {
     slots_.assign(1024, Slot{kEmpty, 0});
     mask_ = slots_.size() - 1;
     cells_.clear();
+    nodes_.clear();
+    freeNodes_ = kNone;
     minX = minZ = 1;
     maxX = maxZ = 0;
 }
 
-const std::vector<std::uint32_t>* PhysicsGrid::Cell(int x, int z) const {
+const PhysicsGrid::Cell* PhysicsGrid::CellAt(int x, int z) const {
     const std::int64_t k = Key(x, z);
     for (std::size_t i = Hash(k) & mask_;; i = (i + 1) & mask_) {
         const Slot& s = slots_[i];
@@ -41,7 +43,7 @@ const std::vector<std::uint32_t>* PhysicsGrid::Cell(int x, int z) const {
     }
 }
 
-std::vector<std::uint32_t>& PhysicsGrid::CellFor(int x, int z) {
+PhysicsGrid::Cell& PhysicsGrid::CellFor(int x, int z) {
     const std::int64_t k = Key(x, z);
     for (std::size_t i = Hash(k) & mask_;; i = (i + 1) & mask_) {
         Slot& s = slots_[i];
@@ -76,21 +78,51 @@ void PhysicsGrid::Grow() {
     }
 }
 
+void PhysicsGrid::Erase(std::vector<std::uint32_t>& v, std::uint32_t id) {
+    auto it = std::find(v.begin(), v.end(), id);
+    if (it != v.end()) {
+        *it = v.back();
+        v.pop_back();
+    }
+}
+
 void PhysicsGrid::Insert(std::uint32_t id, const CellRange& r) {
     for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z) CellFor(x, z).push_back(id);
+        for (int z = r.z0; z <= r.z1; ++z) CellFor(x, z).ids.push_back(id);
 }
 
 void PhysicsGrid::Remove(std::uint32_t id, const CellRange& r) {
     for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z) Erase(CellFor(x, z).ids, id);
+}
+
+void PhysicsGrid::InsertTrigger(std::uint32_t id, const CellRange& r) {
+    for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
-            auto& v = CellFor(x, z);
-            auto it = std::find(v.begin(), v.end(), id);
-            if (it != v.end()) {
-                *it = v.back();
-                v.pop_back();
+            std::uint32_t n = freeNodes_;
+            if (n != kNone) {
+                freeNodes_ = nodes_[n].next;
+            } else {
+                n = static_cast<std::uint32_t>(nodes_.size());
+                nodes_.emplace_back();
             }
+            Cell& c = CellFor(x, z);
+            nodes_[n] = Node{id, c.triggers};
+            c.triggers = n;
         }
+}
+
+void PhysicsGrid::RemoveTrigger(std::uint32_t id, const CellRange& r) {
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (std::uint32_t* at = &CellFor(x, z).triggers; *at != kNone; at = &nodes_[*at].next)
+                if (nodes_[*at].id == id) {
+                    const std::uint32_t n = *at;
+                    *at = nodes_[n].next;
+                    nodes_[n].next = freeNodes_;
+                    freeNodes_ = n;
+                    break;
+                }
 }
 
 }  // namespace oc

@@ -1,9 +1,10 @@
 #pragma once
 // The broad phase: a uniform grid of square columns over the ground plane (X and Z; height is
 // left to each entry's bounds, since a city is flat and tall things are few). Each cell lists
-// the entries whose bounds touch it. Cells live in an open-addressing table keyed by cell
-// coordinates, so the world needs no fixed extent; the extent of everything ever inserted is
-// kept to clip unbounded rays.
+// the entries whose bounds touch it and, apart, those of them that are triggers (the grid's
+// user says which). Cells live in an open-addressing table keyed by cell coordinates, so the
+// world needs no fixed extent; the extent of everything ever inserted is kept to clip
+// unbounded rays.
 
 #include <algorithm>
 #include <cmath>
@@ -38,10 +39,24 @@ public:
         // Far-off values (a body falling for ever) clamp instead of overflowing.
         return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
     }
+    static constexpr std::uint32_t kNone = ~0u;
+    struct Cell {
+        std::vector<std::uint32_t> ids;
+        std::uint32_t triggers = kNone;  // first of its trigger nodes
+    };
     void Insert(std::uint32_t id, const CellRange& r);
     void Remove(std::uint32_t id, const CellRange& r);
-    // The entries of cell (x, z), or null when it holds none.
-    const std::vector<std::uint32_t>* Cell(int x, int z) const;
+    // The trigger list of cells already holding id (Insert first).
+    void InsertTrigger(std::uint32_t id, const CellRange& r);
+    void RemoveTrigger(std::uint32_t id, const CellRange& r);
+    // Cell (x, z), or null when nothing was ever in it.
+    const Cell* CellAt(int x, int z) const;
+    // Whether f(id) holds for a trigger of the cell.
+    template <class F> bool AnyTrigger(const Cell& c, F&& f) const {
+        for (std::uint32_t n = c.triggers; n != kNone; n = nodes_[n].next)
+            if (f(nodes_[n].id)) return true;
+        return false;
+    }
 
     // Cells ever occupied span [minX, maxX] × [minZ, maxZ]; empty when minX > maxX.
     int minX = 1, minZ = 1, maxX = 0, maxZ = 0;
@@ -52,13 +67,21 @@ private:
         std::uint32_t cell;
     };
     static std::int64_t Key(int x, int z) { return (std::int64_t(x) << 32) | std::uint32_t(z); }
-    std::vector<std::uint32_t>& CellFor(int x, int z);
+    Cell& CellFor(int x, int z);
+    static void Erase(std::vector<std::uint32_t>& v, std::uint32_t id);
+    // Trigger lists are linked through one pool of nodes, so that triggers moving about the
+    // grid reuse nodes instead of growing a list per cell.
+    struct Node {
+        std::uint32_t id, next;
+    };
     void Grow();
 
     float cellSize_;
     float inv_;
     std::vector<Slot> slots_;
-    std::vector<std::vector<std::uint32_t>> cells_;
+    std::vector<Cell> cells_;
+    std::vector<Node> nodes_;
+    std::uint32_t freeNodes_ = kNone;
     std::size_t mask_ = 0;
 };
 

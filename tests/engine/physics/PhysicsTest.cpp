@@ -93,6 +93,39 @@ TEST_F(PhysicsFixture, TriggerEnterStayExitAndDeactivation) {
     EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Ball", "stay Ball"}));
 }
 
+// A solid body looks for triggers among the triggers alone: that list follows a collider that
+// becomes a trigger, moves across cells, grows too large for the grid, or meets a new cell size.
+TEST_F(PhysicsFixture, SolidBodiesFindTriggersThatChangedKindMovedOrGrew) {
+    Object* ball = Ball("Ball", {0, 0, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->isKinematic = true;  // stays inside what it overlaps
+    auto* log = ball->AddComponent<ContactLog>();
+    Object* zone = Box("Zone", {0, 0, 0}, {4, 4, 4});
+    Steps(1);
+    EXPECT_TRUE(log->events.empty());
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    physics.SyncTransforms();
+    Steps(1);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter Zone"}));
+    zone->transform().SetPosition({0, 0, 100});
+    Steps(1);
+    ball->transform().SetPosition({1, 0, 101});
+    Steps(1);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter Zone", "exit Zone", "enter Zone"}));
+
+    log->events.clear();
+    physics.SetCellSize(4);
+    ball->transform().SetPosition({0, 0, -150});
+    Steps(1);
+    zone->transform().SetPosition({1, 0, -151});
+    Steps(1);
+    Box("Sea", {0, 0, 0}, {600, 4, 600}, 0, true);  // more cells than the grid lists
+    Steps(1);
+    zone->transform().SetPosition({0, 0, 100});
+    Steps(1);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"exit Zone", "enter Zone", "enter Sea", "stay Zone", "stay Sea",
+                                                     "exit Zone"}));
+}
+
 TEST_F(PhysicsFixture, TriggerOnChildColliderReachesBodyObject) {
     Box("Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
     Object* car = engine.world().CreateObject("Car");
