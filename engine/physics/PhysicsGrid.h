@@ -51,6 +51,7 @@ private:
         std::int64_t key;
         std::uint32_t cell;
     };
+    static constexpr std::size_t kCellHeadroom = 16;
     static std::int64_t Key(int x, int z) { return (std::int64_t(x) << 32) | std::uint32_t(z); }
     std::vector<std::uint32_t>& CellFor(int x, int z);
     void Grow();
