@@ -66,6 +66,7 @@ void MMapGuide::Recalculate(oc::Vec3& a, oc::Vec3& c) {
     ++pathQueries;
     if (nav.CalculatePath({a.x, validYStart, a.z}, {c.x, validYEnd, c.z}, oc::Navigation::kAllAreas, found_) &&
         found_.corners.size() >= 2) {
+        oc::NavMeshPath::Reserve(path, found_.corners.size());
         path.assign(found_.corners.begin(), found_.corners.end());
         havePath = true;
     } else {

@@ -43,6 +43,7 @@ bool AIController::PlanPath(const Vec3& from, const Vec3& to, std::vector<Vec3>&
         return false;
     if (!nav->CalculatePath(start.position, end.position, areaMask, navPath_) || navPath_.corners.empty()) return false;
     // The first corner is where we stand.
+    NavMeshPath::Reserve(out, navPath_.corners.size());
     out.assign(navPath_.corners.begin() + 1, navPath_.corners.end());
     if (out.empty()) out.push_back(end.position);
     return true;
