@@ -11,9 +11,11 @@ namespace oc {
 enum class NavMeshPathStatus { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };
 
 struct NavMeshPath {
-    // Room made for corners at the first path, so the paths that follow (guides and walkers
-    // plan again every few seconds) fit without reallocating; a longer one grows it.
+    // Room made for corners with the path, so the paths that follow (guides and walkers plan
+    // again every few seconds) fit without reallocating; a longer one grows it.
     static constexpr std::size_t kReservedCorners = 64;
+
+    NavMeshPath() { corners.reserve(kReservedCorners); }
 
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
     std::vector<Vec3> corners;  // start, each turn, end (the nearest reachable point if partial)

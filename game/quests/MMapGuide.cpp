@@ -23,6 +23,10 @@ void MMapGuide::OnCreate() {
         baseStartWidth_ = miniMapGuide->startWidth;
         baseEndWidth_ = miniMapGuide->endWidth;
     }
+    // The path is found again every few frames: its buffers are made with the guide.
+    oc::NavMeshPath::Reserve(path, oc::NavMeshPath::kReservedCorners);
+    if (miniMapGuide) oc::NavMeshPath::Reserve(miniMapGuide->positions, oc::NavMeshPath::kReservedCorners);
+    if (groundGuide) oc::NavMeshPath::Reserve(groundGuide->positions, oc::NavMeshPath::kReservedCorners);
 }
 
 namespace {

@@ -18,6 +18,7 @@ constexpr float kLostWaypointDistance = 30;  // metres
 
 void AIController::OnCreate() {
     CharacterCore::OnCreate();
+    NavMeshPath::Reserve(path_, NavMeshPath::kReservedCorners);
     if (!body) body = GetComponent<Rigidbody>();
     if (Rigidbody* b = body.get()) b->freezeRotation = true;
     // Whoever hurts us is the danger; when we have no target, also the target.
