@@ -554,10 +554,10 @@ oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner,
     if (--routeAge_ <= 0 || Autopilot::FlatDistance(point, routeGoal_) > 2.0f) {
         routeAge_ = kRouteFrames;
         routeGoal_ = point;
-        oc::NavMeshPath path;
         route_.clear();
         if (roads) route_ = RoadRoute(at, point);
-        else if (oc::Navigation::Of(engine).CalculatePath(at, point, oc::Navigation::kAllAreas, path)) route_ = path.corners;
+        else if (oc::Navigation::Of(engine).CalculatePath(at, point, oc::Navigation::kAllAreas, routePath_))
+            route_ = routePath_.corners;
         routeNext_ = 1;
     }
     // The path runs from where the player stood: its next corner not yet reached.

@@ -18,6 +18,7 @@
 #include "game/quests/QuestType.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/navigation/NavMeshPath.h"
 
 namespace oc {
 class Engine;
@@ -147,6 +148,7 @@ private:
     double nextSlotTry_ = 0;
     int slotFrames_ = 0;
     std::vector<oc::Vec3> route_;
+    oc::NavMeshPath routePath_;  // the walkers' route looked up, its storage kept
     oc::Vec3 routeGoal_{0, 0, 0};
     int routeAge_ = 0;
     std::size_t routeNext_ = 1;

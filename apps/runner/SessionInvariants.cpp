@@ -73,11 +73,16 @@ void SessionInvariants::AfterFrame() {
 
 void SessionInvariants::CheckScreens() {
     // At most one modal screen takes input: the ones below the top must not answer.
-    const auto live = ScreenManager::HaveInstance() ? ScreenManager::Instance()->TakingInput() : std::vector<std::string>{};
+    std::vector<std::string_view>& live = takingInput_;
+    live.clear();
+    if (ScreenManager::HaveInstance()) ScreenManager::Instance()->TakingInput(live);
     const bool many = live.size() > 1;
     if (many && !wasManyModal_) {
         std::string names;
-        for (const auto& n : live) names += (names.empty() ? "" : ", ") + n;
+        for (const auto n : live) {
+            if (!names.empty()) names += ", ";
+            names += n;
+        }
         Break("modal", fmt::format("{} modal screens take input at once: {}", live.size(), names));
     }
     wasManyModal_ = many;

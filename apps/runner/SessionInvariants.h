@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -83,6 +84,7 @@ private:
     oc::Ref<AirDropSystem> airDrop_;
     std::string scene_;
     bool wasManyModal_ = false;
+    std::vector<std::string_view> takingInput_;  // kept from frame to frame
     oc::Vec3 lastPos_{0, 0, 0};
     int lastPlacements_ = 0;
     int insideFrames_ = 0;

@@ -72,6 +72,29 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
 // A frame with 10,000 waiting routines against a frame with none.
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(0)->Arg(10000);
 
+oc::Routine Blink(int* n) {
+    ++*n;
+    co_await oc::NextFrame();
+    ++*n;
+}
+
+// Short routines started every frame (a particle's fade, a delayed call): their frames are kept.
+void BM_FrameStartingRoutines(benchmark::State& state) {
+    oc::Engine engine;
+    int steps = 0;
+    auto* host = engine.world().CreateObject("host")->AddComponent<Idle>();
+    auto frame = [&] {
+        for (int i = 0; i < state.range(0); ++i) host->StartRoutine(Blink(&steps));
+        engine.Step(1.0 / 60);
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    const long long before = gAllocations.load();
+    for (auto _ : state) frame();
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(steps);
+}
+BENCHMARK(BM_FrameStartingRoutines)->Arg(100);
+
 void BM_RaiseEvent(benchmark::State& state) {
     oc::Event<int> ev;
     long long sum = 0;

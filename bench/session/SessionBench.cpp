@@ -2,17 +2,19 @@
 // `play` autopilot, after the arrival, the menu and the first mission offers have passed. Each
 // iteration is one frame of the runner's loop (autopilot, engine step, invariants, statistics).
 // Counters: times_real_time (game seconds per wall second), runner_share (the runner's own part
-// of a frame: autopilot, invariants and statistics), allocs_per_frame, and the share of frames
-// that allocate nothing (the others hold an event: a save, an analytics line, an ad load, a
-// sound, a particle taken from its pool, a spawn). OC_WARMUP sets the game seconds played
-// before measuring.
-
+// of a frame: autopilot, invariants and statistics), allocs_per_frame (everything, the runner's
+// included), frames_without_allocs (the share of frames that allocate nothing at all),
+// frames_without_other_allocs (the share whose game step allocates only inside a save or a
+// template spawn, the work marked oc::ExpectedAllocations), other_allocs_per_frame (the game
+// step's allocations outside those) and runner_allocs_per_frame (the autopilot's and the
+// checks'; a player does not run them). OC_WARMUP sets the game seconds played before measuring.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -22,24 +24,42 @@
 #include "apps/runner/SessionInvariants.h"
 #include "apps/runner/SessionStats.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ExpectedAllocations.h"
 
 // The counting operator new below pairs malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 std::atomic<long long> gAllocations{0};
-// OC_ALLOC_TRACE=N prints the call stacks of the first N allocations of the measured frames.
+// Allocations of the game step outside a save or a spawn, and the runner's own.
+std::atomic<long long> gOther{0};
+std::atomic<long long> gRunner{0};
+// Set while the runner's own code runs (autopilot, invariants, statistics).
+std::atomic<bool> gInRunner{false};
+// OC_ALLOC_TRACE=N prints the call stacks of the first N allocations of the measured frames
+// that are neither a save's nor a spawn's (the runner's are marked so).
 std::atomic<int> gTrace{0};
+std::atomic<long long> gFrame{0};
+
+void Trace() {
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "--- allocation, frame %lld%s\n", gFrame.load(),
+                                gInRunner.load() ? ", runner" : "");
+    (void)!write(2, line, static_cast<std::size_t>(n));
+    void* frames[24];
+    backtrace_symbols_fd(frames, backtrace(frames, 24), 2);
 }
+}  // namespace
 
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gTrace.load(std::memory_order_relaxed) > 0) {
+    if (gInRunner.load(std::memory_order_relaxed))
+        gRunner.fetch_add(1, std::memory_order_relaxed);
+    else if (!oc::ExpectedAllocations::Active())
+        gOther.fetch_add(1, std::memory_order_relaxed);
+    if (gTrace.load(std::memory_order_relaxed) > 0 && !oc::ExpectedAllocations::Active()) {
         gTrace.fetch_sub(1);
-        void* frames[16];
-        const int depth = backtrace(frames, 16);
-        (void)!write(2, "--- allocation\n", 15);
-        backtrace_symbols_fd(frames, depth, 2);
+        Trace();
     }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
@@ -80,12 +100,16 @@ void BM_SessionFrame(benchmark::State& state) {
     overcity::SessionStats stats(engine);
     auto frame = [&](double& runner) {
         const auto t0 = Clock::now();
+        gInRunner = true;
         autopilot.BeforeFrame(engine);
+        gInRunner = false;
         const auto t1 = Clock::now();
         engine.Step(dt);
         const auto t2 = Clock::now();
+        gInRunner = true;
         invariants.AfterFrame();
         stats.AfterFrame();
+        gInRunner = false;
         runner += std::chrono::duration<double>(t1 - t0).count() +
                   std::chrono::duration<double>(Clock::now() - t2).count();
     };
@@ -95,13 +119,19 @@ void BM_SessionFrame(benchmark::State& state) {
     double runner = 0;
     const double game0 = engine.time().time();
     const long long allocs0 = gAllocations.load();
+    const long long other0 = gOther.load();
+    const long long runner0 = gRunner.load();
     if (const char* t = std::getenv("OC_ALLOC_TRACE")) gTrace = std::atoi(t);
     const auto wall0 = Clock::now();
     long long quiet = 0;
+    long long clean = 0;
     for (auto _ : state) {
         const long long before = gAllocations.load();
+        const long long otherBefore = gOther.load();
         frame(runner);
+        gFrame.fetch_add(1);
         if (gAllocations.load() == before) ++quiet;
+        if (gOther.load() == otherBefore) ++clean;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
     gTrace = 0;
@@ -110,6 +140,9 @@ void BM_SessionFrame(benchmark::State& state) {
     state.counters["runner_share"] = wall > 0 ? runner / wall : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - allocs0) / frames;
     state.counters["frames_without_allocs"] = static_cast<double>(quiet) / frames;
+    state.counters["frames_without_other_allocs"] = static_cast<double>(clean) / frames;
+    state.counters["other_allocs_per_frame"] = static_cast<double>(gOther.load() - other0) / frames;
+    state.counters["runner_allocs_per_frame"] = static_cast<double>(gRunner.load() - runner0) / frames;
     std::filesystem::remove_all(dir);
 }
 // One session per seed, 60 game seconds of frames each.

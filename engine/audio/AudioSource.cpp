@@ -16,15 +16,13 @@ float AudioSource::Duration(const AudioClip* c) const {
 }
 
 void AudioSource::Record(const AudioClip* c, float vol, bool oneShot) {
-    AudioPlayRecord r;
+    AudioSystem& audio = AudioSystem::Of(engine());
+    AudioPlayRecord& r = audio.Record(c->name, object().name());
     r.time = Now();
-    r.clip = c->name;
-    r.source = object().name();
-    r.volume = vol * AudioSystem::Of(engine()).masterVolume;
+    r.volume = vol * audio.masterVolume;
     r.oneShot = oneShot;
     r.muted = mute;
     r.loop = !oneShot && loop;
-    AudioSystem::Of(engine()).Record(std::move(r));
 }
 
 void AudioSource::Play() {

@@ -7,11 +7,32 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
     return engine.AddSystem<AudioSystem>();
 }
 
-void AudioSystem::Record(AudioPlayRecord r) {
-    ++counts_[r.clip];
+AudioSystem::AudioSystem() : ring_(kRecentPlays) {
+    for (AudioPlayRecord& r : ring_) {
+        r.clip.reserve(kNameCapacity);
+        r.source.reserve(kNameCapacity);
+    }
+}
+
+AudioPlayRecord& AudioSystem::Record(std::string_view clip, std::string_view source) {
+    if (auto it = counts_.find(clip); it != counts_.end()) ++it->second;
+    else counts_.emplace(std::string(clip), 1);
     ++total_;
-    recent_.push_back(std::move(r));
-    if (recent_.size() > kRecentPlays) recent_.pop_front();
+    std::size_t slot;
+    if (size_ < kRecentPlays) {
+        slot = (oldest_ + size_) % kRecentPlays;
+        ++size_;
+    } else {
+        slot = oldest_;
+        oldest_ = (oldest_ + 1) % kRecentPlays;
+    }
+    AudioPlayRecord& r = ring_[slot];
+    r.clip.assign(clip);
+    r.source.assign(source);
+    r.time = 0;
+    r.volume = 1;
+    r.oneShot = r.muted = r.loop = false;
+    return r;
 }
 
 std::size_t AudioSystem::playCount(std::string_view clip) const {
@@ -20,7 +41,7 @@ std::size_t AudioSystem::playCount(std::string_view clip) const {
 }
 
 void AudioSystem::Clear() {
-    recent_.clear();
+    oldest_ = size_ = 0;
     counts_.clear();
     total_ = 0;
 }

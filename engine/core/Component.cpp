@@ -1,8 +1,10 @@
 #include "engine/core/Component.h"
 
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/WalkCopy.h"
 #include "engine/core/World.h"
 
 namespace oc {
@@ -41,9 +43,8 @@ void Component::StopRoutine(RoutineHandle& handle) {
 void Component::StopAllRoutines() {
     if (routines_.empty()) return;
     auto& scheduler = engine().routines();
-    // Stopping erases from routines_; work on a copy.
-    const std::vector<RoutineHandle> copy = routines_;
-    for (RoutineHandle h : copy) scheduler.Stop(h);
+    // Stopping erases from routines_.
+    WalkCopy(routines_, [&](RoutineHandle h) { scheduler.Stop(h); });
 }
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const { return engine().routines().IsRunning(handle); }
@@ -75,16 +76,16 @@ void Component::CallRepeating(std::string_view name, double delay, double interv
 
 void Component::CancelCall(std::string_view name) {
     auto& scheduler = engine().routines();
-    const std::vector<RoutineHandle> copy = routines_;
-    for (RoutineHandle h : copy)
+    WalkCopy(routines_, [&](RoutineHandle h) {
         if (scheduler.NameOf(h) == name) scheduler.Stop(h);
+    });
 }
 
 void Component::CancelAllCalls() {
     auto& scheduler = engine().routines();
-    const std::vector<RoutineHandle> copy = routines_;
-    for (RoutineHandle h : copy)
+    WalkCopy(routines_, [&](RoutineHandle h) {
         if (!scheduler.NameOf(h).empty()) scheduler.Stop(h);
+    });
 }
 
 bool Component::IsCallPending(std::string_view name) const {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ExpectedAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonShape.h"
@@ -121,6 +122,7 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
+    ExpectedAllocations writing;
     if (!dirty_ || file_.empty()) {
         dirty_ = false;
         return true;

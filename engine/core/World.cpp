@@ -4,7 +4,9 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ExpectedAllocations.h"
 #include "engine/core/Log.h"
+#include "engine/core/WalkCopy.h"
 
 namespace oc {
 
@@ -256,9 +258,8 @@ void World::TearDown(Object& o) {
     o.dead_ = true;
     o.destroying_ = true;
     RefreshActive(o);
-    // A child's tear-down detaches it from this list: walk a copy.
-    const std::vector<Transform*> children = o.transform_.children_;
-    for (Transform* child : children) TearDown(child->object());
+    // A child's tear-down detaches it from this list.
+    WalkCopy(o.transform_.children_, [this](Transform* child) { TearDown(child->object()); });
     for (auto& c : o.components_) {
         c->destroying_ = true;
         if (c->created_) c->OnDestroy();
@@ -294,8 +295,9 @@ void World::ProcessDestruction() {
     }
     // Destruction handlers may destroy more: loop until the queues settle.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
+        // The queues trade buffers with kept batches, so no frame allocates them anew.
+        auto& comps = componentDestroyBatch_;
+        comps.swap(componentDestroyQueue_);
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c) continue;
@@ -311,10 +313,12 @@ void World::ProcessDestruction() {
                 v.erase(it);
             }
         }
-        auto objs = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        comps.clear();
+        auto& objs = destroyBatch_;
+        objs.swap(destroyQueue_);
         for (auto& ref : objs)
             if (Object* o = ref.get()) TearDown(*o);
+        objs.clear();
     }
     graveyard_.clear();
     componentGraveyard_.clear();
@@ -428,6 +432,7 @@ Object* World::CloneUnderConstruction(const Object& source, Transform* parent, b
 }
 
 Object* World::Instantiate(const Object& original, Transform* parent) {
+    ExpectedAllocations spawning;
     CloneMap map;
     BeginConstruction();
     Object* root = CloneTree(original, map, false);
@@ -438,6 +443,7 @@ Object* World::Instantiate(const Object& original, Transform* parent) {
 }
 
 Object* World::Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+    ExpectedAllocations spawning;
     CloneMap map;
     BeginConstruction();
     Object* root = CloneTree(original, map, false);

@@ -151,6 +151,9 @@ private:
     std::vector<Ref<Component>> pendingStart_, startScratch_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    // The queues' entries being torn down; their buffers are traded with the queues' each pass.
+    std::vector<Ref<Object>> destroyBatch_;
+    std::vector<Ref<Component>> componentDestroyBatch_;
     struct Delayed {
         double due;
         Ref<Object> object;

@@ -25,7 +25,12 @@ public:
     // Out-of-range indices are ignored (reads give zero).
     void SetPosition(int index, const Vec3& p);
     Vec3 GetPosition(int index) const;
-    void SetPositions(const std::vector<Vec3>& points) { positions = points; }
+    // Kept in the line's own buffer: a guide that redraws its path every frame allocates
+    // only when the path gets longer than any before.
+    void SetPositions(const std::vector<Vec3>& points) {
+        if (positions.capacity() < points.size()) positions.reserve(2 * points.size());
+        positions.assign(points.begin(), points.end());
+    }
     // Width at a share t (0..1) of the way along the line.
     float WidthAt(float t) const;
     // The point in world space.

@@ -516,7 +516,7 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, int areaMask, N
     int nstraight = 0;
     if (dtStatusFailed(query_->findStraightPath(start, target, polys, npolys, straight, nullptr, nullptr, &nstraight, kMaxPolys)))
         return false;
-    path.corners.reserve(static_cast<std::size_t>(nstraight));
+    NavMeshPath::Reserve(path.corners, static_cast<std::size_t>(nstraight));
     for (int i = 0; i < nstraight; ++i) path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     return true;

@@ -110,10 +110,11 @@ void Physics::AddBody(Rigidbody& b) {
     if (b.bodyIndex_ >= 0) return;
     b.bodyIndex_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
-    std::vector<Collider*> cs;
+    std::vector<Collider*>& cs = bodyColliders_;
     b.object().GetComponentsInChildren(cs, false);
     for (Collider* c : cs)
         if (c->proxy_ >= 0) ResolveBody(*c, nullptr);
+    cs.clear();
 }
 
 void Physics::RemoveBody(Rigidbody& b) {
@@ -123,8 +124,11 @@ void Physics::RemoveBody(Rigidbody& b) {
     bodies_[i]->bodyIndex_ = static_cast<int>(i);
     bodies_.pop_back();
     b.bodyIndex_ = -1;
-    const std::vector<Collider*> cs = b.colliders_;
+    // Resolving moves colliders off b.colliders_.
+    std::vector<Collider*>& cs = bodyColliders_;
+    cs.assign(b.colliders_.begin(), b.colliders_.end());
     for (Collider* c : cs) ResolveBody(*c, &b);
+    cs.clear();
 }
 
 void Physics::ResolveBody(Collider& c, const Rigidbody* excluded) {

@@ -232,6 +232,8 @@ private:
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> large_;
     std::vector<Rigidbody*> bodies_;
+    // The colliders a body added or removed re-resolves, kept between calls.
+    std::vector<Collider*> bodyColliders_;
     // Pairs begin and end all the time: their nodes are recycled rather than allocated.
     std::unordered_map<std::uint64_t, Pair, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
                        RecyclingAllocator<std::pair<const std::uint64_t, Pair>>>

@@ -88,7 +88,13 @@ void PhysicsGrid::Erase(std::vector<std::uint32_t>& v, std::uint32_t id) {
 
 void PhysicsGrid::Insert(std::uint32_t id, const CellRange& r) {
     for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z) CellFor(x, z).ids.push_back(id);
+        for (int z = r.z0; z <= r.z1; ++z) {
+            auto& v = CellFor(x, z).ids;
+            // Bodies come and go through the cells all the time: a cell that fills up grows with
+            // room to spare, so the first bodies to pass a full cell do not reallocate it.
+            if (v.size() == v.capacity()) v.reserve(2 * v.size() + kCellHeadroom);
+            v.push_back(id);
+        }
 }
 
 void PhysicsGrid::Remove(std::uint32_t id, const CellRange& r) {

@@ -66,6 +66,7 @@ private:
         std::int64_t key;
         std::uint32_t cell;
     };
+    static constexpr std::size_t kCellHeadroom = 16;
     static std::int64_t Key(int x, int z) { return (std::int64_t(x) << 32) | std::uint32_t(z); }
     Cell& CellFor(int x, int z);
     static void Erase(std::vector<std::uint32_t>& v, std::uint32_t id);

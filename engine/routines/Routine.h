@@ -34,6 +34,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/routines/RoutineFrames.h"
+
 namespace oc {
 
 class RoutineScheduler;
@@ -68,6 +70,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Frames come from kept storage: starting a routine in a steady frame allocates nothing.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Release(frame, size); }
     };
 
     Routine() = default;

@@ -39,7 +39,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::vector<RoutineHandle
         free_.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(states_.size());
-        states_.emplace_back();
+        // Room for the usual delayed-call names: slots are reused with whatever name comes.
+        states_.emplace_back().name.reserve(kNameCapacity);
     }
     State& s = states_[slot];
     s.root = routine.Release();
@@ -51,7 +52,12 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::vector<RoutineHandle
     s.running = 0;
     ++live_;
     const RoutineHandle handle{slot, s.generation};
-    if (ownerList) ownerList->push_back(handle);
+    if (ownerList) {
+        // An owner's list keeps a few places, so a component running two or three routines at a
+        // time does not grow it one by one.
+        if (ownerList->size() == ownerList->capacity()) ownerList->reserve(std::max<std::size_t>(4, 2 * ownerList->size()));
+        ownerList->push_back(handle);
+    }
     Run(slot, s.root);
     return handle;
 }

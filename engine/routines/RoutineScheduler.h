@@ -45,6 +45,7 @@ public:
                           bool expect);
 
 private:
+    static constexpr std::size_t kNameCapacity = 32;
     struct State {
         Routine::Handle root;
         std::vector<RoutineHandle>* ownerList = nullptr;

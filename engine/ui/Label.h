@@ -7,6 +7,7 @@
 // (0 left, 1 centre, 2 right), "richText" (true).
 
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 
@@ -22,7 +23,9 @@ public:
     static void DeclareFields(Fields<Label>& f);
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Copied into the label's own buffer, which is kept: a counter that changes every second
+    // allocates nothing once its longest text has been shown.
+    void SetText(std::string_view text) { text_.assign(text); }
     // The text with every <...> tag removed (all of it as is when richText is off).
     std::string PlainText() const;
 

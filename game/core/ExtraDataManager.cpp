@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ExpectedAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/WallClock.h"
@@ -149,6 +150,7 @@ bool ExtraDataManager::DataExist() const {
 }
 
 bool ExtraDataManager::SaveGame() {
+    oc::ExpectedAllocations writing;
     float health = 100;
     std::optional<std::vector<ItemData>> items = defaultInventory;
     IStagePlayer* player = ExtraStageManager::HaveInstance() ? ExtraStageManager::Instance()->player.get() : nullptr;

@@ -155,8 +155,8 @@ std::vector<std::string> ScreenManager::OpenNames() const {
     return names;
 }
 
-std::vector<std::string> ScreenManager::TakingInput() const {
-    std::vector<std::string> names;
+void ScreenManager::TakingInput(std::vector<std::string_view>& names) const {
+    names.clear();
     for (const Entry& e : screens_) {
         const oc::Object* root = e.screen.root.get();
         if (!root || !root->activeInHierarchy()) continue;
@@ -166,7 +166,6 @@ std::vector<std::string> ScreenManager::TakingInput() const {
                 break;
             }
     }
-    return names;
 }
 
 bool ScreenManager::Pressable(const oc::Button* b) {

@@ -94,8 +94,9 @@ public:
     // Names of the open screens, bottom first.
     std::vector<std::string> OpenNames() const;
     // Names of the open screens an answer of which a player could press now, bottom first:
-    // never more than one (the session checker's rule).
-    std::vector<std::string> TakingInput() const;
+    // never more than one (the session checker's rule). Into names (the screens' own, valid
+    // until a screen opens or closes), whose storage the every-frame caller keeps.
+    void TakingInput(std::vector<std::string_view>& names) const;
 
     // --- spotlights -------------------------------------------------------------------------
     // Focuses target with the HUD's focus utility; false (nothing shown) when busy or when

@@ -1,5 +1,6 @@
 #include "game/core/SimpleParticleManager.h"
 
+#include "engine/core/ExpectedAllocations.h"
 #include "engine/core/Singletons.h"
 #include "engine/core/World.h"
 #include "game/core/ParticleElement.h"
@@ -23,9 +24,13 @@ ParticleElement* SimpleParticleManager::Get(const ParticleElement& element) {
     // Copies destroyed with a scene leave stale entries behind.
     while (!stack.empty() && !stack.back()) stack.pop_back();
     if (stack.empty()) {
+        // The pool grows by a template copy: a spawn.
+        oc::ExpectedAllocations spawning;
         ParticleElement* copy = engine().world().Instantiate(element);
         copy->object().SetName(key);  // the copy must come back to this stack
         copy->object().SetActive(false);
+        // Room for every copy of this kind, so that giving them back never grows the stack.
+        stack.reserve(++madeCopies_[key]);
         stack.emplace_back(copy);
     }
     ParticleElement* e = stack.back().get();

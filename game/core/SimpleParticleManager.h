@@ -27,4 +27,8 @@ public:
     // An active copy of element's template, pooled under its name.
     ParticleElement* Get(const ParticleElement& element);
     void Return(ParticleElement* element);
+
+private:
+    // Copies made of each effect, which its stack has room for.
+    std::map<std::string, std::size_t, std::less<>> madeCopies_;
 };

@@ -23,6 +23,10 @@ void MMapGuide::OnCreate() {
         baseStartWidth_ = miniMapGuide->startWidth;
         baseEndWidth_ = miniMapGuide->endWidth;
     }
+    // The path is found again every few frames: its buffers are made with the guide.
+    oc::NavMeshPath::Reserve(path, oc::NavMeshPath::kReservedCorners);
+    if (miniMapGuide) oc::NavMeshPath::Reserve(miniMapGuide->positions, oc::NavMeshPath::kReservedCorners);
+    if (groundGuide) oc::NavMeshPath::Reserve(groundGuide->positions, oc::NavMeshPath::kReservedCorners);
 }
 
 namespace {
@@ -66,6 +70,7 @@ void MMapGuide::Recalculate(oc::Vec3& a, oc::Vec3& c) {
     ++pathQueries;
     if (nav.CalculatePath({a.x, validYStart, a.z}, {c.x, validYEnd, c.z}, oc::Navigation::kAllAreas, found_) &&
         found_.corners.size() >= 2) {
+        oc::NavMeshPath::Reserve(path, found_.corners.size());
         path.assign(found_.corners.begin(), found_.corners.end());
         havePath = true;
     } else {

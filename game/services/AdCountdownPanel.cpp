@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
@@ -41,5 +43,10 @@ void AdCountdownPanel::OnUpdate() {
 }
 
 void AdCountdownPanel::ShowTime() {
-    if (timer) timer->SetText(std::string(TextPrefix()) + std::to_string(static_cast<int>(std::ceil(currentTimer))) + " seconds");
+    if (!timer) return;
+    // Every frame while it counts: formatted on the stack.
+    char text[96];
+    const auto end = fmt::format_to_n(text, sizeof text, "{}{} seconds", TextPrefix(),
+                                      static_cast<int>(std::ceil(currentTimer)));
+    timer->SetText(std::string_view(text, end.size < sizeof text ? end.size : sizeof text));
 }

@@ -26,7 +26,10 @@ void GameService::SetServicesInitialized(bool value) { S().servicesInitialized =
 GameService* GameService::Existing() {
     auto& slot = oc::Engine::Current().singletonSlot<GameService>();
     if (auto* s = static_cast<GameService*>(slot.instance.get())) return s;
-    for (GameService* s : oc::Engine::Current().world().FindObjectsOfType<GameService>())
+    // Asked on every analytics line: the search's list is kept.
+    static std::vector<GameService*> found;
+    oc::Engine::Current().world().FindObjectsOfType(found);
+    for (GameService* s : found)
         if (!s->isDestroy) return s;
     return nullptr;
 }

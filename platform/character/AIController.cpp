@@ -18,6 +18,7 @@ constexpr float kLostWaypointDistance = 30;  // metres
 
 void AIController::OnCreate() {
     CharacterCore::OnCreate();
+    NavMeshPath::Reserve(path_, NavMeshPath::kReservedCorners);
     if (!body) body = GetComponent<Rigidbody>();
     if (Rigidbody* b = body.get()) b->freezeRotation = true;
     // Whoever hurts us is the danger; when we have no target, also the target.
@@ -43,6 +44,7 @@ bool AIController::PlanPath(const Vec3& from, const Vec3& to, std::vector<Vec3>&
         return false;
     if (!nav->CalculatePath(start.position, end.position, areaMask, navPath_) || navPath_.corners.empty()) return false;
     // The first corner is where we stand.
+    NavMeshPath::Reserve(out, navPath_.corners.size());
     out.assign(navPath_.corners.begin() + 1, navPath_.corners.end());
     if (out.empty()) out.push_back(end.position);
     return true;

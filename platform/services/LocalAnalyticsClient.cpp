@@ -1,5 +1,9 @@
 #include "platform/services/LocalAnalyticsClient.h"
 
+#include <cmath>
+#include <iterator>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -44,15 +48,78 @@ void LocalAnalyticsClient::Append(const AnalyticsEvent& e) {
             return;
         }
     }
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& p : e.parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
-    nlohmann::ordered_json line;
-    line["name"] = e.name;
-    line["parameters"] = std::move(params);
-    line["gameTime"] = e.gameTime;
     // A line is flushed whole, so a crash loses at most the event being written.
-    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    if (!WriteLine(e)) {
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
+        for (const auto& p : e.parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+        nlohmann::ordered_json line;
+        line["name"] = e.name;
+        line["parameters"] = std::move(params);
+        line["gameTime"] = e.gameTime;
+        line_ = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    line_ += '\n';
+    out_ << line_;
     out_.flush();
+}
+
+namespace {
+// Text that JSON writes as it is: printable ASCII without quotes or backslashes. Anything else
+// goes through the JSON library, which escapes it.
+bool Plain(std::string_view text) {
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    return true;
+}
+
+void AppendNumber(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    // The JSON library's own shortest round-trip form, so the line reads as it always did.
+    char digits[64];
+    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+}  // namespace
+
+// The line as the JSON library writes it, into the kept line buffer: an event made of plain
+// names and text is written without building a document. False (and nothing is kept) when some
+// text needs escaping or a parameter name repeats; the caller then lets the library write it.
+bool LocalAnalyticsClient::WriteLine(const AnalyticsEvent& e) {
+    if (!Plain(e.name)) return false;
+    for (std::size_t i = 0; i < e.parameters.size(); ++i) {
+        const AnalyticsParameter& p = e.parameters[i];
+        if (!Plain(p.name)) return false;
+        if (const auto* text = std::get_if<std::string>(&p.value); text && !Plain(*text)) return false;
+        for (std::size_t k = 0; k < i; ++k)
+            if (e.parameters[k].name == p.name) return false;
+    }
+    std::string& out = line_;
+    out.assign("{\"name\":\"");
+    out += e.name;
+    out += "\",\"parameters\":{";
+    for (std::size_t i = 0; i < e.parameters.size(); ++i) {
+        const AnalyticsParameter& p = e.parameters[i];
+        if (i > 0) out += ',';
+        out += '"';
+        out += p.name;
+        out += "\":";
+        if (const auto* text = std::get_if<std::string>(&p.value)) {
+            out += '"';
+            out += *text;
+            out += '"';
+        } else if (const auto* number = std::get_if<double>(&p.value)) {
+            AppendNumber(out, *number);
+        } else {
+            fmt::format_to(std::back_inserter(out), "{}", std::get<std::int64_t>(p.value));
+        }
+    }
+    out += "},\"gameTime\":";
+    AppendNumber(out, e.gameTime);
+    out += '}';
+    return true;
 }
 
 int LocalAnalyticsClient::Count(std::string_view name) const {

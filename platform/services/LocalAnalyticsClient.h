@@ -44,11 +44,13 @@ public:
 
 private:
     void Append(const AnalyticsEvent& e);
+    bool WriteLine(const AnalyticsEvent& e);
 
     const Time& time_;
     std::filesystem::path file_;
     std::ofstream out_;
     bool fileFailed_ = false;
+    std::string line_;  // the line being written, kept from event to event
     std::size_t memoryLimit_;
     bool collectionEnabled_;
     double inactivityTimeoutSeconds_ = 1800;

@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/services/LocalAnalyticsClient.h"
@@ -75,6 +77,36 @@ TEST_F(LocalAnalyticsClientTest, CollectionOffDropsEventsAndUserProperties) {
     EXPECT_EQ(local->userProperties().count("last_login"), 0u);
     EXPECT_EQ(local->userProperties().at("app_version"), "20007");
     EXPECT_EQ(ReadLines(dir / "analytics.jsonl").size(), 1u);
+}
+
+// Lines are written without the JSON library when nothing needs escaping: each must read byte
+// for byte as the library writes it, escapes, repeated names and odd numbers included.
+TEST_F(LocalAnalyticsClientTest, LinesReadAsTheJsonLibraryWritesThem) {
+    const std::vector<std::pair<std::string, std::vector<AnalyticsParameter>>> events = {
+        {"plain", {{"text", "inter_ingame"}, {"count", 3}, {"big", std::int64_t{-9223372036854775807LL - 1}}}},
+        {"numbers", {{"a", 0.1}, {"b", 100.0}, {"c", 1e21}, {"d", -0.0}, {"e", 1e-7}, {"f", 123456789.125}}},
+        {"not_finite", {{"nan", std::nan("")}, {"inf", HUGE_VAL}}},
+        {"escaped", {{"quote", "say \"hi\""}, {"slash", "a\\b"}, {"tab", "a\tb"}, {"bell", "\x07"}}},
+        {"utf8 caf\xc3\xa9", {{"name", "\xc3\xa9t\xc3\xa9"}, {"bad", "\xff\xfe"}, {"del", "\x7f"}}},
+        {"repeated", {{"k", 1}, {"other", "x"}, {"k", "second"}}},
+        {"empty", {{"", ""}}},
+    };
+    auto& a = services->analytics();
+    Frames(3, 0.1);
+    std::string expected;
+    for (const auto& [name, parameters] : events) {
+        a.LogEvent(name, parameters);
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
+        for (const auto& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+        nlohmann::ordered_json line;
+        line["name"] = name;
+        line["parameters"] = std::move(params);
+        line["gameTime"] = engine->time().time();
+        expected += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    }
+    std::ifstream in(dir / "analytics.jsonl", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(LocalAnalyticsClientTest, KeepsOnlyTheNewestEventsInMemoryButWritesAll) {

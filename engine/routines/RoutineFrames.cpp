@@ -1,0 +1,63 @@
+#include "engine/routines/RoutineFrames.h"
+
+#include <new>
+#include <utility>
+
+namespace oc {
+
+namespace {
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+constexpr std::size_t kClasses = RoutineFrames::kLargest / RoutineFrames::kGranule;
+
+struct FrameLists {
+    FreeFrame* heads[kClasses] = {};
+    ~FrameLists() {
+        for (FreeFrame*& head : heads)
+            while (head) ::operator delete(std::exchange(head, head->next));
+    }
+};
+
+thread_local FrameLists lists;
+
+// The class of a frame of size bytes, 0 for 1-64 bytes; kClasses when too big to keep.
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / RoutineFrames::kGranule; }
+
+}  // namespace
+
+// Under AddressSanitizer every frame goes back to the heap, so a routine used after its end is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepFrames = false;
+#else
+constexpr bool kKeepFrames = true;
+#endif
+#else
+constexpr bool kKeepFrames = true;
+#endif
+
+void* RoutineFrames::Allocate(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (!kKeepFrames || c >= kClasses) return ::operator new(size);
+    if (FreeFrame* f = lists.heads[c]) {
+        lists.heads[c] = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kGranule);
+}
+
+void RoutineFrames::Release(void* frame, std::size_t size) noexcept {
+    const std::size_t c = ClassOf(size);
+    if (!kKeepFrames || c >= kClasses) return ::operator delete(frame);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = lists.heads[c];
+    lists.heads[c] = f;
+}
+
+}  // namespace oc

@@ -1,0 +1,23 @@
+#pragma once
+// Storage for routine frames. Routines start and end all the time (a particle's fade, a
+// countdown, a delayed call), and each one's frame would be a heap allocation: freed frames are
+// kept by size class for the next routine of about that size instead, so a steady frame that
+// starts routines allocates nothing. Frames larger than the biggest class use the heap. Each
+// thread keeps its own frames and returns them to the heap when it ends.
+
+#include <cstddef>
+
+namespace oc {
+
+class RoutineFrames {
+public:
+    static void* Allocate(std::size_t size);
+    // size: the size given to Allocate.
+    static void Release(void* frame, std::size_t size) noexcept;
+
+    // Frames are rounded up to a multiple of kGranule bytes; up to kLargest bytes they are kept.
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kLargest = 4096;
+};
+
+}  // namespace oc
