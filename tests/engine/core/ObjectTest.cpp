@@ -138,6 +138,29 @@ TEST_F(ObjectTest, LookupsOnTheObjectInChildrenAndInParents) {
     EXPECT_EQ(world.Find("root"), root);
 }
 
+TEST_F(ObjectTest, AKeptSearchStaysRightUntilComponentsAreAdded) {
+    oc::Object* a = world.CreateObject("a");
+    auto* ma = a->AddComponent<Marker>();
+    const auto added = world.componentsAdded();
+    // Templates' components are never found, so they do not count.
+    oc::Object* proto = world.CreatePrototype("proto");
+    proto->AddComponent<Marker>();
+    EXPECT_EQ(world.componentsAdded(), added);
+    // What a search finds between additions: the kept ones that are still findable.
+    EXPECT_TRUE(oc::World::Findable(*ma));
+    a->SetActive(false);
+    EXPECT_FALSE(oc::World::Findable(*ma));
+    EXPECT_TRUE(oc::World::Findable(*ma, true));
+    a->SetActive(true);
+    world.Destroy(ma);
+    EXPECT_FALSE(oc::World::Findable(*ma, true)) << "a component waiting for destruction";
+    EXPECT_TRUE(world.FindObjectsOfType<Marker>(true).empty());
+    EXPECT_EQ(world.componentsAdded(), added);
+    world.CreateObject("b")->AddComponent<Marker>();
+    EXPECT_GT(world.componentsAdded(), added);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+}
+
 TEST_F(ObjectTest, SiblingOrderAndCycleRefusal) {
     oc::Object* p = world.CreateObject("p");
     oc::Object* a = world.CreateObject("a", &p->transform());
