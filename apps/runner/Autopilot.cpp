@@ -396,6 +396,17 @@ void Autopilot::Flourish(oc::Engine& engine) {
                 Tap(engine, *r);
 }
 
+bool Autopilot::OnArrivalPlane(oc::Engine& engine) {
+    const oc::World& w = engine.world();
+    if (w.componentsAdded() != dropsSearchedAt_) {
+        dropsSearchedAt_ = w.componentsAdded();
+        Collect(w, drops_);
+    }
+    for (const auto& ref : drops_)
+        if (const AirDropSystem* drop = ref.get(); drop && oc::World::Findable(*drop) && drop->canDrop) return true;
+    return false;
+}
+
 void Autopilot::BeforeFrame(oc::Engine& engine) {
     auto* input = engine.system<oc::InputSystem>();
     if (!input || mode_ == "none") return;
@@ -414,9 +425,7 @@ void Autopilot::BeforeFrame(oc::Engine& engine) {
         }
     if (AnswerPopups(engine)) return;
     // Still on board the arrival plane: nothing to steer yet.
-    engine.world().FindObjectsOfType(drops_);
-    for (AirDropSystem* drop : drops_)
-        if (drop->canDrop) return ReleaseStick(engine);
+    if (OnArrivalPlane(engine)) return ReleaseStick(engine);
     ++frame_;
     if (play_) {
         play_->Stage(engine);

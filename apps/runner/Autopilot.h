@@ -91,8 +91,13 @@ private:
     static constexpr int kRetargetFrames = 10, kPopupSearchFrames = 30;
     std::vector<oc::Ref<PopupGDPR>> consent_;
     std::vector<oc::Ref<MainMenu>> menus_;
+    // Whether the player still hangs under an arrival plane.
+    bool OnArrivalPlane(oc::Engine& engine);
+    // The arrival drops (active or not), searched again only once components were added since
+    // (a search visits every class of component in the world).
+    std::vector<oc::Ref<AirDropSystem>> drops_;
+    std::uint64_t dropsSearchedAt_ = ~std::uint64_t{0};
     // Storage kept for the searches made every frame or every few frames.
-    std::vector<AirDropSystem*> drops_;
     ScreenManager::TopView topView_;
     std::vector<GemCollectible*> gems_;
     std::vector<ExtraVehicleControl*> vehicles_;

@@ -13,6 +13,13 @@ float Wrap360(float d) {
     if (d >= 360.0f) d -= 360.0f;
     return d;
 }
+
+// The yaw in radians of a rotation matrix whose pitch sine is sx.
+float Yaw(const glm::mat3& m, float sx) {
+    auto R = [&](int row, int col) { return m[col][row]; };
+    return std::abs(sx) < 0.99999f ? std::atan2(R(0, 2), R(2, 2)) : std::atan2(-R(2, 0), R(0, 0));
+}
+float PitchSine(const glm::mat3& m) { return std::clamp(-m[2][1], -1.0f, 1.0f); }
 }  // namespace
 
 Quat EulerToQuat(const Vec3& d) {
@@ -23,16 +30,15 @@ Quat EulerToQuat(const Vec3& d) {
 Vec3 QuatToEuler(const Quat& q) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     auto R = [&](int row, int col) { return m[col][row]; };
-    const float sx = std::clamp(-R(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sx), y, z;
-    if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(R(0, 2), R(2, 2));
-        z = std::atan2(R(1, 0), R(1, 1));
-    } else {
-        y = std::atan2(-R(2, 0), R(0, 0));
-        z = 0;
-    }
+    const float sx = PitchSine(m);
+    const float x = std::asin(sx), y = Yaw(m, sx);
+    const float z = std::abs(sx) < 0.99999f ? std::atan2(R(1, 0), R(1, 1)) : 0.0f;
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+float QuatToYaw(const Quat& q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    return Wrap360(glm::degrees(Yaw(m, PitchSine(m))));
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {

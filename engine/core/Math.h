@@ -22,6 +22,8 @@ inline constexpr Vec3 kUp{0, 1, 0};
 Quat EulerToQuat(const Vec3& degrees);
 // Euler angles in degrees, each in [0, 360).
 Vec3 QuatToEuler(const Quat& q);
+// QuatToEuler(q).y alone (the same value, without working out the other two angles).
+float QuatToYaw(const Quat& q);
 // Rotation that looks along forward with the given up.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 Quat AngleAxis(float degrees, const Vec3& axis);

@@ -148,13 +148,13 @@ void Transform::SetPosition(const Vec3& p) {
 }
 
 void Transform::SetRotation(const Quat& q) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    localRotation_ = parent_ ? LocalRotationUnder(parent_->rotation(), q) : glm::normalize(q);
     MarkChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    localRotation_ = parent_ ? LocalRotationUnder(parent_->rotation(), q) : glm::normalize(q);
     MarkChanged();
 }
 
@@ -185,10 +185,24 @@ void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees)
     SetPositionAndRotation(point + r * (position() - point), r * rotation());
 }
 
+namespace {
+// Too close to look at: LookAt leaves the rotation as it is.
+bool TooClose(const Vec3& d) { return glm::dot(d, d) < 1e-12f; }
+}  // namespace
+
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     const Vec3 d = target - position();
-    if (glm::dot(d, d) < 1e-12f) return;
+    if (TooClose(d)) return;
     SetRotation(LookRotation(d, worldUp));
+}
+
+Quat Transform::RotationLookingAt(const Vec3& target, const Vec3& worldUp) const {
+    const Vec3 d = target - position();
+    if (TooClose(d)) return rotation();
+    const Quat q = LookRotation(d, worldUp);
+    if (!parent_) return glm::normalize(q);
+    const Quat p = parent_->rotation();
+    return glm::normalize(p * LocalRotationUnder(p, q));
 }
 
 }  // namespace oc

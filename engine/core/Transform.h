@@ -77,6 +77,9 @@ public:
     void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
     void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void LookAt(const Vec3& target, const Vec3& worldUp = kUp);
+    // The rotation() that LookAt would leave, without setting it (under a parent it passes
+    // through the local rotation, which can change its last bits).
+    Quat RotationLookingAt(const Vec3& target, const Vec3& worldUp = kUp) const;
 
     // Bumped whenever this transform's world pose may have changed (its own change or an
     // ancestor's); a cheap "did it move" test for caches such as the physics grid.
@@ -95,6 +98,8 @@ private:
     friend class World;
     void MarkChanged();
     void ReportChange();
+    // The local rotation that gives the world rotation q under the parent's rotation p.
+    static Quat LocalRotationUnder(const Quat& p, const Quat& q) { return glm::normalize(glm::inverse(p) * q); }
     void DetachFromParent();
 
     Object* object_;

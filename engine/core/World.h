@@ -80,6 +80,15 @@ public:
         found_.clear();
         return first;
     }
+    // Grows each time a scene component is added: while it stays the same, a search finds no
+    // component it did not find before (those it found may since be destroyed or change
+    // activity, which Findable tells). For callers that keep a search's result across frames.
+    std::uint64_t componentsAdded() const { return attachCount_; }
+    // Whether a search would list c now.
+    static bool Findable(const Component& c, bool includeInactive = false) {
+        const Object& o = *c.object_;
+        return !c.destroying_ && !o.destroying_ && (includeInactive || o.activeInHierarchy_);
+    }
     // First active object with this name, or a path from a root ("Root/Child").
     Object* Find(std::string_view nameOrPath) const;
     Object* FindWithTag(std::string_view tag) const;
@@ -177,11 +186,8 @@ void World::CollectOfType(bool includeInactive) const {
     for (const auto& list : byType_) {
         if (list.empty() || !ComponentTypes::Cast<T>(list.front())) continue;
         ++lists;
-        for (Component* c : list) {
-            const Object& o = *c->object_;
-            if (c->destroying_ || o.destroying_ || (!includeInactive && !o.activeInHierarchy_)) continue;
-            found_.push_back(c);
-        }
+        for (Component* c : list)
+            if (Findable(*c, includeInactive)) found_.push_back(c);
     }
     if (lists > 1 || found_.size() > 1) SortFound();
 }

@@ -11,7 +11,8 @@ void FaceTowardCam::OnStart() {
 
 void FaceTowardCam::OnLateUpdate() {
     if (!cam) return;
-    transform().LookAt(cam->transform().position());
-    const oc::Vec3 e = transform().eulerAngles();
-    transform().SetEulerAngles({0, e.y + 180, 0});
+    // The yaw LookAt would leave, turned half round; worked out before anything is written,
+    // so the rotation is set once a frame.
+    oc::Transform& t = transform();
+    t.SetEulerAngles({0, oc::QuatToYaw(t.RotationLookingAt(cam->transform().position())) + 180, 0});
 }

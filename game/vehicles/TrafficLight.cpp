@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/vehicles/WaysControl.h"
+
 OC_REGISTER_COMPONENT(TrafficLight)
 
 void TrafficLight::DeclareFields(oc::Fields<TrafficLight>& f) {
@@ -12,8 +14,50 @@ void TrafficLight::DeclareFields(oc::Fields<TrafficLight>& f) {
 }
 
 void TrafficLight::OnStart() {
+    self_ = &transform();
     if (currentNode) nodeComponent = currentNode->GetComponent<Node>();
-    player_ = Node::TrafficPlayer();
+    const Node* node = nodeComponent.get();
+    if (WaysControl* j = node ? WaysControl::Controlling(*node) : nullptr) {
+        junction_ = j;
+        j->AddLight(*this);
+    } else {
+        alone_ = true;
+        follow_ = StartRoutine(FollowAlone());
+    }
+}
+
+void TrafficLight::OnEnable() {
+    // Back after a pause: the junction shows it the present again; a light on its own
+    // follows again.
+    if (WaysControl* j = junction_.get()) j->LightsChanged();
+    else if (alone_) follow_ = StartRoutine(FollowAlone());
+}
+
+void TrafficLight::OnDisable() {
+    if (WaysControl* j = junction_.get()) j->LightsChanged();
+    else if (alone_) StopRoutine(follow_);
+}
+
+void TrafficLight::OnDestroy() {
+    if (WaysControl* j = junction_.get()) j->RemoveLight(*this);
+}
+
+oc::Routine TrafficLight::FollowAlone() {
+    for (;;) {
+        if (!player_) player_ = Node::TrafficPlayer();
+        const oc::Object* player = player_.get();
+        const oc::Vec3 at = player ? player->transform().position() : oc::Vec3(0);
+        Show(player ? &at : nullptr);
+        co_await oc::NextFrame();
+    }
+}
+
+const oc::Vec3& TrafficLight::position() {
+    if (moved()) {
+        position_ = self_->position();
+        positionVersion_ = self_->version();
+    }
+    return position_;
 }
 
 namespace {
@@ -22,25 +66,14 @@ void Show(const oc::Ref<oc::Object>& lamp, bool on) {
 }
 }  // namespace
 
-void TrafficLight::OnUpdate() {
-    const oc::Object* player = player_.get();
-    if (!player) {
-        player_ = Node::TrafficPlayer();
-        player = player_.get();
-    }
+void TrafficLight::Show(const oc::Vec3* player) {
     const Node* node = nodeComponent.get();
-    // A light stands still: its position is read again only when its transform has changed.
-    const oc::Transform& self = transform();
-    if (self.version() != positionVersion_) {
-        position_ = self.position();
-        positionVersion_ = self.version();
-    }
-    const bool near = player && node && glm::distance(player->transform().position(), position_) <= kShowRange;
+    const bool near = player && node && glm::distance(*player, position()) <= kShowRange;
     const TrafficMode m = near ? node->trafficMode : TrafficMode{0};
     // Only this light switches its lamps: nothing to do while what it shows stays the same.
     if (static_cast<int>(m) == shown_) return;
     shown_ = static_cast<int>(m);
-    Show(greenLight, m == TrafficMode::Go);
-    Show(yellowLight, m == TrafficMode::Wait);
-    Show(redLight, m == TrafficMode::Stop);
+    ::Show(greenLight, m == TrafficMode::Go);
+    ::Show(yellowLight, m == TrafficMode::Wait);
+    ::Show(redLight, m == TrafficMode::Stop);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "game/vehicles/TrafficLight.h"
 
 OC_REGISTER_COMPONENT(WaysControl)
 
@@ -71,10 +72,17 @@ void WaysControl::OnStart() {
 }
 
 void WaysControl::OnUpdate() {
-    if (!TCActive) return;
+    if (!TCActive && lights_.empty()) return;
     if (!player_) player_ = TrafficPlayer();
-    oc::Object* player = player_.get();
-    if (!player || glm::distance(player->transform().position(), transform().position()) > kLightsRange) return;
+    const oc::Object* player = player_.get();
+    const oc::Vec3 centre = transform().position();
+    const oc::Vec3 at = player ? player->transform().position() : centre;
+    const float distance = glm::distance(at, centre);
+    if (TCActive && player && !(distance > kLightsRange)) RunPhases();
+    if (!lights_.empty()) SwitchLights(player ? &at : nullptr, centre, distance);
+}
+
+void WaysControl::RunPhases() {
     const float dt = static_cast<float>(engine().time().deltaTime());
     TrafficTimer = oc::MoveTowards(TrafficTimer, 0, dt);
     if (TrafficTimer == 0) {
@@ -91,6 +99,7 @@ void WaysControl::OnUpdate() {
 }
 
 void WaysControl::ApplyLights() {
+    LightsChanged();
     appliedNumber_ = TrafficNumber;
     appliedAmber_ = TrafficWaitTimer != kAmberSeconds;
     const std::size_t bits = std::min<std::size_t>(wayTrafficMode.size(), 31);
@@ -105,4 +114,49 @@ void WaysControl::ApplyLights() {
                 n->trafficMode = static_cast<int>(i) == TrafficNumber - 1 ? TrafficMode::Go : TrafficMode::Stop;
             n->trafficNode = true;
         }
+}
+
+WaysControl* WaysControl::Controlling(const Node& node) {
+    auto lists = [&node](const Node* n) {
+        const auto* j = dynamic_cast<const WaysControl*>(n);
+        for (int k = 1; j && k <= 4; ++k)
+            if (j->way(k) == &node) return true;
+        return false;
+    };
+    Node* next = node.nextNode.get();
+    Node* previous = node.previousNode.get();
+    const bool byNext = lists(next), byPrevious = lists(previous) && previous != next;
+    if (byNext == byPrevious) return nullptr;
+    return static_cast<WaysControl*>(byNext ? next : previous);
+}
+
+void WaysControl::AddLight(TrafficLight& light) {
+    lights_.push_back(&light);
+    reachVersion_ = ~0ull;
+}
+
+void WaysControl::RemoveLight(TrafficLight& light) {
+    std::erase(lights_, &light);
+    reachVersion_ = ~0ull;
+}
+
+void WaysControl::SwitchLights(const oc::Vec3* player, const oc::Vec3& centre, float distance) {
+    bool moved = transform().version() != reachVersion_;
+    for (const TrafficLight* light : lights_) moved = moved || light->moved();
+    if (moved) {
+        lightsReach_ = 0;
+        for (TrafficLight* light : lights_) lightsReach_ = std::max(lightsReach_, glm::distance(centre, light->position()));
+        reachVersion_ = transform().version();
+        LightsChanged();
+    }
+    // A metre to spare covers the rounding of the lamps' own distance tests.
+    LightsSeen seen = LightsSeen::Unknown;
+    if (!player || distance - lightsReach_ > TrafficLight::kShowRange + 1) seen = LightsSeen::AllFar;
+    else if (distance + lightsReach_ < TrafficLight::kShowRange - 1) seen = LightsSeen::AllNear;
+    // Every lamp on the same side of its range as last frame and the phase unchanged: each
+    // shows what it showed.
+    if (seen != LightsSeen::Unknown && seen == lightsSeen_) return;
+    lightsSeen_ = seen;
+    for (TrafficLight* light : lights_)
+        if (light->isActiveAndEnabled()) light->Show(player);
 }

@@ -11,10 +11,13 @@
 // Exit node names matter to the traffic driver: an exit named "1" is the start of its road and
 // is followed along nextNode links, any higher number along previousNode links.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/vehicles/Node.h"
+
+class TrafficLight;
 
 class WaysControl : public Node {
     OC_COMPONENT(WaysControl)
@@ -50,8 +53,29 @@ public:
     // when the phase has changed since.
     void ApplyLights();
 
+    // The junction among node's neighbours that has it as an exit; null when none does, or
+    // when both do (then neither alone decides its mode).
+    static WaysControl* Controlling(const Node& node);
+    // The lamps that show its exits join at their start and leave when destroyed. Each frame
+    // the junction switches them only when its phase has changed, the player has come within
+    // a lamp's range or left it, or a lamp was paused, resumed or moved.
+    void AddLight(TrafficLight& light);
+    void RemoveLight(TrafficLight& light);
+    void LightsChanged() { lightsSeen_ = LightsSeen::Unknown; }
+
 private:
+    // Whether every lamp was out of the player's range, every lamp within it, or neither.
+    enum class LightsSeen { Unknown, AllFar, AllNear };
+    // Advances the phases (while the player is within kLightsRange).
+    void RunPhases();
+    // player: its position, null when there is none; distance: from it to centre, ours.
+    void SwitchLights(const oc::Vec3* player, const oc::Vec3& centre, float distance);
+
     oc::Ref<oc::Object> player_;
+    std::vector<TrafficLight*> lights_;
+    float lightsReach_ = 0;  // metres from the junction to its farthest lamp
+    std::uint64_t reachVersion_ = ~0ull;  // the junction's transform version lightsReach_ is for
+    LightsSeen lightsSeen_ = LightsSeen::Unknown;
     // The phase the exits show since the last ApplyLights (none yet: -1).
     int appliedNumber_ = -1;
     bool appliedAmber_ = false;

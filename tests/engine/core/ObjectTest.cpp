@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,29 @@ TEST_F(ObjectTest, LookupsOnTheObjectInChildrenAndInParents) {
     EXPECT_EQ(world.Find("root"), root);
 }
 
+TEST_F(ObjectTest, AKeptSearchStaysRightUntilComponentsAreAdded) {
+    oc::Object* a = world.CreateObject("a");
+    auto* ma = a->AddComponent<Marker>();
+    const auto added = world.componentsAdded();
+    // Templates' components are never found, so they do not count.
+    oc::Object* proto = world.CreatePrototype("proto");
+    proto->AddComponent<Marker>();
+    EXPECT_EQ(world.componentsAdded(), added);
+    // What a search finds between additions: the kept ones that are still findable.
+    EXPECT_TRUE(oc::World::Findable(*ma));
+    a->SetActive(false);
+    EXPECT_FALSE(oc::World::Findable(*ma));
+    EXPECT_TRUE(oc::World::Findable(*ma, true));
+    a->SetActive(true);
+    world.Destroy(ma);
+    EXPECT_FALSE(oc::World::Findable(*ma, true)) << "a component waiting for destruction";
+    EXPECT_TRUE(world.FindObjectsOfType<Marker>(true).empty());
+    EXPECT_EQ(world.componentsAdded(), added);
+    world.CreateObject("b")->AddComponent<Marker>();
+    EXPECT_GT(world.componentsAdded(), added);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+}
+
 TEST_F(ObjectTest, SiblingOrderAndCycleRefusal) {
     oc::Object* p = world.CreateObject("p");
     oc::Object* a = world.CreateObject("a", &p->transform());
@@ -198,6 +222,33 @@ TEST(TransformTest, EulerAnglesFollowTheYawPitchRollConvention) {
     EXPECT_NEAR(e.z, 10, 1e-3);
     EXPECT_NEAR(oc::QuatToEuler(oc::EulerToQuat({0, -30, 0})).y, 330, 1e-3);
     EXPECT_NEAR(glm::distance(oc::LookRotation({1, 0, 0}) * oc::kForward, oc::Vec3(1, 0, 0)), 0, 1e-5);
+}
+
+TEST(TransformTest, WorkedOutRotationsMatchWhatSettingThemLeavesToTheBit) {
+    // Callers that work a rotation out before writing it rely on the very same bits.
+    oc::Engine engine;
+    oc::World& world = engine.world();
+    oc::Object* parent = world.CreateObject("parent");
+    parent->transform().SetEulerAngles({10, 33, -7});
+    oc::Object* child = world.CreateObject("child", &parent->transform());
+    child->transform().SetLocalPosition({1, 2, 3});
+    oc::Object* alone = world.CreateObject("alone");
+    alone->transform().SetPosition({-4, 1, 9});
+    const oc::Vec3 targets[] = {{5, 0, 5}, {-3, 7, 2}, {1.5f, 2, 3.25f}, {1, 2, 3}, {0, -50, 0.001f}};
+    for (oc::Object* o : {child, alone})
+        for (const oc::Vec3& target : targets) {
+            oc::Transform& t = o->transform();
+            const oc::Quat expected = t.RotationLookingAt(target);
+            t.LookAt(target);
+            const oc::Quat got = t.rotation();
+            EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << o->name() << " " << target.x;
+        }
+    // The yaw alone, on both sides of the straight-up branch.
+    for (const oc::Vec3 e : {oc::Vec3{20, 200, 10}, oc::Vec3{90, 45, 0}, oc::Vec3{-90, 300, 30}, oc::Vec3{0, 359.99f, 0}}) {
+        const oc::Quat q = oc::EulerToQuat(e);
+        const float yaw = oc::QuatToYaw(q), full = oc::QuatToEuler(q).y;
+        EXPECT_EQ(std::memcmp(&yaw, &full, sizeof yaw), 0) << e.x << "," << e.y;
+    }
 }
 
 }  // namespace

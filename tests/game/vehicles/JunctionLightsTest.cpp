@@ -36,6 +36,24 @@ struct JunctionLightsTest : TrafficFixture {
     std::vector<TrafficMode> Modes() const {
         return {exits[0]->trafficMode, exits[1]->trafficMode, exits[2]->trafficMode, exits[3]->trafficMode};
     }
+    // A lamp post showing node, with its red, yellow and green bulbs.
+    struct Lamp {
+        oc::Object* post;
+        oc::Object* bulbs[3];
+        std::vector<bool> shown() const { return {bulbs[0]->activeSelf(), bulbs[1]->activeSelf(), bulbs[2]->activeSelf()}; }
+    };
+    Lamp MakeLamp(Node& node, oc::Vec3 at = {0, 0, 0}) {
+        Lamp l{world().CreateObject("Post"), {}};
+        l.post->transform().SetPosition(at);
+        auto* lamp = l.post->AddComponent<TrafficLight>();
+        lamp->currentNode = &node.object();
+        const char* names[3] = {"Red", "Yellow", "Green"};
+        for (int k = 0; k < 3; ++k) l.bulbs[k] = world().CreateObject(names[k], &l.post->transform());
+        lamp->redLight = l.bulbs[0];
+        lamp->yellowLight = l.bulbs[1];
+        lamp->greenLight = l.bulbs[2];
+        return l;
+    }
 };
 
 using M = TrafficMode;
@@ -69,18 +87,8 @@ TEST_F(JunctionLightsTest, AFarJunctionHoldsItsState) {
 }
 
 TEST_F(JunctionLightsTest, LampsShowTheirLaneOnlyWhileThePlayerIsNear) {
-    oc::Object* post = world().CreateObject("Post");
-    auto* lamp = post->AddComponent<TrafficLight>();
-    lamp->currentNode = &exits[1]->object();
-    oc::Object* bulbs[3];
-    const char* names[3] = {"Red", "Yellow", "Green"};
-    for (int k = 0; k < 3; ++k) bulbs[k] = world().CreateObject(names[k], &post->transform());
-    lamp->redLight = bulbs[0];
-    lamp->yellowLight = bulbs[1];
-    lamp->greenLight = bulbs[2];
-    auto shown = [&] {
-        return std::vector<bool>{bulbs[0]->activeSelf(), bulbs[1]->activeSelf(), bulbs[2]->activeSelf()};
-    };
+    const Lamp lamp = MakeLamp(*exits[1]);
+    auto shown = [&] { return lamp.shown(); };
     Step();
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));  // exit 2 is red in phase 1
     StepSeconds(5);
@@ -90,6 +98,34 @@ TEST_F(JunctionLightsTest, LampsShowTheirLaneOnlyWhileThePlayerIsNear) {
     playerMarker_->transform().SetPosition({0, 0, 201});
     Step();
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(JunctionLightsTest, LampsFollowThroughPausesMovesAndOnLanesNoJunctionControls) {
+    // The junction switches its exits' lamps; a lamp paused over a phase change, or moved out
+    // of range while nothing else changes, shows the present once back or moved.
+    const Lamp exit = MakeLamp(*exits[1]);
+    Node* plain = MakeNode("plain", {0, 0, 30});
+    plain->trafficMode = TrafficMode::Wait;
+    Activate();
+    const Lamp lane = MakeLamp(*plain, {0, 0, 30});
+    Step();
+    EXPECT_EQ(exit.shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(lane.shown(), (std::vector<bool>{false, true, false}));
+    exit.post->SetActive(false);
+    StepSeconds(5);  // the amber period begins
+    EXPECT_EQ(exit.shown(), (std::vector<bool>{true, false, false})) << "paused: it holds";
+    exit.post->SetActive(true);
+    Step();
+    EXPECT_EQ(exit.shown(), (std::vector<bool>{false, true, false}));
+    exit.post->transform().SetPosition({0, 0, 400});
+    lane.post->transform().SetPosition({0, 0, 400});
+    Step();
+    EXPECT_EQ(exit.shown(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(lane.shown(), (std::vector<bool>{false, false, false}));
+    playerMarker_->transform().SetPosition({0, 0, 350});
+    Step();
+    EXPECT_EQ(exit.shown(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(lane.shown(), (std::vector<bool>{false, true, false}));
 }
 
 // Street light posts: four posts with every lamp and a barrier each.
