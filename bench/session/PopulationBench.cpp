@@ -14,6 +14,7 @@
 
 #include "apps/runner/Autopilot.h"
 #include "apps/runner/HeadlessRunner.h"
+#include "bench/session/BenchSessionOptions.h"
 #include "engine/core/Engine.h"
 #include "game/core/DestroyGameObject.h"
 #include "game/population/AIContoller.h"
@@ -93,18 +94,9 @@ int AddVehicles(Stage& s, int n) {
 void BM_GamePopulation(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool traffic = state.range(1) != 0;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "overcity_bench_population";
-    std::filesystem::remove_all(dir);
-    overcity::RunnerOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = dir;
-    options.contentDir = OVERCITY_CONTENT_DIR;
-    options.autopilot = "idle";
+    overcity::RunnerOptions options = bench_session::FreshRunnerOptions("overcity_bench_population", 1, "idle");
     options.skipArrival = true;
-    oc::EngineConfig config = overcity::SessionConfig(options);
-    config.stderrLevel = oc::LogLevel::Error;
-    oc::Engine engine(config);
+    oc::Engine engine(bench_session::QuietConfig(options));
     std::string error;
     if (!overcity::BootSession(engine, options, {}, &error)) {
         state.SkipWithError(error.c_str());
@@ -142,7 +134,7 @@ void BM_GamePopulation(benchmark::State& state) {
     state.counters["agents"] = added;
     state.counters["base_us"] = base;
     state.counters["us_per_agent"] = (with - base) / added;
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(options.dataDir);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "apps/runner/HeadlessRunner.h"
 #include "apps/runner/SessionInvariants.h"
 #include "apps/runner/SessionStats.h"
+#include "bench/session/BenchSessionOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ExpectedAllocations.h"
 
@@ -78,17 +79,9 @@ double WarmUpSeconds() {
 }
 
 void BM_SessionFrame(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "overcity_bench_session";
-    std::filesystem::remove_all(dir);
-    overcity::RunnerOptions options;
-    options.headless = true;
-    options.seed = static_cast<std::uint32_t>(state.range(0));
-    options.dataDir = dir;
-    options.contentDir = OVERCITY_CONTENT_DIR;
-    options.autopilot = "play";
-    oc::EngineConfig config = overcity::SessionConfig(options);
-    config.stderrLevel = oc::LogLevel::Error;
-    oc::Engine engine(config);
+    const overcity::RunnerOptions options =
+        bench_session::FreshRunnerOptions("overcity_bench_session", static_cast<std::uint32_t>(state.range(0)), "play");
+    oc::Engine engine(bench_session::QuietConfig(options));
     std::string error;
     if (!overcity::BootSession(engine, options, {}, &error)) {
         state.SkipWithError(error.c_str());
@@ -143,7 +136,7 @@ void BM_SessionFrame(benchmark::State& state) {
     state.counters["frames_without_other_allocs"] = static_cast<double>(clean) / frames;
     state.counters["other_allocs_per_frame"] = static_cast<double>(gOther.load() - other0) / frames;
     state.counters["runner_allocs_per_frame"] = static_cast<double>(gRunner.load() - runner0) / frames;
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(options.dataDir);
 }
 // One session per seed, 60 game seconds of frames each.
 BENCHMARK(BM_SessionFrame)->Arg(1)->Arg(2)->Iterations(1800)->Unit(benchmark::kMicrosecond);
