@@ -149,6 +149,8 @@ private:
     struct Proxy {
         Collider* collider = nullptr;
         Rigidbody* body = nullptr;
+        Transform* transform = nullptr;  // the collider's, which never changes
+        std::uint32_t object = 0;        // handle index of the collider's object
         Shape shape;
         Bounds aabb;
         PhysicsGrid::CellRange range;
@@ -163,12 +165,26 @@ private:
         bool indexed = false;  // in the grid's trigger lists, of the cells of indexedRange
         PhysicsGrid::CellRange indexedRange;
     };
-    // What a region walk reads of every proxy it passes, kept apart and small so that the walk
-    // stays in cache however large the city: the bounds (a copy of Proxy::aabb) and the stamp
-    // of the last query that saw it.
+    // What a region walk and its filters read of every proxy it passes, kept apart and small so
+    // that the walk stays in cache however large the city or the crowd: copies of the proxy's
+    // bounds, layer bit, body and trigger flag, the stamp of the last query that saw it, and the
+    // next proxy of the same object (the chain objectProxies_ starts).
     struct Hot {
         Bounds aabb;
         std::uint32_t stamp = 0;
+        std::uint32_t layerBit = 1;
+        Rigidbody* body = nullptr;
+        std::uint32_t nextOfObject = PhysicsGrid::kNone;
+        bool trigger = false;
+    };
+    // A body as the step's loops see it: its proxies' ids in the order of its colliders, inline
+    // for the usual few (more live in the Rigidbody's proxyIds_), so a pass over the bodies
+    // reads one compact array instead of each body's collider list and colliders.
+    static constexpr std::uint32_t kInlineProxies = 4;
+    struct Body {
+        Rigidbody* rb = nullptr;
+        std::uint32_t count = 0;
+        std::uint32_t ids[kInlineProxies] = {};
     };
     struct Pair {
         Ref<Collider> a, b;
@@ -208,6 +224,11 @@ private:
     // Whether a trigger of another body that p's layer meets overlaps p's bounds (a look at
     // the triggers alone).
     bool TriggerNear(const Proxy& p, const Rigidbody& rb) const;
+    // The proxies of a body's colliders, in the order of Rigidbody::colliders().
+    std::span<const std::uint32_t> ProxiesOf(const Body& b) const;
+    void RefreshBody(Rigidbody& rb);
+    void LinkToObject(std::uint32_t id, Proxy& p);
+    void UnlinkFromObject(std::uint32_t id, const Proxy& p);
     void ResolveBody(Collider& c, const Rigidbody* excluded);
     void SetColliderBody(Collider& c, Rigidbody* body);
     void DropPairsOf(const Collider& c);
@@ -219,8 +240,8 @@ private:
     template <class F> void VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f);
     template <class Hit> bool ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask,
                                           bool triggers, RaycastHit& out, Hit&& hit);
-    void IntegrateBody(Rigidbody& b, float dt);
-    void DetectTriggers(Rigidbody& b);
+    void IntegrateBody(const Body& b, float dt);
+    void DetectTriggers(const Body& b);
     void TouchPair(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
                    const Vec3& relVel);
     void Dispatch();
@@ -231,7 +252,10 @@ private:
     std::vector<Hot> hot_;  // beside proxies_, same index
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> large_;
-    std::vector<Rigidbody*> bodies_;
+    std::vector<Body> bodies_;
+    // By handle index of an object: the first of its proxies (chained through
+    // Hot::nextOfObject), so a moved object's colliders are found without reading it.
+    std::vector<std::uint32_t> objectProxies_;
     // The colliders a body added or removed re-resolves, kept between calls.
     std::vector<Collider*> bodyColliders_;
     // Pairs begin and end all the time: their nodes are recycled rather than allocated.
