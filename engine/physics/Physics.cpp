@@ -70,13 +70,14 @@ void Physics::AddCollider(Collider& c) {
         id = static_cast<std::uint32_t>(proxies_.size());
         proxies_.emplace_back();
         hot_.emplace_back();
+        owners_.emplace_back();
     }
     Proxy& p = proxies_[id];
     p = Proxy{};
     p.collider = &c;
     p.transform = &c.transform();
     p.alive = true;
-    hot_[id].body = nullptr;
+    owners_[id].body = nullptr;
     c.proxy_ = static_cast<int>(id);
     p.transform->Watch();
     LinkToObject(id, p);
@@ -163,7 +164,7 @@ void Physics::SetColliderBody(Collider& c, Rigidbody* body) {
     if (c.proxy_ >= 0) {
         const auto id = static_cast<std::size_t>(c.proxy_);
         proxies_[id].body = body;
-        hot_[id].body = body;
+        owners_[id].body = body;
     }
 }
 
@@ -187,14 +188,14 @@ std::span<const std::uint32_t> Physics::ProxiesOf(const Body& b) const {
 void Physics::LinkToObject(std::uint32_t id, Proxy& p) {
     p.object = p.collider->object().handle().index;
     if (objectProxies_.size() <= p.object) objectProxies_.resize(p.object + 1, PhysicsGrid::kNone);
-    hot_[id].nextOfObject = objectProxies_[p.object];
+    owners_[id].nextOfObject = objectProxies_[p.object];
     objectProxies_[p.object] = id;
 }
 
 void Physics::UnlinkFromObject(std::uint32_t id, const Proxy& p) {
-    for (std::uint32_t* at = &objectProxies_[p.object]; *at != PhysicsGrid::kNone; at = &hot_[*at].nextOfObject)
+    for (std::uint32_t* at = &objectProxies_[p.object]; *at != PhysicsGrid::kNone; at = &owners_[*at].nextOfObject)
         if (*at == id) {
-            *at = hot_[id].nextOfObject;
+            *at = owners_[id].nextOfObject;
             return;
         }
 }
@@ -218,10 +219,10 @@ void Physics::Refresh(Proxy& p) {
     p.layer = std::clamp(c.object().layer(), 0, 31);
     p.layerBit = 1u << p.layer;
     p.trigger = c.isTrigger;
-    Hot& h = hot_[static_cast<std::size_t>(&p - proxies_.data())];
-    h.aabb = p.aabb;
-    h.layerBit = p.layerBit;
-    h.trigger = p.trigger;
+    const auto id = static_cast<std::size_t>(&p - proxies_.data());
+    hot_[id].aabb = p.aabb;
+    hot_[id].layerBit = p.layerBit;
+    owners_[id].trigger = p.trigger;
 }
 
 void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
@@ -258,7 +259,7 @@ void Physics::SyncProxy(std::uint32_t id) {
     if (!p.alive) return;
     const Collider& c = *p.collider;
     if (p.trigger != c.isTrigger) {
-        p.trigger = hot_[id].trigger = c.isTrigger;
+        p.trigger = owners_[id].trigger = c.isTrigger;
         IndexTrigger(id, p);
     }
     const int layer = c.object().layer();
@@ -286,7 +287,7 @@ void Physics::CollectMoved(bool bodiesOnly) {
         collectStamp_ = 1;
     }
     auto add = [&](std::uint32_t id) {
-        if ((bodiesOnly && !hot_[id].body) || collected_[id] == collectStamp_) return;
+        if ((bodiesOnly && !owners_[id].body) || collected_[id] == collectStamp_) return;
         collected_[id] = collectStamp_;
         ids_.push_back(id);
     };
@@ -295,7 +296,7 @@ void Physics::CollectMoved(bool bodiesOnly) {
         if (!o) continue;
         const std::uint32_t h = o->handle().index;
         if (h >= objectProxies_.size()) continue;
-        for (std::uint32_t id = objectProxies_[h]; id != PhysicsGrid::kNone; id = hot_[id].nextOfObject) add(id);
+        for (std::uint32_t id = objectProxies_[h]; id != PhysicsGrid::kNone; id = owners_[id].nextOfObject) add(id);
     }
     for (std::uint32_t id : fresh_)
         if (proxies_[id].alive) add(id);
@@ -350,8 +351,9 @@ void Physics::IndexTrigger(std::uint32_t id, Proxy& p) {
 bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
     // What DetectTriggers' walk would keep for a solid p.
     auto meets = [&](std::uint32_t id) {
-        const Hot& q = hot_[id];
-        return q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit) && q.aabb.Intersects(p.aabb);
+        const Owner& q = owners_[id];
+        return q.trigger && q.body != &rb && (layerCollisions_[p.layer] & hot_[id].layerBit) &&
+               hot_[id].aabb.Intersects(p.aabb);
     };
     for (std::uint32_t id : large_)
         if (meets(id)) return true;
@@ -368,7 +370,7 @@ bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
 
 void Physics::WakeRegion(const Bounds& b) {
     VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
-        if (Rigidbody* rb = hot_[id].body; rb && rb->sleeping_) rb->WakeUp();
+        if (Rigidbody* rb = owners_[id].body; rb && rb->sleeping_) rb->WakeUp();
     });
 }
 
@@ -798,7 +800,7 @@ void Physics::IntegrateBody(const Body& body, float dt) {
     int steps = 1;
     if (minExtent < kHuge && len > 0) steps = std::clamp(static_cast<int>(std::ceil(len / std::max(0.5f * minExtent, 0.005f))), 1, 64);
     const float stepDt = dt / static_cast<float>(steps);
-    Collider* candidates[64];
+    std::uint32_t candidates[64];
     auto translate = [&](const Vec3& by) {
         pos += by;
         for (const std::uint32_t id : ids) {
@@ -814,13 +816,12 @@ void Physics::IntegrateBody(const Body& body, float dt) {
             Collider* c = p.collider;
             int n = 0;
             VisitRegion(p.shape.Aabb(), NextStamp(), [&](std::uint32_t other) {
-                const Hot& q = hot_[other];
-                if (!q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit))
-                    candidates[n++] = proxies_[other].collider;
+                const Owner& q = owners_[other];
+                if (!q.trigger && q.body != &rb && (layerCollisions_[p.layer] & hot_[other].layerBit)) candidates[n++] = other;
                 return n < 64;
             });
             for (int k = 0; k < n; ++k) {
-                const Proxy& q = proxies_[static_cast<std::size_t>(candidates[k]->proxy_)];
+                const Proxy& q = proxies_[candidates[k]];
                 Vec3 normal, point;
                 float depth;
                 if (!shapes::Penetration(p.shape, q.shape, normal, depth, point)) continue;
@@ -844,7 +845,7 @@ void Physics::IntegrateBody(const Body& body, float dt) {
                     const float vtl = glm::length(vt);
                     if (vtl > 1e-6f) v -= vt * (std::min(vtl, rb.friction * -vn) / vtl);
                 }
-                TouchPair(*c, *candidates[k], false, point, normal, depth, rel);
+                TouchPair(*c, *q.collider, false, point, normal, depth, rel);
             }
         }
     }
@@ -876,8 +877,9 @@ void Physics::DetectTriggers(const Body& body) {
         // A solid collider meets only triggers: most of a crowd has none near.
         if (!p.trigger && !TriggerNear(p, rb)) continue;
         VisitRegion(p.aabb, NextStamp(), [&](std::uint32_t id) {
-            const Hot& q = hot_[id];
-            if ((p.trigger || q.trigger) && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) scratch_.push_back(id);
+            const Owner& q = owners_[id];
+            if ((p.trigger || q.trigger) && q.body != &rb && (layerCollisions_[p.layer] & hot_[id].layerBit))
+                scratch_.push_back(id);
         });
         for (std::uint32_t id : scratch_) {
             const Proxy& q = proxies_[id];

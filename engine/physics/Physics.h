@@ -165,14 +165,17 @@ private:
         bool indexed = false;  // in the grid's trigger lists, of the cells of indexedRange
         PhysicsGrid::CellRange indexedRange;
     };
-    // What a region walk and its filters read of every proxy it passes, kept apart and small so
-    // that the walk stays in cache however large the city or the crowd: copies of the proxy's
-    // bounds, layer bit, body and trigger flag, the stamp of the last query that saw it, and the
-    // next proxy of the same object (the chain objectProxies_ starts).
-    struct Hot {
+    // What a region walk reads of every proxy it passes, kept apart and small (two to a cache
+    // line) so that the walk stays in cache however large the city or the crowd: a copy of the
+    // proxy's bounds and layer bit, and the stamp of the last query that saw it.
+    struct alignas(32) Hot {
         Bounds aabb;
         std::uint32_t stamp = 0;
         std::uint32_t layerBit = 1;
+    };
+    // What the step's filters read of a proxy the walk met (copies of its body and trigger
+    // flag), and the next proxy of the same object (the chain objectProxies_ starts).
+    struct Owner {
         Rigidbody* body = nullptr;
         std::uint32_t nextOfObject = PhysicsGrid::kNone;
         bool trigger = false;
@@ -249,7 +252,8 @@ private:
     Engine& engine_;
     PhysicsGrid grid_;
     std::vector<Proxy> proxies_;
-    std::vector<Hot> hot_;  // beside proxies_, same index
+    std::vector<Hot> hot_;       // beside proxies_, same index
+    std::vector<Owner> owners_;  // beside proxies_, same index
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> large_;
     std::vector<Body> bodies_;
