@@ -146,14 +146,11 @@ public:
     Bounds ProxyBounds(int proxy) const { return proxies_[static_cast<std::size_t>(proxy)].aabb; }
 
 private:
-    struct Proxy {
+    // Four cache lines: what the frame sync checks of a proxy that did not change, its shape,
+    // and its place in the grid.
+    struct alignas(64) Proxy {
         Collider* collider = nullptr;
-        Rigidbody* body = nullptr;
         Transform* transform = nullptr;  // the collider's, which never changes
-        std::uint32_t object = 0;        // handle index of the collider's object
-        Shape shape;
-        Bounds aabb;
-        PhysicsGrid::CellRange range;
         std::uint64_t version = 0;
         Vec3 localCenter{0};
         Vec4 localParams{0};
@@ -163,6 +160,11 @@ private:
         bool large = false;
         bool alive = false;
         bool indexed = false;  // in the grid's trigger lists, of the cells of indexedRange
+        Shape shape;
+        std::uint32_t object = 0;  // handle index of the collider's object
+        Rigidbody* body = nullptr;
+        Bounds aabb;
+        PhysicsGrid::CellRange range;
         PhysicsGrid::CellRange indexedRange;
     };
     // What a region walk reads of every proxy it passes, kept apart and small (two to a cache
