@@ -309,6 +309,7 @@ void Physics::SyncMoved() {
     for (std::uint32_t id : ids_) SyncProxy(id);
     moved_.clear();
     fresh_.clear();
+    grid_.Ready();
 }
 
 void Physics::Resync(std::uint32_t id, Proxy& p) {

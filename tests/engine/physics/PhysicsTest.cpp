@@ -427,6 +427,29 @@ TEST_F(PhysicsFixture, BodiesAndCollidersFollowRemovalsAndReuse) {
     EXPECT_NEAR(a->GetComponent<SphereCollider>()->bounds().center.y, 0.5f, 0.02f);
 }
 
+// The frame sync makes the cells of the occupied extent ahead of time: bodies entering those
+// cells, and bodies leaving the extent, are found as before, and rays still end at its edge.
+TEST_F(PhysicsFixture, BodiesInCellsMadeAheadOrBeyondTheExtentAreFound) {
+    Box("West", {-100, 0, -100}, {2, 2, 2});
+    Box("East", {100, 0, 100}, {2, 2, 2});
+    Steps(1);
+    Object* ball = Ball("Ball", {0, 0, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->isKinematic = true;
+    Steps(1);
+    for (Vec3 at : {Vec3(40, 0, -60), Vec3(400, 0, 0), Vec3(-60, 0, 40)}) {
+        ball->transform().SetPosition(at);
+        Steps(1);
+        Collider* found[4];
+        ASSERT_EQ(physics.OverlapSphere(at, 1, found), 1);
+        EXPECT_EQ(&found[0]->object(), ball);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(at + Vec3(0, 50, 0), {0, -1, 0}, hit));
+        EXPECT_EQ(&hit.collider->object(), ball);
+        EXPECT_TRUE(physics.Raycast(Vec3(-1000, 0, -100), {1, 0, 0}, hit));  // from far outside
+        EXPECT_EQ(hit.collider->object().name(), "West");
+    }
+}
+
 }  // namespace
 
 namespace {
