@@ -70,13 +70,17 @@ void Physics::AddCollider(Collider& c) {
         id = static_cast<std::uint32_t>(proxies_.size());
         proxies_.emplace_back();
         hot_.emplace_back();
+        owners_.emplace_back();
     }
     Proxy& p = proxies_[id];
     p = Proxy{};
     p.collider = &c;
+    p.transform = &c.transform();
     p.alive = true;
+    owners_[id].body = nullptr;
     c.proxy_ = static_cast<int>(id);
-    c.transform().Watch();
+    p.transform->Watch();
+    LinkToObject(id, p);
     // Looked at again by the next syncs: code often sets sizes right after adding a collider.
     fresh_.push_back(id);
     Refresh(p);
@@ -98,6 +102,7 @@ void Physics::RemoveCollider(Collider& c) {
     p.alive = false;
     IndexTrigger(id, p);
     WakeRegion(p.aabb);
+    UnlinkFromObject(id, p);
     p.collider = nullptr;
     freeProxies_.push_back(id);
     c.proxy_ = -1;
@@ -109,7 +114,8 @@ void Physics::RemoveCollider(Collider& c) {
 void Physics::AddBody(Rigidbody& b) {
     if (b.bodyIndex_ >= 0) return;
     b.bodyIndex_ = static_cast<int>(bodies_.size());
-    bodies_.push_back(&b);
+    bodies_.push_back(Body{&b});
+    RefreshBody(b);
     std::vector<Collider*>& cs = bodyColliders_;
     b.object().GetComponentsInChildren(cs, false);
     for (Collider* c : cs)
@@ -121,7 +127,7 @@ void Physics::RemoveBody(Rigidbody& b) {
     if (b.bodyIndex_ < 0) return;
     const auto i = static_cast<std::size_t>(b.bodyIndex_);
     bodies_[i] = bodies_.back();
-    bodies_[i]->bodyIndex_ = static_cast<int>(i);
+    bodies_[i].rb->bodyIndex_ = static_cast<int>(i);
     bodies_.pop_back();
     b.bodyIndex_ = -1;
     // Resolving moves colliders off b.colliders_.
@@ -148,10 +154,50 @@ void Physics::SetColliderBody(Collider& c, Rigidbody* body) {
     if (old) {
         auto& v = old->colliders_;
         v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        RefreshBody(*old);
     }
     c.body_ = body;
-    if (body) body->colliders_.push_back(&c);
-    if (c.proxy_ >= 0) proxies_[static_cast<std::size_t>(c.proxy_)].body = body;
+    if (body) {
+        body->colliders_.push_back(&c);
+        RefreshBody(*body);
+    }
+    if (c.proxy_ >= 0) {
+        const auto id = static_cast<std::size_t>(c.proxy_);
+        proxies_[id].body = body;
+        owners_[id].body = body;
+    }
+}
+
+void Physics::RefreshBody(Rigidbody& rb) {
+    // Every collider on a body's list is registered (removing one takes it off first).
+    rb.proxyIds_.clear();
+    if (rb.colliders_.size() > kInlineProxies)
+        for (const Collider* c : rb.colliders_) rb.proxyIds_.push_back(static_cast<std::uint32_t>(c->proxy_));
+    if (rb.bodyIndex_ < 0) return;
+    Body& b = bodies_[static_cast<std::size_t>(rb.bodyIndex_)];
+    b.count = static_cast<std::uint32_t>(rb.colliders_.size());
+    for (std::size_t i = 0; i < rb.colliders_.size() && i < kInlineProxies; ++i)
+        b.ids[i] = static_cast<std::uint32_t>(rb.colliders_[i]->proxy_);
+}
+
+std::span<const std::uint32_t> Physics::ProxiesOf(const Body& b) const {
+    if (b.count <= kInlineProxies) return {b.ids, b.count};
+    return b.rb->proxyIds_;
+}
+
+void Physics::LinkToObject(std::uint32_t id, Proxy& p) {
+    p.object = p.collider->object().handle().index;
+    if (objectProxies_.size() <= p.object) objectProxies_.resize(p.object + 1, PhysicsGrid::kNone);
+    owners_[id].nextOfObject = objectProxies_[p.object];
+    objectProxies_[p.object] = id;
+}
+
+void Physics::UnlinkFromObject(std::uint32_t id, const Proxy& p) {
+    for (std::uint32_t* at = &objectProxies_[p.object]; *at != PhysicsGrid::kNone; at = &owners_[*at].nextOfObject)
+        if (*at == id) {
+            *at = owners_[id].nextOfObject;
+            return;
+        }
 }
 
 void Physics::DropPairsOf(const Collider& c) {
@@ -165,15 +211,18 @@ void Physics::DropPairsOf(const Collider& c) {
 
 void Physics::Refresh(Proxy& p) {
     const Collider& c = *p.collider;
-    p.version = c.transform().version();
+    p.version = p.transform->version();
     p.localCenter = c.center;
     p.localParams = c.LocalParams();
     p.shape = c.WorldShape();
     p.aabb = p.shape.Aabb();
-    hot_[static_cast<std::size_t>(&p - proxies_.data())].aabb = p.aabb;
     p.layer = std::clamp(c.object().layer(), 0, 31);
     p.layerBit = 1u << p.layer;
     p.trigger = c.isTrigger;
+    const auto id = static_cast<std::size_t>(&p - proxies_.data());
+    hot_[id].aabb = p.aabb;
+    hot_[id].layerBit = p.layerBit;
+    owners_[id].trigger = p.trigger;
 }
 
 void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
@@ -202,7 +251,7 @@ void Physics::UpdateGrid(std::uint32_t id, Proxy& p) {
 
 bool Physics::Changed(const Proxy& p) const {
     const Collider& c = *p.collider;
-    return c.transform().version() != p.version || c.center != p.localCenter || c.LocalParams() != p.localParams;
+    return p.transform->version() != p.version || c.center != p.localCenter || c.LocalParams() != p.localParams;
 }
 
 void Physics::SyncProxy(std::uint32_t id) {
@@ -210,13 +259,13 @@ void Physics::SyncProxy(std::uint32_t id) {
     if (!p.alive) return;
     const Collider& c = *p.collider;
     if (p.trigger != c.isTrigger) {
-        p.trigger = c.isTrigger;
+        p.trigger = owners_[id].trigger = c.isTrigger;
         IndexTrigger(id, p);
     }
     const int layer = c.object().layer();
     if (layer != p.layer) {
         p.layer = std::clamp(layer, 0, 31);
-        p.layerBit = 1u << p.layer;
+        p.layerBit = hot_[id].layerBit = 1u << p.layer;
     }
     if (Changed(p)) Resync(id, p);
 }
@@ -238,22 +287,16 @@ void Physics::CollectMoved(bool bodiesOnly) {
         collectStamp_ = 1;
     }
     auto add = [&](std::uint32_t id) {
-        if ((bodiesOnly && !proxies_[id].body) || collected_[id] == collectStamp_) return;
+        if ((bodiesOnly && !owners_[id].body) || collected_[id] == collectStamp_) return;
         collected_[id] = collectStamp_;
         ids_.push_back(id);
     };
     for (const Ref<Object>& r : moved_) {
         const Object* o = r.get();
         if (!o) continue;
-        // Each registered collider watches its transform once: stop when all are found.
-        int left = o->transform().watchers();
-        for (const auto& comp : o->components()) {
-            if (left <= 0) break;
-            if (const Collider* c = ComponentTypes::Cast<Collider>(comp.get()); c && c->proxy_ >= 0) {
-                add(static_cast<std::uint32_t>(c->proxy_));
-                --left;
-            }
-        }
+        const std::uint32_t h = o->handle().index;
+        if (h >= objectProxies_.size()) continue;
+        for (std::uint32_t id = objectProxies_[h]; id != PhysicsGrid::kNone; id = owners_[id].nextOfObject) add(id);
     }
     for (std::uint32_t id : fresh_)
         if (proxies_[id].alive) add(id);
@@ -266,6 +309,7 @@ void Physics::SyncMoved() {
     for (std::uint32_t id : ids_) SyncProxy(id);
     moved_.clear();
     fresh_.clear();
+    grid_.Ready();
 }
 
 void Physics::Resync(std::uint32_t id, Proxy& p) {
@@ -284,10 +328,8 @@ void Physics::SyncBodies() {
     // over the bodies and their colliders; the rest waits for the next frame's sync.
     CollectMoved(true);
     if (ids_.empty()) return;
-    for (Rigidbody* body : bodies_)
-        for (Collider* c : body->colliders_) {
-            if (c->proxy_ < 0) continue;
-            const auto id = static_cast<std::uint32_t>(c->proxy_);
+    for (const Body& body : bodies_)
+        for (const std::uint32_t id : ProxiesOf(body)) {
             if (collected_[id] != collectStamp_) continue;
             Proxy& p = proxies_[id];
             if (Changed(p)) Resync(id, p);
@@ -310,8 +352,9 @@ void Physics::IndexTrigger(std::uint32_t id, Proxy& p) {
 bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
     // What DetectTriggers' walk would keep for a solid p.
     auto meets = [&](std::uint32_t id) {
-        const Proxy& q = proxies_[id];
-        return q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit) && hot_[id].aabb.Intersects(p.aabb);
+        const Owner& q = owners_[id];
+        return q.trigger && q.body != &rb && (layerCollisions_[p.layer] & hot_[id].layerBit) &&
+               hot_[id].aabb.Intersects(p.aabb);
     };
     for (std::uint32_t id : large_)
         if (meets(id)) return true;
@@ -328,7 +371,7 @@ bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
 
 void Physics::WakeRegion(const Bounds& b) {
     VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
-        if (Rigidbody* rb = proxies_[id].body; rb && rb->sleeping_) rb->WakeUp();
+        if (Rigidbody* rb = owners_[id].body; rb && rb->sleeping_) rb->WakeUp();
     });
 }
 
@@ -690,9 +733,9 @@ void Physics::Simulate(float dt) {
     else SyncBodies();
     ++step_;
     if (step_ == 0) step_ = 1;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) IntegrateBody(*bodies_[i], dt);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) IntegrateBody(bodies_[i], dt);
     for (std::size_t i = 0; i < bodies_.size(); ++i)
-        if (!bodies_[i]->sleeping_) DetectTriggers(*bodies_[i]);
+        if (!bodies_[i].rb->sleeping_) DetectTriggers(bodies_[i]);
     auto asleep = [](const Collider* c) {
         const Rigidbody* rb = c->attachedRigidbody();
         return rb && rb->sleeping_;
@@ -710,7 +753,8 @@ void Physics::Simulate(float dt) {
     Dispatch();
 }
 
-void Physics::IntegrateBody(Rigidbody& rb, float dt) {
+void Physics::IntegrateBody(const Body& body, float dt) {
+    Rigidbody& rb = *body.rb;
     Transform& tr = rb.transform();
     if (rb.isKinematic) {
         rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
@@ -742,9 +786,10 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
 
     // The body's solid shapes at the new rotation; the smallest sets the sub-step length so a
     // fast body cannot jump through a thin wall.
+    const std::span<const std::uint32_t> ids = ProxiesOf(body);
     float minExtent = kHuge;
-    for (Collider* c : rb.colliders_) {
-        Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
+    for (const std::uint32_t id : ids) {
+        Proxy& p = proxies_[id];
         if (rotated) Refresh(p);
         if (p.trigger) continue;
         const Shape& s = p.shape;
@@ -756,27 +801,28 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
     int steps = 1;
     if (minExtent < kHuge && len > 0) steps = std::clamp(static_cast<int>(std::ceil(len / std::max(0.5f * minExtent, 0.005f))), 1, 64);
     const float stepDt = dt / static_cast<float>(steps);
-    Collider* candidates[64];
+    std::uint32_t candidates[64];
     auto translate = [&](const Vec3& by) {
         pos += by;
-        for (Collider* c : rb.colliders_) {
-            Shape& sh = proxies_[static_cast<std::size_t>(c->proxy_)].shape;
+        for (const std::uint32_t id : ids) {
+            Shape& sh = proxies_[id].shape;
             sh.center += by, sh.a += by, sh.b += by;
         }
     };
     for (int s = 0; s < steps; ++s) {
         translate(v * stepDt);
-        for (Collider* c : rb.colliders_) {
-            Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
+        for (const std::uint32_t id : ids) {
+            Proxy& p = proxies_[id];
             if (p.trigger) continue;
+            Collider* c = p.collider;
             int n = 0;
-            VisitRegion(p.shape.Aabb(), NextStamp(), [&](std::uint32_t id) {
-                const Proxy& q = proxies_[id];
-                if (!q.trigger && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) candidates[n++] = q.collider;
+            VisitRegion(p.shape.Aabb(), NextStamp(), [&](std::uint32_t other) {
+                const Owner& q = owners_[other];
+                if (!q.trigger && q.body != &rb && (layerCollisions_[p.layer] & hot_[other].layerBit)) candidates[n++] = other;
                 return n < 64;
             });
             for (int k = 0; k < n; ++k) {
-                const Proxy& q = proxies_[static_cast<std::size_t>(candidates[k]->proxy_)];
+                const Proxy& q = proxies_[candidates[k]];
                 Vec3 normal, point;
                 float depth;
                 if (!shapes::Penetration(p.shape, q.shape, normal, depth, point)) continue;
@@ -800,19 +846,18 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
                     const float vtl = glm::length(vt);
                     if (vtl > 1e-6f) v -= vt * (std::min(vtl, rb.friction * -vn) / vtl);
                 }
-                TouchPair(*c, *candidates[k], false, point, normal, depth, rel);
+                TouchPair(*c, *q.collider, false, point, normal, depth, rel);
             }
         }
     }
     rb.velocity = v;
     tr.SetPosition(pos);
-    for (Collider* c : rb.colliders_) {
+    for (const std::uint32_t id : ids) {
         // The shapes moved along already; only the bookkeeping follows.
-        const auto id = static_cast<std::uint32_t>(c->proxy_);
         Proxy& p = proxies_[id];
         p.aabb = p.shape.Aabb();
         hot_[id].aabb = p.aabb;
-        p.version = c->transform().version();
+        p.version = p.transform->version();
         UpdateGrid(id, p);
     }
     constexpr float kSleepSpeed = 0.05f, kSleepTurn = 3.0f;  // m/s, degrees/s
@@ -824,15 +869,18 @@ void Physics::IntegrateBody(Rigidbody& rb, float dt) {
     }
 }
 
-void Physics::DetectTriggers(Rigidbody& rb) {
-    for (Collider* c : rb.colliders_) {
-        Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
+void Physics::DetectTriggers(const Body& body) {
+    const Rigidbody& rb = *body.rb;
+    for (const std::uint32_t self : ProxiesOf(body)) {
+        Proxy& p = proxies_[self];
+        Collider* c = p.collider;
         scratch_.clear();
         // A solid collider meets only triggers: most of a crowd has none near.
         if (!p.trigger && !TriggerNear(p, rb)) continue;
         VisitRegion(p.aabb, NextStamp(), [&](std::uint32_t id) {
-            const Proxy& q = proxies_[id];
-            if ((p.trigger || q.trigger) && q.body != &rb && (layerCollisions_[p.layer] & q.layerBit)) scratch_.push_back(id);
+            const Owner& q = owners_[id];
+            if ((p.trigger || q.trigger) && q.body != &rb && (layerCollisions_[p.layer] & hot_[id].layerBit))
+                scratch_.push_back(id);
         });
         for (std::uint32_t id : scratch_) {
             const Proxy& q = proxies_[id];

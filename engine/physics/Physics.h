@@ -146,12 +146,11 @@ public:
     Bounds ProxyBounds(int proxy) const { return proxies_[static_cast<std::size_t>(proxy)].aabb; }
 
 private:
-    struct Proxy {
+    // Four cache lines: what the frame sync checks of a proxy that did not change, its shape,
+    // and its place in the grid.
+    struct alignas(64) Proxy {
         Collider* collider = nullptr;
-        Rigidbody* body = nullptr;
-        Shape shape;
-        Bounds aabb;
-        PhysicsGrid::CellRange range;
+        Transform* transform = nullptr;  // the collider's, which never changes
         std::uint64_t version = 0;
         Vec3 localCenter{0};
         Vec4 localParams{0};
@@ -161,14 +160,36 @@ private:
         bool large = false;
         bool alive = false;
         bool indexed = false;  // in the grid's trigger lists, of the cells of indexedRange
+        Shape shape;
+        std::uint32_t object = 0;  // handle index of the collider's object
+        Rigidbody* body = nullptr;
+        Bounds aabb;
+        PhysicsGrid::CellRange range;
         PhysicsGrid::CellRange indexedRange;
     };
-    // What a region walk reads of every proxy it passes, kept apart and small so that the walk
-    // stays in cache however large the city: the bounds (a copy of Proxy::aabb) and the stamp
-    // of the last query that saw it.
-    struct Hot {
+    // What a region walk reads of every proxy it passes, kept apart and small (two to a cache
+    // line) so that the walk stays in cache however large the city or the crowd: a copy of the
+    // proxy's bounds and layer bit, and the stamp of the last query that saw it.
+    struct alignas(32) Hot {
         Bounds aabb;
         std::uint32_t stamp = 0;
+        std::uint32_t layerBit = 1;
+    };
+    // What the step's filters read of a proxy the walk met (copies of its body and trigger
+    // flag), and the next proxy of the same object (the chain objectProxies_ starts).
+    struct Owner {
+        Rigidbody* body = nullptr;
+        std::uint32_t nextOfObject = PhysicsGrid::kNone;
+        bool trigger = false;
+    };
+    // A body as the step's loops see it: its proxies' ids in the order of its colliders, inline
+    // for the usual few (more live in the Rigidbody's proxyIds_), so a pass over the bodies
+    // reads one compact array instead of each body's collider list and colliders.
+    static constexpr std::uint32_t kInlineProxies = 4;
+    struct Body {
+        Rigidbody* rb = nullptr;
+        std::uint32_t count = 0;
+        std::uint32_t ids[kInlineProxies] = {};
     };
     struct Pair {
         Ref<Collider> a, b;
@@ -208,6 +229,11 @@ private:
     // Whether a trigger of another body that p's layer meets overlaps p's bounds (a look at
     // the triggers alone).
     bool TriggerNear(const Proxy& p, const Rigidbody& rb) const;
+    // The proxies of a body's colliders, in the order of Rigidbody::colliders().
+    std::span<const std::uint32_t> ProxiesOf(const Body& b) const;
+    void RefreshBody(Rigidbody& rb);
+    void LinkToObject(std::uint32_t id, Proxy& p);
+    void UnlinkFromObject(std::uint32_t id, const Proxy& p);
     void ResolveBody(Collider& c, const Rigidbody* excluded);
     void SetColliderBody(Collider& c, Rigidbody* body);
     void DropPairsOf(const Collider& c);
@@ -219,8 +245,8 @@ private:
     template <class F> void VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f);
     template <class Hit> bool ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask,
                                           bool triggers, RaycastHit& out, Hit&& hit);
-    void IntegrateBody(Rigidbody& b, float dt);
-    void DetectTriggers(Rigidbody& b);
+    void IntegrateBody(const Body& b, float dt);
+    void DetectTriggers(const Body& b);
     void TouchPair(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
                    const Vec3& relVel);
     void Dispatch();
@@ -228,10 +254,14 @@ private:
     Engine& engine_;
     PhysicsGrid grid_;
     std::vector<Proxy> proxies_;
-    std::vector<Hot> hot_;  // beside proxies_, same index
+    std::vector<Hot> hot_;       // beside proxies_, same index
+    std::vector<Owner> owners_;  // beside proxies_, same index
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> large_;
-    std::vector<Rigidbody*> bodies_;
+    std::vector<Body> bodies_;
+    // By handle index of an object: the first of its proxies (chained through
+    // Hot::nextOfObject), so a moved object's colliders are found without reading it.
+    std::vector<std::uint32_t> objectProxies_;
     // The colliders a body added or removed re-resolves, kept between calls.
     std::vector<Collider*> bodyColliders_;
     // Pairs begin and end all the time: their nodes are recycled rather than allocated.

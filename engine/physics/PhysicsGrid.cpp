@@ -32,6 +32,7 @@ void PhysicsGrid::Reset(float cellSize) {
     freeNodes_ = kNone;
     minX = minZ = 1;
     maxX = maxZ = 0;
+    ready_ = CellRange{};
 }
 
 const PhysicsGrid::Cell* PhysicsGrid::CellAt(int x, int z) const {
@@ -52,13 +53,6 @@ PhysicsGrid::Cell& PhysicsGrid::CellFor(int x, int z) {
             s.key = k;
             s.cell = static_cast<std::uint32_t>(cells_.size());
             cells_.emplace_back();
-            if (minX > maxX) {
-                minX = maxX = x;
-                minZ = maxZ = z;
-            } else {
-                minX = std::min(minX, x), maxX = std::max(maxX, x);
-                minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
-            }
             const std::uint32_t cell = s.cell;
             if (cells_.size() * 2 > slots_.size()) Grow();
             return cells_[cell];
@@ -87,6 +81,14 @@ void PhysicsGrid::Erase(std::vector<std::uint32_t>& v, std::uint32_t id) {
 }
 
 void PhysicsGrid::Insert(std::uint32_t id, const CellRange& r) {
+    if (r.x0 > r.x1 || r.z0 > r.z1) return;
+    if (minX > maxX) {
+        minX = r.x0, maxX = r.x1;
+        minZ = r.z0, maxZ = r.z1;
+    } else {
+        minX = std::min(minX, r.x0), maxX = std::max(maxX, r.x1);
+        minZ = std::min(minZ, r.z0), maxZ = std::max(maxZ, r.z1);
+    }
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
             auto& v = CellFor(x, z).ids;
@@ -95,6 +97,18 @@ void PhysicsGrid::Insert(std::uint32_t id, const CellRange& r) {
             if (v.size() == v.capacity()) v.reserve(2 * v.size() + kCellHeadroom);
             v.push_back(id);
         }
+}
+
+void PhysicsGrid::Ready() {
+    const CellRange extent{minX, minZ, maxX, maxZ};
+    if (minX > maxX || extent == ready_ || extent.count() > kReadyCells) return;
+    for (int x = extent.x0; x <= extent.x1; ++x)
+        for (int z = extent.z0; z <= extent.z1; ++z) {
+            if (x >= ready_.x0 && x <= ready_.x1 && z >= ready_.z0 && z <= ready_.z1) continue;
+            auto& v = CellFor(x, z).ids;
+            if (v.capacity() == 0) v.reserve(kCellHeadroom);
+        }
+    ready_ = extent;
 }
 
 void PhysicsGrid::Remove(std::uint32_t id, const CellRange& r) {

@@ -49,8 +49,14 @@ public:
     // The trigger list of cells already holding id (Insert first).
     void InsertTrigger(std::uint32_t id, const CellRange& r);
     void RemoveTrigger(std::uint32_t id, const CellRange& r);
-    // Cell (x, z), or null when nothing was ever in it.
+    // Cell (x, z), or null when it was never made.
     const Cell* CellAt(int x, int z) const;
+    // Makes every cell of the occupied extent, with room for a few entries each, so that bodies
+    // moving about it later neither make cells nor grow the table; an extent of more than
+    // kReadyCells cells is left to make its cells as they are entered. Cheap when the extent did
+    // not grow since the last call.
+    static constexpr long long kReadyCells = 1 << 16;
+    void Ready();
     // Whether f(id) holds for a trigger of the cell.
     template <class F> bool AnyTrigger(const Cell& c, F&& f) const {
         for (std::uint32_t n = c.triggers; n != kNone; n = nodes_[n].next)
@@ -84,6 +90,7 @@ private:
     std::vector<Node> nodes_;
     std::uint32_t freeNodes_ = kNone;
     std::size_t mask_ = 0;
+    CellRange ready_;  // the extent Ready last made
 };
 
 }  // namespace oc

@@ -5,6 +5,7 @@
 // them, push dynamic bodies and still report triggers.
 // Units: metres, seconds, kilograms; angular velocity in degrees per second.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
@@ -76,12 +77,14 @@ public:
 private:
     friend class Physics;
     float inverseMass() const { return mass > 1e-6f ? 1.0f / mass : 1e6f; }
-    std::vector<Collider*> colliders_;
+    // The step's state first, beside the public fields; the lists the step does not read last.
     Vec3 pendingAcceleration_{0, 0, 0};
     Vec3 pendingAngular_{0, 0, 0};
     int bodyIndex_ = -1;
     int stillSteps_ = 0;
     bool sleeping_ = false;
+    std::vector<Collider*> colliders_;
+    std::vector<std::uint32_t> proxyIds_;  // their proxies, when more than the physics keeps inline
 };
 
 }  // namespace oc

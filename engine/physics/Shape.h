@@ -12,12 +12,13 @@ namespace oc {
 enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule };
 
 struct Shape {
+    // What spheres and capsules use comes first, so that their tests read one cache line.
     ShapeKind kind = ShapeKind::Sphere;
     Vec3 center{0, 0, 0};          // box and sphere centre; capsule midpoint
-    Quat rotation{1, 0, 0, 0};     // box orientation
-    Vec3 half{0.5f, 0.5f, 0.5f};   // box half-size
     float radius = 0.5f;           // sphere and capsule
     Vec3 a{0, 0, 0}, b{0, 0, 0};   // capsule segment ends (the centres of its caps)
+    Vec3 half{0.5f, 0.5f, 0.5f};   // box half-size
+    Quat rotation{1, 0, 0, 0};     // box orientation
     // Box: its axes (rotation times the unit axes) and the inverse rotation, worked out once by
     // MakeBox since every test of the box needs them. Boxes come from MakeBox only.
     Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -343,6 +344,110 @@ TEST_F(PhysicsFixture, RestingBodiesSleepAndWakeOnPushesAndNewTriggers) {
     engine.world().Find("Ground")->SetActive(false);
     Steps(10);
     EXPECT_LT(ball->transform().position().y, 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+// Turns one body off and another on when something enters it, between two steps of a frame.
+struct Swapper : Component {
+    Object* off = nullptr;
+    Object* on = nullptr;
+    void OnTriggerEnter(Collider&) override {
+        if (off) off->SetActive(false);
+        if (on) on->SetActive(true);
+        off = on = nullptr;
+    }
+};
+
+int Count(const std::vector<std::string>& events, const std::string& e) {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+}
+
+// The step keeps each body's colliders and each object's colliders by id: those lists must follow
+// bodies leaving and coming back between steps, a body with more colliders than are kept inline,
+// colliders leaving a body, and ids taken over by new colliders.
+TEST_F(PhysicsFixture, BodiesAndCollidersFollowRemovalsAndReuse) {
+    Box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    Object* gate = Box("Gate", {-20, 1, 0}, {2, 2, 2}, 0, true);
+    Box("Zone", {30, 1, 0}, {8, 2, 8}, 0, true);
+    Object* car = engine.world().CreateObject("Car");
+    car->transform().SetPosition({0, 1, 20});
+    car->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* carLog = car->AddComponent<ContactLog>();
+    std::vector<Object*> parts;
+    for (int i = 0; i < 6; ++i) {
+        parts.push_back(engine.world().CreateObject("Part", &car->transform()));
+        parts.back()->transform().SetLocalPosition({static_cast<float>(i) - 2.5f, 0, 0});
+        parts.back()->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
+    }
+    Object* a = Ball("A", {5, 0.5f, 0}, 0.5f);
+    Object* b = Ball("B", {-20, 4, 0}, 0.5f);  // falls into the gate
+    Object* c = Ball("C", {10, 3, 0}, 0.5f);
+    c->SetActive(false);
+    auto* swap = gate->AddComponent<Swapper>();
+    swap->off = a, swap->on = c;
+    Steps(100);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_NEAR(c->transform().position().y, 0.5f, 0.02f);  // came in between steps, fell and rests
+    EXPECT_NEAR(b->transform().position().y, 0.5f, 0.02f);
+
+    // Six colliders, then four: each reports its own contacts and its bounds follow the body.
+    car->transform().SetPosition({30, 1, 0});
+    Steps(1);
+    EXPECT_EQ(Count(carLog->events, "enter Zone"), 6);
+    parts[1]->SetActive(false);
+    parts[4]->SetActive(false);
+    car->transform().SetPosition({30, 1, 1});
+    Steps(1);
+    EXPECT_EQ(Count(carLog->events, "stay Zone"), 4);
+    for (Object* part : parts) {
+        if (!part->activeSelf()) continue;
+        EXPECT_NEAR(part->GetComponent<BoxCollider>()->bounds().center.z, 1.0f, 1e-5f);
+    }
+
+    // A new collider takes a freed id: moving the old owner leaves it, moving its own object moves it.
+    Object* post = Box("Post", {-40, 1, 0}, {1, 1, 1});
+    parts[1]->SetActive(true);  // back with a fresh id
+    car->transform().SetPosition({30, 1, -1});
+    post->transform().SetPosition({-40, 1, 5});
+    Steps(1);
+    EXPECT_NEAR(post->GetComponent<BoxCollider>()->bounds().center.z, 5.0f, 1e-5f);
+    EXPECT_NEAR(parts[1]->GetComponent<BoxCollider>()->bounds().center.z, -1.0f, 1e-5f);
+    EXPECT_EQ(Count(carLog->events, "enter Zone"), 7);
+
+    // A body pooled and reused: off and on again, it falls, rests and meets triggers as before.
+    a->SetActive(true);
+    a->transform().SetPosition({30, 3, 3});
+    auto* aLog = a->AddComponent<ContactLog>();
+    Steps(60);
+    EXPECT_NEAR(a->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(aLog->events.front(), "enter Zone");
+    EXPECT_NEAR(a->GetComponent<SphereCollider>()->bounds().center.y, 0.5f, 0.02f);
+}
+
+// The frame sync makes the cells of the occupied extent ahead of time: bodies entering those
+// cells, and bodies leaving the extent, are found as before, and rays still end at its edge.
+TEST_F(PhysicsFixture, BodiesInCellsMadeAheadOrBeyondTheExtentAreFound) {
+    Box("West", {-100, 0, -100}, {2, 2, 2});
+    Box("East", {100, 0, 100}, {2, 2, 2});
+    Steps(1);
+    Object* ball = Ball("Ball", {0, 0, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->isKinematic = true;
+    Steps(1);
+    for (Vec3 at : {Vec3(40, 0, -60), Vec3(400, 0, 0), Vec3(-60, 0, 40)}) {
+        ball->transform().SetPosition(at);
+        Steps(1);
+        Collider* found[4];
+        ASSERT_EQ(physics.OverlapSphere(at, 1, found), 1);
+        EXPECT_EQ(&found[0]->object(), ball);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(at + Vec3(0, 50, 0), {0, -1, 0}, hit));
+        EXPECT_EQ(&hit.collider->object(), ball);
+        EXPECT_TRUE(physics.Raycast(Vec3(-1000, 0, -100), {1, 0, 0}, hit));  // from far outside
+        EXPECT_EQ(hit.collider->object().name(), "West");
+    }
 }
 
 }  // namespace
