@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -16,12 +17,46 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
-void Logger::Write(LogLevel level, std::string text) {
-    LogLine line{level, std::move(text)};
-    if (level >= stderrLevel) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.text.c_str());
+Logger::Logger() {
+    ring_.resize(kPreparedLines);
+    for (LogLine& line : ring_) line.text.reserve(kLineRoom);
+}
+
+LogLine& Logger::Next(LogLevel level) {
+    LogLine* line = &scratch_;
+    if (keep > 0) {
+        if (size_ >= keep) {  // full, or `keep` was lowered: forget the oldest
+            const std::size_t drop = size_ - keep + 1;
+            oldest_ = (oldest_ + drop) % ring_.size();
+            size_ -= drop;
+        }
+        if (size_ == ring_.size()) {  // every record holds a kept line: add one, in order
+            std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(oldest_), ring_.end());
+            oldest_ = 0;
+            ring_.emplace_back();
+        }
+        line = &ring_[(oldest_ + size_++) % ring_.size()];
+    }
+    line->level = level;
+    line->text.clear();
+    return *line;
+}
+
+void Logger::Emit(const LogLine& line) {
+    if (line.level >= stderrLevel) std::fprintf(stderr, "[%s] %s\n", LogLevelName(line.level), line.text.c_str());
     for (auto& [id, sink] : sinks_) sink(line);
-    lines_.push_back(std::move(line));
-    while (lines_.size() > keep) lines_.pop_front();
+}
+
+void Logger::Write(LogLevel level, std::string_view text) {
+    LogLine& line = Next(level);
+    line.text.assign(text);
+    Emit(line);
+}
+
+void Logger::Write(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    LogLine& line = Next(level);
+    fmt::vformat_to(std::back_inserter(line.text), format, args);
+    Emit(line);
 }
 
 int Logger::AddSink(Sink sink) {
@@ -37,15 +72,24 @@ bool Logger::Contains(const std::string& fragment) const { return Count(fragment
 
 int Logger::Count(const std::string& fragment) const {
     int n = 0;
-    for (const auto& l : lines_)
+    for (const auto& l : lines())
         if (l.text.find(fragment) != std::string::npos) ++n;
     return n;
 }
 
-void Log::Write(LogLevel level, std::string text) {
+void Log::Write(LogLevel level, std::string_view text) {
     if (Engine* e = Engine::CurrentOrNull()) {
-        e->log().Write(level, std::move(text));
+        e->log().Write(level, text);
     } else {
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    }
+}
+
+void Log::Write(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    if (Engine* e = Engine::CurrentOrNull()) {
+        e->log().Write(level, format, args);
+    } else {
+        const std::string text = fmt::vformat(format, args);
         std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
     }
 }
