@@ -555,7 +555,7 @@ oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner,
         routeAge_ = kRouteFrames;
         routeGoal_ = point;
         route_.clear();
-        if (roads) route_ = RoadRoute(at, point);
+        if (roads) RoadRoute(at, point, route_);
         else if (oc::Navigation::Of(engine).CalculatePath(at, point, oc::Navigation::kAllAreas, routePath_))
             route_ = routePath_.corners;
         routeNext_ = 1;
@@ -566,30 +566,41 @@ oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner,
     return point;
 }
 
-std::vector<oc::Vec3> PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to) const {
+void PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc::Vec3>& route) {
     // The road network as a graph (its links both ways, junctions with their exits), and the
     // shortest way over it from the node nearest the car to the node nearest the goal. The
-    // walkers' route cuts across corners and kerbs a car cannot take.
-    std::vector<const Node*> nodes;
-    std::unordered_map<const Node*, std::size_t> index;
+    // walkers' route cuts across corners and kerbs a car cannot take. The graph is built into
+    // the bot's kept lists, so a query allocates nothing once they have grown to the city's size.
+    RoadGraph& g = roadGraph_;
+    g.nodes.clear();
+    g.index.clear();
     for (const auto& ref : roads_)
         if (const Node* n = ref.get(); n && n->object().activeInHierarchy()) {
-            index.emplace(n, nodes.size());
-            nodes.push_back(n);
+            g.index.emplace_back(n, g.nodes.size());
+            g.nodes.push_back(n);
         }
-    const std::size_t n = nodes.size();
-    if (n == 0) return {from, to};
-    std::vector<std::vector<std::size_t>> links(n);
+    const std::size_t n = g.nodes.size();
+    route.clear();
+    if (n == 0) {
+        route.assign({from, to});
+        return;
+    }
+    // A node listed twice answers with its first place, as the first entry of its run.
+    std::sort(g.index.begin(), g.index.end());
+    if (g.links.size() < n) g.links.resize(n);
+    for (std::size_t i = 0; i < n; ++i) g.links[i].clear();
     auto link = [&](std::size_t a, const Node* b) {
-        if (auto it = index.find(b); b && it != index.end() && it->second != a) {
-            links[a].push_back(it->second);
-            links[it->second].push_back(a);
+        if (!b) return;
+        const auto it = std::lower_bound(g.index.begin(), g.index.end(), std::pair<const Node*, std::size_t>(b, 0));
+        if (it != g.index.end() && it->first == b && it->second != a) {
+            g.links[a].push_back(it->second);
+            g.links[it->second].push_back(a);
         }
     };
     for (std::size_t i = 0; i < n; ++i) {
-        link(i, nodes[i]->previousNode.get());
-        link(i, nodes[i]->nextNode.get());
-        if (const auto* junction = dynamic_cast<const WaysControl*>(nodes[i])) {
+        link(i, g.nodes[i]->previousNode.get());
+        link(i, g.nodes[i]->nextNode.get());
+        if (const auto* junction = dynamic_cast<const WaysControl*>(g.nodes[i])) {
             for (int k = 1; k <= 4; ++k) link(i, junction->way(k));
             for (const auto& w : junction->waysConnected) link(i, w.get());
         }
@@ -597,13 +608,16 @@ std::vector<oc::Vec3> PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& t
     auto nearest = [&](const oc::Vec3& p) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < n; ++i)
-            if (Autopilot::FlatDistance(nodes[i]->transform().position(), p) < Autopilot::FlatDistance(nodes[best]->transform().position(), p)) best = i;
+            if (Autopilot::FlatDistance(g.nodes[i]->transform().position(), p) < Autopilot::FlatDistance(g.nodes[best]->transform().position(), p)) best = i;
         return best;
     };
     const std::size_t start = nearest(from), goal = nearest(to);
-    std::vector<float> dist(n, std::numeric_limits<float>::max());
-    std::vector<std::size_t> prev(n, n);
-    std::vector<bool> done(n, false);
+    g.dist.assign(n, std::numeric_limits<float>::max());
+    g.prev.assign(n, n);
+    g.done.assign(n, false);
+    auto& dist = g.dist;
+    auto& prev = g.prev;
+    auto& done = g.done;
     dist[start] = 0;
     for (std::size_t round = 0; round < n; ++round) {
         std::size_t u = n;
@@ -611,17 +625,19 @@ std::vector<oc::Vec3> PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& t
             if (!done[i] && dist[i] < std::numeric_limits<float>::max() && (u == n || dist[i] < dist[u])) u = i;
         if (u == n || u == goal) break;
         done[u] = true;
-        for (std::size_t v : links[u]) {
-            const float d = dist[u] + Autopilot::FlatDistance(nodes[u]->transform().position(), nodes[v]->transform().position());
+        for (std::size_t v : g.links[u]) {
+            const float d = dist[u] + Autopilot::FlatDistance(g.nodes[u]->transform().position(), g.nodes[v]->transform().position());
             if (d < dist[v]) dist[v] = d, prev[v] = u;
         }
     }
-    if (dist[goal] == std::numeric_limits<float>::max()) return {from, to};
-    std::vector<oc::Vec3> route{to};
-    for (std::size_t i = goal; i != n; i = prev[i]) route.push_back(nodes[i]->transform().position());
+    if (dist[goal] == std::numeric_limits<float>::max()) {
+        route.assign({from, to});
+        return;
+    }
+    route.push_back(to);
+    for (std::size_t i = goal; i != n; i = prev[i]) route.push_back(g.nodes[i]->transform().position());
     route.push_back(from);
     std::reverse(route.begin(), route.end());
-    return route;
 }
 
 bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car) {

@@ -93,7 +93,7 @@ private:
     // Where to head for now on the way to point: the next corner of its route.
     // roads: by the road network (at the wheel), else by the navigation mesh.
     oc::Vec3 Along(oc::Engine& engine, const oc::Vec3& point, float corner, bool roads);
-    std::vector<oc::Vec3> RoadRoute(const oc::Vec3& from, const oc::Vec3& to) const;
+    void RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc::Vec3>& route);
     bool GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car);
     bool GetOut(oc::Engine& engine);
     bool Heal(oc::Engine& engine);
@@ -149,6 +149,16 @@ private:
     int slotFrames_ = 0;
     std::vector<oc::Vec3> route_;
     oc::NavMeshPath routePath_;  // the walkers' route looked up, its storage kept
+    // The road graph of the last road route, its storage kept from query to query.
+    struct RoadGraph {
+        std::vector<const Node*> nodes;
+        std::vector<std::pair<const Node*, std::size_t>> index;  // sorted, for finding a node's place
+        std::vector<std::vector<std::size_t>> links;
+        std::vector<float> dist;
+        std::vector<std::size_t> prev;
+        std::vector<bool> done;
+    };
+    RoadGraph roadGraph_;
     oc::Vec3 routeGoal_{0, 0, 0};
     int routeAge_ = 0;
     std::size_t routeNext_ = 1;
