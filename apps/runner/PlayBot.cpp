@@ -711,7 +711,8 @@ bool PlayBot::Shop(oc::Engine& engine) {
             ShopItemUI* pick = nullptr;
             const oc::Inventory* items = Autopilot::PlayerControl()->Items();
             const bool wantsMedkit = items && items->GetAmount(MedkitButtonUI::kMedkitItemId) < 2;
-            for (ShopItemUI* item : engine.world().FindObjectsOfType<ShopItemUI>())
+            engine.world().FindObjectsOfType<ShopItemUI>(shopItems_);
+            for (ShopItemUI* item : shopItems_)
                 if (item->moneyPrice <= profile->Money() && item->gemPrice <= profile->Gem() &&
                     (item->moneyPrice > 0 || item->gemPrice > 0))
                     if (!pick || (wantsMedkit && item->itemID == MedkitButtonUI::kMedkitItemId)) pick = item;

@@ -29,6 +29,7 @@ class AdjoiningPoint;
 class HealPoint;
 class MainMenu;
 class ShopUI;
+class ShopItemUI;
 class ExtraCollectible;
 class ExtraEnemyControl;
 class ExtraPlayerTraversal;
@@ -181,6 +182,7 @@ private:
     oc::Vec3 fleeGoal_{0, 0, 0};
     oc::Ref<ExtraCollectible> drop_;
     std::vector<ExtraCollectible*> drops_;  // search results, storage kept
+    std::vector<ShopItemUI*> shopItems_;    // search results, storage kept
     double dropUntil_ = 0;
     int dropSearch_ = 0;
 };

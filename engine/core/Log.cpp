@@ -1,6 +1,5 @@
 #include "engine/core/Log.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -17,29 +16,21 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
-Logger::Logger() {
-    ring_.resize(kPreparedLines);
-    for (LogLine& line : ring_) line.text.reserve(kLineRoom);
+namespace {
+LogLine RoomyLine() {
+    LogLine line{LogLevel::Info, {}};
+    line.text.reserve(Logger::kLineRoom);
+    return line;
 }
+}  // namespace
+
+Logger::Logger() { lines_.Prepare(kPreparedLines, RoomyLine); }
 
 LogLine& Logger::Next(LogLevel level) {
-    LogLine* line = &scratch_;
-    if (keep > 0) {
-        if (size_ >= keep) {  // full, or `keep` was lowered: forget the oldest
-            const std::size_t drop = size_ - keep + 1;
-            oldest_ = (oldest_ + drop) % ring_.size();
-            size_ -= drop;
-        }
-        if (size_ == ring_.size()) {  // every record holds a kept line: add one, in order
-            std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(oldest_), ring_.end());
-            oldest_ = 0;
-            ring_.emplace_back();
-        }
-        line = &ring_[(oldest_ + size_++) % ring_.size()];
-    }
-    line->level = level;
-    line->text.clear();
-    return *line;
+    LogLine& line = keep > 0 ? lines_.Push(keep, RoomyLine) : scratch_;
+    line.level = level;
+    line.text.clear();
+    return line;
 }
 
 void Logger::Emit(const LogLine& line) {

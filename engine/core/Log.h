@@ -7,12 +7,13 @@
 
 #include <cstddef>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "engine/core/KeptRing.h"
 
 namespace oc {
 
@@ -44,61 +45,17 @@ public:
     void RemoveSink(int id);
 
     // The kept lines, oldest first.
-    class Lines {
-    public:
-        std::size_t size() const { return logger_.size_; }
-        bool empty() const { return logger_.size_ == 0; }
-        const LogLine& operator[](std::size_t i) const {
-            return logger_.ring_[(logger_.oldest_ + i) % logger_.ring_.size()];
-        }
-        const LogLine& front() const { return (*this)[0]; }
-        const LogLine& back() const { return (*this)[size() - 1]; }
-        class iterator {
-        public:
-            using value_type = LogLine;
-            using difference_type = std::ptrdiff_t;
-            using reference = const LogLine&;
-            using pointer = const LogLine*;
-            using iterator_category = std::forward_iterator_tag;
-            reference operator*() const { return (*lines_)[i_]; }
-            pointer operator->() const { return &(*lines_)[i_]; }
-            iterator& operator++() {
-                ++i_;
-                return *this;
-            }
-            bool operator==(const iterator& o) const { return i_ == o.i_; }
-
-        private:
-            friend class Lines;
-            iterator(const Lines* lines, std::size_t i) : lines_(lines), i_(i) {}
-            const Lines* lines_;
-            std::size_t i_;
-        };
-        iterator begin() const { return iterator(this, 0); }
-        iterator end() const { return iterator(this, size()); }
-
-    private:
-        friend class Logger;
-        explicit Lines(const Logger& logger) : logger_(logger) {}
-        const Logger& logger_;
-    };
-    Lines lines() const { return Lines(*this); }
+    const KeptRing<LogLine>& lines() const { return lines_; }
     bool Contains(const std::string& fragment) const;
     int Count(const std::string& fragment) const;
-    void Clear() {
-        oldest_ = 0;
-        size_ = 0;
-    }
+    void Clear() { lines_.Clear(); }
 
 private:
     // The record the next line is written into (the oldest kept one once `keep` are kept).
     LogLine& Next(LogLevel level);
     void Emit(const LogLine& line);
 
-    // size_ lines from oldest_, wrapping around the ring; the ring grows up to `keep` records.
-    std::vector<LogLine> ring_;
-    std::size_t oldest_ = 0;
-    std::size_t size_ = 0;
+    KeptRing<LogLine> lines_;
     LogLine scratch_{LogLevel::Info, {}};  // the line being written when none are kept
     std::vector<std::pair<int, Sink>> sinks_;
     int nextSink_ = 1;

@@ -2,6 +2,7 @@
 // The attribution SDK: the device's id, custom events with string parameters, and reports of
 // ad revenue. Main thread only.
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,7 +36,11 @@ class IAttributionSdk {
 public:
     virtual ~IAttributionSdk() = default;
     virtual std::string DeviceId() const = 0;
-    virtual void TrackEvent(std::string_view name, const StringParameters& parameters) = 0;
+    // The parameters' texts are read during the call.
+    virtual void TrackEvent(std::string_view name, std::span<const StringParameter> parameters) = 0;
+    void TrackEvent(std::string_view name, std::initializer_list<StringParameter> parameters) {
+        TrackEvent(name, std::span<const StringParameter>(parameters.begin(), parameters.size()));
+    }
     virtual void TrackAdRevenue(const AdRevenue& report) = 0;
 };
 

@@ -47,6 +47,18 @@ LocalAdNetwork::LocalAdNetwork(Services& services, const ServiceSettings::Ads& s
         }
         units_[*id].format = format;
     }
+    // Answer records with room for the usual ids and placements, for the answers to come.
+    constexpr std::size_t kPreparedAnswers = 16, kNameRoom = 32;
+    freeAnswers_.reserve(kPreparedAnswers);
+    for (std::size_t i = 0; i < kPreparedAnswers; ++i) {
+        PendingAnswer& a = answers_.emplace_back();
+        for (std::string* s : {&a.adUnitId, &a.info.adUnitIdentifier, &a.info.networkName, &a.info.placement})
+            s->reserve(kNameRoom);
+        freeAnswers_.push_back(static_cast<std::uint32_t>(kPreparedAnswers - 1 - i));
+    }
+    for (std::string* s : {&playing_, &playingInfo_.adUnitIdentifier, &playingInfo_.networkName, &playingInfo_.placement,
+                           &loadedInfo_.adUnitIdentifier, &loadedInfo_.networkName, &loadError_.message})
+        s->reserve(kNameRoom);
 }
 
 void LocalAdNetwork::AddAdUnit(AdFormat format, std::string adUnitId) {

@@ -34,8 +34,7 @@ LocalAnalyticsClient::LocalAnalyticsClient(const Time& time, std::filesystem::pa
       memoryLimit_(settings.memoryLimit > 0 ? static_cast<std::size_t>(settings.memoryLimit) : 0),
       collectionEnabled_(settings.collectionEnabled) {
     const std::size_t prepared = std::min(memoryLimit_, kPreparedEvents) + 1;  // with the scratch record
-    ring_.reserve(prepared - 1);
-    for (std::size_t i = 0; i + 1 < prepared; ++i) ring_.push_back(PreparedRecord());
+    events_.Prepare(prepared - 1, PreparedRecord);
     scratch_ = PreparedRecord();
     spare_.reserve(prepared * kParameterRoom);
     for (std::size_t i = 0; i < prepared * kParameterRoom; ++i) spare_.push_back(PreparedParameter());
@@ -46,17 +45,6 @@ AnalyticsEvent LocalAnalyticsClient::PreparedRecord() {
     e.name.reserve(kNameRoom);
     e.parameters.reserve(kParameterRoom);
     return e;
-}
-
-AnalyticsEvent& LocalAnalyticsClient::NextRecord() {
-    if (memoryLimit_ == 0) return scratch_;
-    if (size_ < memoryLimit_) {
-        if (oldest_ + size_ >= ring_.size()) ring_.push_back(PreparedRecord());
-        return ring_[(oldest_ + size_++) % ring_.size()];
-    }
-    AnalyticsEvent& reused = ring_[oldest_];
-    oldest_ = (oldest_ + 1) % ring_.size();
-    return reused;
 }
 
 // Copies the event into a kept record. Parameters move between the records and the spare list
@@ -96,7 +84,7 @@ void LocalAnalyticsClient::Keep(AnalyticsEvent& record, std::string_view name,
 
 void LocalAnalyticsClient::LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {
     if (!collectionEnabled_) return;
-    AnalyticsEvent& e = NextRecord();
+    AnalyticsEvent& e = memoryLimit_ > 0 ? events_.Push(memoryLimit_, PreparedRecord) : scratch_;
     Keep(e, name, parameters);
     Append(e);
     logged.Raise(e);
@@ -198,15 +186,14 @@ bool LocalAnalyticsClient::WriteLine(const AnalyticsEvent& e) {
 
 int LocalAnalyticsClient::Count(std::string_view name) const {
     int n = 0;
-    for (const auto& e : events())
+    for (const auto& e : events_)
         if (e.name == name) ++n;
     return n;
 }
 
 const AnalyticsEvent* LocalAnalyticsClient::Last(std::string_view name) const {
-    const RecentEvents recent = events();
-    for (std::size_t i = recent.size(); i-- > 0;)
-        if (recent[i].name == name) return &recent[i];
+    for (std::size_t i = events_.size(); i-- > 0;)
+        if (events_[i].name == name) return &events_[i];
     return nullptr;
 }
 

@@ -7,13 +7,13 @@
 // kPreparedEvents records are made with the client, with room for a usual event, so logging
 // allocates nothing until a session has logged more than that (or an event outgrows its record).
 
-#include <iterator>
 #include <vector>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "engine/core/Event.h"
+#include "engine/core/KeptRing.h"
 #include "platform/services/IAnalyticsClient.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -36,45 +36,7 @@ public:
     static constexpr std::size_t kPreparedEvents = 64;
 
     // What was logged, oldest first (at most the settings' memory limit).
-    class RecentEvents {
-    public:
-        std::size_t size() const { return client_.size_; }
-        bool empty() const { return client_.size_ == 0; }
-        const AnalyticsEvent& operator[](std::size_t i) const {
-            return client_.ring_[(client_.oldest_ + i) % client_.ring_.size()];
-        }
-        const AnalyticsEvent& front() const { return (*this)[0]; }
-        const AnalyticsEvent& back() const { return (*this)[size() - 1]; }
-        class iterator {
-        public:
-            using value_type = AnalyticsEvent;
-            using difference_type = std::ptrdiff_t;
-            using reference = const AnalyticsEvent&;
-            using pointer = const AnalyticsEvent*;
-            using iterator_category = std::forward_iterator_tag;
-            reference operator*() const { return (*events_)[i_]; }
-            pointer operator->() const { return &(*events_)[i_]; }
-            iterator& operator++() {
-                ++i_;
-                return *this;
-            }
-            bool operator==(const iterator& o) const { return i_ == o.i_; }
-
-        private:
-            friend class RecentEvents;
-            iterator(const RecentEvents* events, std::size_t i) : events_(events), i_(i) {}
-            const RecentEvents* events_;
-            std::size_t i_;
-        };
-        iterator begin() const { return iterator(this, 0); }
-        iterator end() const { return iterator(this, size()); }
-
-    private:
-        friend class LocalAnalyticsClient;
-        explicit RecentEvents(const LocalAnalyticsClient& client) : client_(client) {}
-        const LocalAnalyticsClient& client_;
-    };
-    RecentEvents events() const { return RecentEvents(*this); }
+    const KeptRing<AnalyticsEvent>& events() const { return events_; }
     // How many events with this name are in memory.
     int Count(std::string_view name) const;
     // The most recent event with this name, or null.
@@ -83,16 +45,11 @@ public:
     bool collectionEnabled() const { return collectionEnabled_; }
     double inactivityTimeoutSeconds() const { return inactivityTimeoutSeconds_; }
     const std::filesystem::path& file() const { return file_; }
-    void ClearEvents() {
-        oldest_ = 0;
-        size_ = 0;
-    }
+    void ClearEvents() { events_.Clear(); }
     // Raised with each event collected (session statistics), whatever the memory limit.
     Event<const AnalyticsEvent&> logged;
 
 private:
-    // The record the next event is kept in (the oldest one once the memory is full).
-    AnalyticsEvent& NextRecord();
     static AnalyticsEvent PreparedRecord();
     void Keep(AnalyticsEvent& record, std::string_view name, std::span<const AnalyticsParameter> parameters);
     void Append(const AnalyticsEvent& e);
@@ -106,11 +63,8 @@ private:
     std::size_t memoryLimit_;
     bool collectionEnabled_;
     double inactivityTimeoutSeconds_ = 1800;
-    // The events in memory: size_ records from oldest_, wrapping around the ring, which grows
-    // up to the memory limit. Without memory, each event passes through scratch_.
-    std::vector<AnalyticsEvent> ring_;
-    std::size_t oldest_ = 0;
-    std::size_t size_ = 0;
+    // The events in memory; without memory, each event passes through scratch_.
+    KeptRing<AnalyticsEvent> events_;
     AnalyticsEvent scratch_;
     // Parameters with their strings, waiting for a record that needs more than it has.
     std::vector<LoggedParameter> spare_;

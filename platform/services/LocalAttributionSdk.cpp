@@ -3,9 +3,28 @@
 namespace oc {
 
 namespace {
-// Room a prepared report has: four extras, each text up to this long.
+// Room a prepared record has: four extras (a report) or one parameter (an event), each text up
+// to this long.
 constexpr std::size_t kExtras = 4;
-constexpr std::size_t kTextRoom = 24;
+constexpr std::size_t kTextRoom = 40;
+
+LocalAttributionSdk::Event PreparedEvent() {
+    LocalAttributionSdk::Event e;
+    e.name.reserve(kTextRoom);
+    e.parameters.resize(1);
+    e.parameters[0].first.reserve(kTextRoom);
+    e.parameters[0].second.reserve(kTextRoom);
+    return e;
+}
+
+// Copies views into kept pairs, reusing their strings.
+void Keep(StringParameters& kept, std::span<const StringParameter> given) {
+    kept.resize(given.size());
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        kept[i].first.assign(given[i].first);
+        kept[i].second.assign(given[i].second);
+    }
+}
 
 AdRevenueReport PreparedReport() {
     AdRevenueReport r;
@@ -21,26 +40,25 @@ AdRevenueReport PreparedReport() {
 }  // namespace
 
 LocalAttributionSdk::LocalAttributionSdk(const ServiceSettings::Attribution& settings) : deviceId_(settings.deviceId) {
-    reports_.reserve(kPreparedReports);
-    for (std::size_t i = 0; i < kPreparedReports; ++i) reports_.push_back(PreparedReport());
+    revenueReports_.Prepare(kPreparedRecords, PreparedReport);
+    events_.Prepare(kPreparedRecords, PreparedEvent);
+}
+
+void LocalAttributionSdk::TrackEvent(std::string_view name, std::span<const StringParameter> parameters) {
+    if (auto it = counts_.find(name); it != counts_.end()) ++it->second;
+    else counts_.emplace(std::string(name), 1);
+    Event& kept = events_.Push(kRecentRecords, PreparedEvent);
+    kept.name.assign(name);
+    Keep(kept.parameters, parameters);
 }
 
 void LocalAttributionSdk::TrackAdRevenue(const AdRevenue& report) {
-    if (reportCount_ == kRecentRecords) {
-        oldestReport_ = (oldestReport_ + 1) % reports_.size();
-        --reportCount_;
-    }
-    if (reportCount_ == reports_.size()) reports_.push_back(PreparedReport());  // still in order
-    AdRevenueReport& kept = reports_[(oldestReport_ + reportCount_++) % reports_.size()];
+    AdRevenueReport& kept = revenueReports_.Push(kRecentRecords, PreparedReport);
     kept.networkName.assign(report.networkName);
     kept.mediationPlatform.assign(report.mediationPlatform);
     kept.currency.assign(report.currency);
     kept.revenue = report.revenue;
-    kept.extra.resize(report.extra.size());
-    for (std::size_t i = 0; i < report.extra.size(); ++i) {
-        kept.extra[i].first.assign(report.extra[i].first);
-        kept.extra[i].second.assign(report.extra[i].second);
-    }
+    Keep(kept.extra, report.extra);
 }
 
 }  // namespace oc
