@@ -298,6 +298,7 @@ void PlayBot::Stage(oc::Engine& engine) {
         for (HealPoint* h : engine.world().FindObjectsOfType<HealPoint>(true)) healPoints_.emplace_back(h);
         roads_.clear();
         for (Node* r : engine.world().FindObjectsOfType<Node>(true)) roads_.emplace_back(r);
+        roadGraph_.built = false;
         gates_.clear();
         for (AdjoiningPoint* g : engine.world().FindObjectsOfType<AdjoiningPoint>(true)) gates_.emplace_back(g);
         combat_.EnterMap(engine);
@@ -566,25 +567,11 @@ oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner,
     return point;
 }
 
-void PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc::Vec3>& route) {
-    // The road network as a graph (its links both ways, junctions with their exits), and the
-    // shortest way over it from the node nearest the car to the node nearest the goal. The
-    // walkers' route cuts across corners and kerbs a car cannot take. The graph is built into
-    // the bot's kept lists, so a query allocates nothing once they have grown to the city's size.
+void PlayBot::BuildRoadLinks() {
     RoadGraph& g = roadGraph_;
-    g.nodes.clear();
-    g.index.clear();
-    for (const auto& ref : roads_)
-        if (const Node* n = ref.get(); n && n->object().activeInHierarchy()) {
-            g.index.emplace_back(n, g.nodes.size());
-            g.nodes.push_back(n);
-        }
     const std::size_t n = g.nodes.size();
-    route.clear();
-    if (n == 0) {
-        route.assign({from, to});
-        return;
-    }
+    g.index.clear();
+    for (std::size_t i = 0; i < n; ++i) g.index.emplace_back(g.nodes[i], i);
     // A node listed twice answers with its first place, as the first entry of its run.
     std::sort(g.index.begin(), g.index.end());
     if (g.links.size() < n) g.links.resize(n);
@@ -605,6 +592,40 @@ void PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc
             for (const auto& w : junction->waysConnected) link(i, w.get());
         }
     }
+}
+
+void PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc::Vec3>& route) {
+    // The road network as a graph (its links both ways, junctions with their exits), and the
+    // shortest way over it from the node nearest the car to the node nearest the goal. The
+    // walkers' route cuts across corners and kerbs a car cannot take. The graph is kept until
+    // the roads change: the map's road list is read again or a road is switched on or off (their
+    // links come from the city's build and never change).
+    RoadGraph& g = roadGraph_;
+    bool same = g.built;
+    std::size_t count = 0;
+    for (const auto& ref : roads_)
+        if (const Node* node = ref.get(); node && node->object().activeInHierarchy()) {
+            if (count == g.nodes.size()) {
+                g.nodes.push_back(node);
+                same = false;
+            } else if (g.nodes[count] != node) {
+                g.nodes[count] = node;
+                same = false;
+            }
+            ++count;
+        }
+    if (count != g.nodes.size()) {
+        g.nodes.resize(count);
+        same = false;
+    }
+    g.built = true;
+    const std::size_t n = g.nodes.size();
+    route.clear();
+    if (n == 0) {
+        route.assign({from, to});
+        return;
+    }
+    if (!same) BuildRoadLinks();
     auto nearest = [&](const oc::Vec3& p) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < n; ++i)

@@ -95,6 +95,7 @@ private:
     // roads: by the road network (at the wheel), else by the navigation mesh.
     oc::Vec3 Along(oc::Engine& engine, const oc::Vec3& point, float corner, bool roads);
     void RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc::Vec3>& route);
+    void BuildRoadLinks();
     bool GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car);
     bool GetOut(oc::Engine& engine);
     bool Heal(oc::Engine& engine);
@@ -150,8 +151,9 @@ private:
     int slotFrames_ = 0;
     std::vector<oc::Vec3> route_;
     oc::NavMeshPath routePath_;  // the walkers' route looked up, its storage kept
-    // The road graph of the last road route, its storage kept from query to query.
+    // The road graph of the last road route, kept until the roads change.
     struct RoadGraph {
+        bool built = false;
         std::vector<const Node*> nodes;
         std::vector<std::pair<const Node*, std::size_t>> index;  // sorted, for finding a node's place
         std::vector<std::vector<std::size_t>> links;
