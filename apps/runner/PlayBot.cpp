@@ -574,24 +574,30 @@ void PlayBot::BuildRoadLinks() {
     for (std::size_t i = 0; i < n; ++i) g.index.emplace_back(g.nodes[i], i);
     // A node listed twice answers with its first place, as the first entry of its run.
     std::sort(g.index.begin(), g.index.end());
-    if (g.links.size() < n) g.links.resize(n);
-    for (std::size_t i = 0; i < n; ++i) g.links[i].clear();
-    auto link = [&](std::size_t a, const Node* b) {
-        if (!b) return;
-        const auto it = std::lower_bound(g.index.begin(), g.index.end(), std::pair<const Node*, std::size_t>(b, 0));
-        if (it != g.index.end() && it->first == b && it->second != a) {
-            g.links[a].push_back(it->second);
-            g.links[it->second].push_back(a);
+    // Every link both ways, in the order the roads name them: counted first, then written into
+    // one flat list by node.
+    auto eachLink = [&](auto&& add) {
+        auto link = [&](std::size_t a, const Node* b) {
+            if (!b) return;
+            const auto it =
+                std::lower_bound(g.index.begin(), g.index.end(), std::pair<const Node*, std::size_t>(b, 0));
+            if (it != g.index.end() && it->first == b && it->second != a) add(a, it->second);
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            link(i, g.nodes[i]->previousNode.get());
+            link(i, g.nodes[i]->nextNode.get());
+            if (const auto* junction = dynamic_cast<const WaysControl*>(g.nodes[i])) {
+                for (int k = 1; k <= 4; ++k) link(i, junction->way(k));
+                for (const auto& w : junction->waysConnected) link(i, w.get());
+            }
         }
     };
-    for (std::size_t i = 0; i < n; ++i) {
-        link(i, g.nodes[i]->previousNode.get());
-        link(i, g.nodes[i]->nextNode.get());
-        if (const auto* junction = dynamic_cast<const WaysControl*>(g.nodes[i])) {
-            for (int k = 1; k <= 4; ++k) link(i, junction->way(k));
-            for (const auto& w : junction->waysConnected) link(i, w.get());
-        }
-    }
+    g.firstLink.assign(n + 1, 0);
+    eachLink([&](std::size_t a, std::size_t b) { ++g.firstLink[a + 1], ++g.firstLink[b + 1]; });
+    for (std::size_t i = 0; i < n; ++i) g.firstLink[i + 1] += g.firstLink[i];
+    g.links.resize(g.firstLink[n]);
+    g.cursor.assign(g.firstLink.begin(), g.firstLink.end() - 1);
+    eachLink([&](std::size_t a, std::size_t b) { g.links[g.cursor[a]++] = b, g.links[g.cursor[b]++] = a; });
 }
 
 void PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc::Vec3>& route) {
@@ -646,7 +652,8 @@ void PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc
             if (!done[i] && dist[i] < std::numeric_limits<float>::max() && (u == n || dist[i] < dist[u])) u = i;
         if (u == n || u == goal) break;
         done[u] = true;
-        for (std::size_t v : g.links[u]) {
+        for (std::size_t k = g.firstLink[u]; k < g.firstLink[u + 1]; ++k) {
+            const std::size_t v = g.links[k];
             const float d = dist[u] + Autopilot::FlatDistance(g.nodes[u]->transform().position(), g.nodes[v]->transform().position());
             if (d < dist[v]) dist[v] = d, prev[v] = u;
         }

@@ -156,7 +156,8 @@ private:
         bool built = false;
         std::vector<const Node*> nodes;
         std::vector<std::pair<const Node*, std::size_t>> index;  // sorted, for finding a node's place
-        std::vector<std::vector<std::size_t>> links;
+        // The nodes a node links to are links[firstLink[i]] to links[firstLink[i + 1] - 1].
+        std::vector<std::size_t> firstLink, links, cursor;
         std::vector<float> dist;
         std::vector<std::size_t> prev;
         std::vector<bool> done;

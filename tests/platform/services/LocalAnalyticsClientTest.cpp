@@ -117,6 +117,7 @@ TEST_F(LocalAnalyticsClientTest, EventsInReusedRecordsReadAsLogged) {
     ServiceSettings s = BaseSettings(dir);
     s.analytics.memoryLimit = 2;
     Start(s);
+    auto* local = services->localAnalytics();
     const std::string longText(200, 'x');
     const std::vector<std::pair<std::string, std::vector<AnalyticsParameter>>> events = {
         {"ad_impression_kestrel", {{"ad_platform", "LocalMediation"}, {"ad_source", "LocalNetwork"},
