@@ -28,20 +28,25 @@ void AnalyticsTally::Count(const oc::AnalyticsEvent& e) {
 
 void AnalyticsTally::CountImpression(const oc::AnalyticsEvent& e, const oc::ServiceSettings& settings,
                                      SessionReport::AdImpressions& ads) {
-    auto text = [&e](const char* name) {
+    auto text = [&e](std::string_view name) -> std::string_view {
         for (const auto& p : e.parameters)
             if (p.name == name)
                 if (const auto* v = std::get_if<std::string>(&p.value)) return *v;
-        return std::string();
+        return {};
+    };
+    // Counted without building a key once the key is known.
+    auto bump = [](SessionReport::AdImpressions::Counts& counts, std::string_view key) {
+        if (auto it = counts.find(key); it != counts.end()) ++it->second;
+        else counts.emplace(std::string(key), 1);
     };
     const auto& a = settings.ads;
-    const std::string unit = text("ad_unit_name"), placement = text("placement");
-    if (unit.empty()) ++ads.otherUnits["(none)"];
-    else if (unit == a.bannerAdUnitId || unit == a.mrecAdUnitId) ++ads.banner[unit];
-    else if (unit == a.interstitialAdUnitId) ++ads.interstitial[placement];
-    else if (unit == a.rewardedAdUnitId || unit == a.rewardedInterstitialAdUnitId) ++ads.rewarded[placement];
+    const std::string_view unit = text("ad_unit_name"), placement = text("placement");
+    if (unit.empty()) bump(ads.otherUnits, "(none)");
+    else if (unit == a.bannerAdUnitId || unit == a.mrecAdUnitId) bump(ads.banner, unit);
+    else if (unit == a.interstitialAdUnitId) bump(ads.interstitial, placement);
+    else if (unit == a.rewardedAdUnitId || unit == a.rewardedInterstitialAdUnitId) bump(ads.rewarded, placement);
     else if (unit == a.appOpenAdUnitId) ++ads.appOpen;
-    else ++ads.otherUnits[unit];
+    else bump(ads.otherUnits, unit);
 }
 
 }  // namespace overcity

@@ -68,6 +68,13 @@ void Collect(const oc::World& w, std::vector<oc::Ref<T>>& into) {
     into.clear();
     for (T* t : w.FindObjectsOfType<T>(true)) into.emplace_back(t);
 }
+// The same through a kept list, for a search repeated whenever components are added.
+template <class T>
+void Collect(const oc::World& w, std::vector<oc::Ref<T>>& into, std::vector<T*>& found) {
+    w.FindObjectsOfType<T>(found, true);
+    into.clear();
+    for (T* t : found) into.emplace_back(t);
+}
 }  // namespace
 
 void Autopilot::FindPopups(oc::Engine& engine) {
@@ -400,7 +407,7 @@ bool Autopilot::OnArrivalPlane(oc::Engine& engine) {
     const oc::World& w = engine.world();
     if (w.componentsAdded() != dropsSearchedAt_) {
         dropsSearchedAt_ = w.componentsAdded();
-        Collect(w, drops_);
+        Collect(w, drops_, dropsFound_);
     }
     for (const auto& ref : drops_)
         if (const AirDropSystem* drop = ref.get(); drop && oc::World::Findable(*drop) && drop->canDrop) return true;

@@ -96,6 +96,7 @@ private:
     // The arrival drops (active or not), searched again only once components were added since
     // (a search visits every class of component in the world).
     std::vector<oc::Ref<AirDropSystem>> drops_;
+    std::vector<AirDropSystem*> dropsFound_;  // the search's list, its storage kept
     std::uint64_t dropsSearchedAt_ = ~std::uint64_t{0};
     // Storage kept for the searches made every frame or every few frames.
     ScreenManager::TopView topView_;

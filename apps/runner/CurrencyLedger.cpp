@@ -11,6 +11,9 @@ void CurrencyLedger::Start(long long money, long long gems) {
     started_ = true;
     first_[0] = last_[0] = money;
     first_[1] = last_[1] = gems;
+    // Room for a long session's changes (a 300 s one makes about twenty), so recording one
+    // allocates nothing mid-session; more grow the list as usual.
+    entries_.reserve(kReservedEntries);
 }
 
 std::string CurrencyLedger::Record(const LedgerEntry& e) {

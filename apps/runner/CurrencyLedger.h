@@ -25,6 +25,7 @@ struct LedgerEntry {
 class CurrencyLedger {
 public:
     // The balances the ledger starts from; entries recorded before are an error of the caller.
+    static constexpr std::size_t kReservedEntries = 512;
     void Start(long long money, long long gems);
     bool started() const { return started_; }
 

@@ -298,6 +298,7 @@ void PlayBot::Stage(oc::Engine& engine) {
         for (HealPoint* h : engine.world().FindObjectsOfType<HealPoint>(true)) healPoints_.emplace_back(h);
         roads_.clear();
         for (Node* r : engine.world().FindObjectsOfType<Node>(true)) roads_.emplace_back(r);
+        roadGraph_.built = false;
         gates_.clear();
         for (AdjoiningPoint* g : engine.world().FindObjectsOfType<AdjoiningPoint>(true)) gates_.emplace_back(g);
         combat_.EnterMap(engine);
@@ -555,7 +556,7 @@ oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner,
         routeAge_ = kRouteFrames;
         routeGoal_ = point;
         route_.clear();
-        if (roads) route_ = RoadRoute(at, point);
+        if (roads) RoadRoute(at, point, route_);
         else if (oc::Navigation::Of(engine).CalculatePath(at, point, oc::Navigation::kAllAreas, routePath_))
             route_ = routePath_.corners;
         routeNext_ = 1;
@@ -566,44 +567,84 @@ oc::Vec3 PlayBot::Along(oc::Engine& engine, const oc::Vec3& point, float corner,
     return point;
 }
 
-std::vector<oc::Vec3> PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to) const {
-    // The road network as a graph (its links both ways, junctions with their exits), and the
-    // shortest way over it from the node nearest the car to the node nearest the goal. The
-    // walkers' route cuts across corners and kerbs a car cannot take.
-    std::vector<const Node*> nodes;
-    std::unordered_map<const Node*, std::size_t> index;
-    for (const auto& ref : roads_)
-        if (const Node* n = ref.get(); n && n->object().activeInHierarchy()) {
-            index.emplace(n, nodes.size());
-            nodes.push_back(n);
-        }
-    const std::size_t n = nodes.size();
-    if (n == 0) return {from, to};
-    std::vector<std::vector<std::size_t>> links(n);
-    auto link = [&](std::size_t a, const Node* b) {
-        if (auto it = index.find(b); b && it != index.end() && it->second != a) {
-            links[a].push_back(it->second);
-            links[it->second].push_back(a);
+void PlayBot::BuildRoadLinks() {
+    RoadGraph& g = roadGraph_;
+    const std::size_t n = g.nodes.size();
+    g.index.clear();
+    for (std::size_t i = 0; i < n; ++i) g.index.emplace_back(g.nodes[i], i);
+    // A node listed twice answers with its first place, as the first entry of its run.
+    std::sort(g.index.begin(), g.index.end());
+    // Every link both ways, in the order the roads name them: counted first, then written into
+    // one flat list by node.
+    auto eachLink = [&](auto&& add) {
+        auto link = [&](std::size_t a, const Node* b) {
+            if (!b) return;
+            const auto it =
+                std::lower_bound(g.index.begin(), g.index.end(), std::pair<const Node*, std::size_t>(b, 0));
+            if (it != g.index.end() && it->first == b && it->second != a) add(a, it->second);
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            link(i, g.nodes[i]->previousNode.get());
+            link(i, g.nodes[i]->nextNode.get());
+            if (const auto* junction = dynamic_cast<const WaysControl*>(g.nodes[i])) {
+                for (int k = 1; k <= 4; ++k) link(i, junction->way(k));
+                for (const auto& w : junction->waysConnected) link(i, w.get());
+            }
         }
     };
-    for (std::size_t i = 0; i < n; ++i) {
-        link(i, nodes[i]->previousNode.get());
-        link(i, nodes[i]->nextNode.get());
-        if (const auto* junction = dynamic_cast<const WaysControl*>(nodes[i])) {
-            for (int k = 1; k <= 4; ++k) link(i, junction->way(k));
-            for (const auto& w : junction->waysConnected) link(i, w.get());
+    g.firstLink.assign(n + 1, 0);
+    eachLink([&](std::size_t a, std::size_t b) { ++g.firstLink[a + 1], ++g.firstLink[b + 1]; });
+    for (std::size_t i = 0; i < n; ++i) g.firstLink[i + 1] += g.firstLink[i];
+    g.links.resize(g.firstLink[n]);
+    g.cursor.assign(g.firstLink.begin(), g.firstLink.end() - 1);
+    eachLink([&](std::size_t a, std::size_t b) { g.links[g.cursor[a]++] = b, g.links[g.cursor[b]++] = a; });
+}
+
+void PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc::Vec3>& route) {
+    // The road network as a graph (its links both ways, junctions with their exits), and the
+    // shortest way over it from the node nearest the car to the node nearest the goal. The
+    // walkers' route cuts across corners and kerbs a car cannot take. The graph is kept until
+    // the roads change: the map's road list is read again or a road is switched on or off (their
+    // links come from the city's build and never change).
+    RoadGraph& g = roadGraph_;
+    bool same = g.built;
+    std::size_t count = 0;
+    for (const auto& ref : roads_)
+        if (const Node* node = ref.get(); node && node->object().activeInHierarchy()) {
+            if (count == g.nodes.size()) {
+                g.nodes.push_back(node);
+                same = false;
+            } else if (g.nodes[count] != node) {
+                g.nodes[count] = node;
+                same = false;
+            }
+            ++count;
         }
+    if (count != g.nodes.size()) {
+        g.nodes.resize(count);
+        same = false;
     }
+    g.built = true;
+    const std::size_t n = g.nodes.size();
+    route.clear();
+    if (n == 0) {
+        route.assign({from, to});
+        return;
+    }
+    if (!same) BuildRoadLinks();
     auto nearest = [&](const oc::Vec3& p) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < n; ++i)
-            if (Autopilot::FlatDistance(nodes[i]->transform().position(), p) < Autopilot::FlatDistance(nodes[best]->transform().position(), p)) best = i;
+            if (Autopilot::FlatDistance(g.nodes[i]->transform().position(), p) < Autopilot::FlatDistance(g.nodes[best]->transform().position(), p)) best = i;
         return best;
     };
     const std::size_t start = nearest(from), goal = nearest(to);
-    std::vector<float> dist(n, std::numeric_limits<float>::max());
-    std::vector<std::size_t> prev(n, n);
-    std::vector<bool> done(n, false);
+    g.dist.assign(n, std::numeric_limits<float>::max());
+    g.prev.assign(n, n);
+    g.done.assign(n, false);
+    auto& dist = g.dist;
+    auto& prev = g.prev;
+    auto& done = g.done;
     dist[start] = 0;
     for (std::size_t round = 0; round < n; ++round) {
         std::size_t u = n;
@@ -611,17 +652,20 @@ std::vector<oc::Vec3> PlayBot::RoadRoute(const oc::Vec3& from, const oc::Vec3& t
             if (!done[i] && dist[i] < std::numeric_limits<float>::max() && (u == n || dist[i] < dist[u])) u = i;
         if (u == n || u == goal) break;
         done[u] = true;
-        for (std::size_t v : links[u]) {
-            const float d = dist[u] + Autopilot::FlatDistance(nodes[u]->transform().position(), nodes[v]->transform().position());
+        for (std::size_t k = g.firstLink[u]; k < g.firstLink[u + 1]; ++k) {
+            const std::size_t v = g.links[k];
+            const float d = dist[u] + Autopilot::FlatDistance(g.nodes[u]->transform().position(), g.nodes[v]->transform().position());
             if (d < dist[v]) dist[v] = d, prev[v] = u;
         }
     }
-    if (dist[goal] == std::numeric_limits<float>::max()) return {from, to};
-    std::vector<oc::Vec3> route{to};
-    for (std::size_t i = goal; i != n; i = prev[i]) route.push_back(nodes[i]->transform().position());
+    if (dist[goal] == std::numeric_limits<float>::max()) {
+        route.assign({from, to});
+        return;
+    }
+    route.push_back(to);
+    for (std::size_t i = goal; i != n; i = prev[i]) route.push_back(g.nodes[i]->transform().position());
     route.push_back(from);
     std::reverse(route.begin(), route.end());
-    return route;
 }
 
 bool PlayBot::GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car) {
@@ -695,7 +739,8 @@ bool PlayBot::Shop(oc::Engine& engine) {
             ShopItemUI* pick = nullptr;
             const oc::Inventory* items = Autopilot::PlayerControl()->Items();
             const bool wantsMedkit = items && items->GetAmount(MedkitButtonUI::kMedkitItemId) < 2;
-            for (ShopItemUI* item : engine.world().FindObjectsOfType<ShopItemUI>())
+            engine.world().FindObjectsOfType<ShopItemUI>(shopItems_);
+            for (ShopItemUI* item : shopItems_)
                 if (item->moneyPrice <= profile->Money() && item->gemPrice <= profile->Gem() &&
                     (item->moneyPrice > 0 || item->gemPrice > 0))
                     if (!pick || (wantsMedkit && item->itemID == MedkitButtonUI::kMedkitItemId)) pick = item;

@@ -29,6 +29,7 @@ class AdjoiningPoint;
 class HealPoint;
 class MainMenu;
 class ShopUI;
+class ShopItemUI;
 class ExtraCollectible;
 class ExtraEnemyControl;
 class ExtraPlayerTraversal;
@@ -93,7 +94,8 @@ private:
     // Where to head for now on the way to point: the next corner of its route.
     // roads: by the road network (at the wheel), else by the navigation mesh.
     oc::Vec3 Along(oc::Engine& engine, const oc::Vec3& point, float corner, bool roads);
-    std::vector<oc::Vec3> RoadRoute(const oc::Vec3& from, const oc::Vec3& to) const;
+    void RoadRoute(const oc::Vec3& from, const oc::Vec3& to, std::vector<oc::Vec3>& route);
+    void BuildRoadLinks();
     bool GetIn(oc::Engine& engine, const oc::Object& door, const oc::Transform& car);
     bool GetOut(oc::Engine& engine);
     bool Heal(oc::Engine& engine);
@@ -149,6 +151,18 @@ private:
     int slotFrames_ = 0;
     std::vector<oc::Vec3> route_;
     oc::NavMeshPath routePath_;  // the walkers' route looked up, its storage kept
+    // The road graph of the last road route, kept until the roads change.
+    struct RoadGraph {
+        bool built = false;
+        std::vector<const Node*> nodes;
+        std::vector<std::pair<const Node*, std::size_t>> index;  // sorted, for finding a node's place
+        // The nodes a node links to are links[firstLink[i]] to links[firstLink[i + 1] - 1].
+        std::vector<std::size_t> firstLink, links, cursor;
+        std::vector<float> dist;
+        std::vector<std::size_t> prev;
+        std::vector<bool> done;
+    };
+    RoadGraph roadGraph_;
     oc::Vec3 routeGoal_{0, 0, 0};
     int routeAge_ = 0;
     std::size_t routeNext_ = 1;
@@ -171,6 +185,7 @@ private:
     oc::Vec3 fleeGoal_{0, 0, 0};
     oc::Ref<ExtraCollectible> drop_;
     std::vector<ExtraCollectible*> drops_;  // search results, storage kept
+    std::vector<ShopItemUI*> shopItems_;    // search results, storage kept
     double dropUntil_ = 0;
     int dropSearch_ = 0;
 };

@@ -51,7 +51,7 @@ std::string SessionReport::ToText() const {
         s += "\n";
     }
     if (!ads.empty()) {
-        auto list = [](const std::map<std::string, int>& m) {
+        auto list = [](const AdImpressions::Counts& m) {
             std::string t;
             for (const auto& [key, n] : m) t += fmt::format(" {} x{}", key, n);
             return t.empty() ? std::string(" none") : t;

@@ -31,11 +31,12 @@ struct SessionReport {
     // are not read as interstitials: banners (and medium rectangles) by ad unit, full-screen
     // ads by placement.
     struct AdImpressions {
-        std::map<std::string, int> banner;        // ad unit → impressions
-        std::map<std::string, int> interstitial;  // placement → impressions
-        std::map<std::string, int> rewarded;      // placement → impressions (rewarded interstitials too)
+        using Counts = std::map<std::string, int, std::less<>>;
+        Counts banner;        // ad unit → impressions
+        Counts interstitial;  // placement → impressions
+        Counts rewarded;      // placement → impressions (rewarded interstitials too)
         int appOpen = 0;
-        std::map<std::string, int> otherUnits;    // units no format is configured for
+        Counts otherUnits;    // units no format is configured for
         bool empty() const { return banner.empty() && interstitial.empty() && rewarded.empty() && !appOpen && otherUnits.empty(); }
     } ads;
     // The session stopped short: a pause nobody could answer, or the frame cap.

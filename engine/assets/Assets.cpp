@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ExpectedAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/AtomicFile.h"
@@ -236,6 +237,8 @@ Object* Assets::LoadTemplate(std::string_view address) {
         Error(e.file.string(), "", "the template contains itself");
         return nullptr;
     }
+    // Read once, on the template's first use, which may come in the middle of play.
+    ExpectedAllocations reading;
     std::string err;
     Json j = ParseFile(e.file, err);
     if (j.is_discarded() || !j.is_object()) {

@@ -5,7 +5,8 @@
 // to subscribe. Raising is safe against handlers that subscribe or unsubscribe while it runs:
 // handlers added during a raise are first called by the next raise, handlers removed during a
 // raise are not called again. A raise with no subscriber costs one branch, and raising never
-// allocates.
+// allocates; nor does subscribing an (object, member) pair, which is called through a plain
+// function rather than a closure (a closure that big would not fit std::function's own room).
 
 #include <cstdint>
 #include <cstring>
@@ -31,8 +32,7 @@ public:
 
     template <class C>
     EventToken Subscribe(C* object, void (C::*member)(Args...)) {
-        return Add([object, member](Args... a) { (object->*member)(std::forward<Args>(a)...); }, object,
-                   MemberKey::Of(member));
+        return Add(Handler(), object, MemberKey::Of(member), &CallMember<C>);
     }
 
     void Unsubscribe(EventToken token) {
@@ -65,7 +65,9 @@ public:
             if (!entries_[i].alive) continue;
             // A deque never moves its elements on push_back, so a handler that subscribes
             // does not move the handler that is running.
-            entries_[i].handler(args...);
+            const Entry& e = entries_[i];
+            if (e.invoke) e.invoke(e, args...);
+            else e.handler(args...);
         }
         --raising_;
         Compact();
@@ -84,17 +86,26 @@ private:
         }
         bool operator==(const MemberKey& o) const { return std::memcmp(bytes, o.bytes, sizeof(bytes)) == 0; }
     };
+    struct Entry;
+    using Invoker = void (*)(const Entry&, Args...);
     struct Entry {
         EventToken token;
-        Handler handler;
+        Handler handler;  // empty for an (object, member) pair, which invoke calls
         const void* object;
         MemberKey member;
+        Invoker invoke;
         bool alive;
     };
+    template <class C>
+    static void CallMember(const Entry& e, Args... a) {
+        void (C::*member)(Args...);
+        std::memcpy(&member, e.member.bytes, sizeof member);
+        (static_cast<C*>(const_cast<void*>(e.object))->*member)(std::forward<Args>(a)...);
+    }
 
-    EventToken Add(Handler h, const void* object, MemberKey key) {
+    EventToken Add(Handler h, const void* object, MemberKey key, Invoker invoke = nullptr) {
         const EventToken t = nextToken_++;
-        entries_.push_back(Entry{t, std::move(h), object, key, true});
+        entries_.push_back(Entry{t, std::move(h), object, key, invoke, true});
         ++live_;
         return t;
     }

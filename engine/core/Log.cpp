@@ -16,12 +16,38 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
-void Logger::Write(LogLevel level, std::string text) {
-    LogLine line{level, std::move(text)};
-    if (level >= stderrLevel) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.text.c_str());
+namespace {
+LogLine RoomyLine() {
+    LogLine line{LogLevel::Info, {}};
+    line.text.reserve(Logger::kLineRoom);
+    return line;
+}
+}  // namespace
+
+Logger::Logger() { lines_.Prepare(kPreparedLines, RoomyLine); }
+
+LogLine& Logger::Next(LogLevel level) {
+    LogLine& line = keep > 0 ? lines_.Push(keep, RoomyLine) : scratch_;
+    line.level = level;
+    line.text.clear();
+    return line;
+}
+
+void Logger::Emit(const LogLine& line) {
+    if (line.level >= stderrLevel) std::fprintf(stderr, "[%s] %s\n", LogLevelName(line.level), line.text.c_str());
     for (auto& [id, sink] : sinks_) sink(line);
-    lines_.push_back(std::move(line));
-    while (lines_.size() > keep) lines_.pop_front();
+}
+
+void Logger::Write(LogLevel level, std::string_view text) {
+    LogLine& line = Next(level);
+    line.text.assign(text);
+    Emit(line);
+}
+
+void Logger::Write(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    LogLine& line = Next(level);
+    fmt::vformat_to(std::back_inserter(line.text), format, args);
+    Emit(line);
 }
 
 int Logger::AddSink(Sink sink) {
@@ -37,15 +63,24 @@ bool Logger::Contains(const std::string& fragment) const { return Count(fragment
 
 int Logger::Count(const std::string& fragment) const {
     int n = 0;
-    for (const auto& l : lines_)
+    for (const auto& l : lines())
         if (l.text.find(fragment) != std::string::npos) ++n;
     return n;
 }
 
-void Log::Write(LogLevel level, std::string text) {
+void Log::Write(LogLevel level, std::string_view text) {
     if (Engine* e = Engine::CurrentOrNull()) {
-        e->log().Write(level, std::move(text));
+        e->log().Write(level, text);
     } else {
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    }
+}
+
+void Log::Write(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    if (Engine* e = Engine::CurrentOrNull()) {
+        e->log().Write(level, format, args);
+    } else {
+        const std::string text = fmt::vformat(format, args);
         std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
     }
 }

@@ -73,6 +73,7 @@ void ScreenManager::Open(Screen screen) {
         if (entry.screen.pauses && !screen.pauses)
             if (ExtraStageManager* stage = Stage()) stage->pause().Remove(entry.screen.name);
     }
+    KeepAnswerList(entry.screen.answers);
     entry.screen = std::move(screen);
     if (entry.screen.pauses)
         if (ExtraStageManager* stage = Stage()) stage->pause().Add(entry.screen.name);
@@ -80,6 +81,22 @@ void ScreenManager::Open(Screen screen) {
     if (oc::Object* root = entry.screen.root.get()) TopLevel(root->transform()).SetAsLastSibling();
     screens_.push_back(std::move(entry));
     Restack();
+}
+
+std::vector<ScreenManager::Answer> ScreenManager::AnswerList() {
+    if (answerLists_.empty()) return {};
+    std::vector<Answer> list = std::move(answerLists_.back());
+    answerLists_.pop_back();
+    return list;
+}
+
+void ScreenManager::KeepAnswerList(std::vector<Answer>& answers) {
+    // A few lists are enough: screens rarely stack deeper.
+    constexpr std::size_t kKeptLists = 4;
+    if (answers.capacity() == 0 || answerLists_.size() >= kKeptLists) return;
+    answerLists_.reserve(kKeptLists);
+    answers.clear();
+    answerLists_.push_back(std::move(answers));
 }
 
 void ScreenManager::Close(std::string_view name) {
@@ -94,6 +111,7 @@ void ScreenManager::Forget(std::size_t index) {
         if (oc::CanvasGroup* g = entry.group.get()) g->interactable = true;
     if (entry.screen.pauses)
         if (ExtraStageManager* stage = Stage()) stage->pause().Remove(entry.screen.name);
+    KeepAnswerList(entry.screen.answers);
     // A spotlight over a screen points at that screen's buttons: it goes with the screen.
     if (SpotlightUp()) EndSpotlight();
     Restack();

@@ -82,6 +82,9 @@ public:
     // --- modal screens --------------------------------------------------------------------
     // Opens (or, when already open, brings to the top and replaces the answers of) a screen.
     void Open(Screen screen);
+    // An empty answer list with the storage a closed screen's answers left behind: building a
+    // screen's answers in it allocates nothing once screens have come and gone.
+    std::vector<Answer> AnswerList();
     // Closes the named screen; a name that is not open is ignored.
     void Close(std::string_view name);
     bool IsOpen(std::string_view name) const;
@@ -136,12 +139,14 @@ private:
     };
     void Restack();
     void Forget(std::size_t index);
+    void KeepAnswerList(std::vector<Answer>& answers);
     oc::Routine RunPending();
     oc::Routine SpotlightTimeout();
     IFocusHighlight* HudFocus() const;
     bool PlayerDown() const;
 
     std::vector<Entry> screens_;
+    std::vector<std::vector<Answer>> answerLists_;  // emptied answer lists, for AnswerList
     std::vector<Pending> pending_;
     oc::RoutineHandle pendingRoutine_;
     oc::RoutineHandle spotlightTimeout_;

@@ -80,10 +80,12 @@ void WeaponSelectionUI::Open() {
             if (p != equipped && area->slots[static_cast<std::size_t>(p)] >= 0) fill(next++, p);
     }
     if (lockedIndex < kSlotCount) ShowPriceOf(lockedIndex);
-    ScreenManager::Screen screen{kScreenName, &object(), true, {{"close", closeBtn}}};
+    ScreenManager* screens = ScreenManager::Instance();
+    ScreenManager::Screen screen{kScreenName, &object(), true, screens->AnswerList()};
+    screen.answers.push_back({"close", closeBtn});
     for (const auto& slot : selectionSlots)
         if (slot) screen.answers.push_back({"slot", slot->button});
-    ScreenManager::Instance()->Open(std::move(screen));
+    screens->Open(std::move(screen));
     if (engine().prefs().GetInt(kTutorialKey, 0) == 1) StartRoutine(PointAtSecondSlot());
 }
 

@@ -71,7 +71,8 @@ QuestLine* QuestManager::Pick(const std::vector<QuestLine*>& candidates) {
 QuestLine* QuestManager::GetRandomQuestLine(std::optional<QuestType> type) {
     // Drawing among the matching lines is the same uniform draw as picking until one matches,
     // and cannot loop forever on a pool without the category.
-    std::vector<QuestLine*> candidates;
+    std::vector<QuestLine*>& candidates = candidates_;
+    candidates.clear();
     for (const auto& ref : questLines)
         if (QuestLine* line = ref.get(); line && (!type || line->type == *type)) candidates.push_back(line);
     QuestLine* line = Pick(candidates);
@@ -101,7 +102,8 @@ QuestLine* QuestManager::GetFreeQuest(bool keepType, std::optional<QuestType> ty
 }
 
 QuestLine* QuestManager::GetPremiumQuest(bool keepType) {
-    std::vector<QuestLine*> candidates;
+    std::vector<QuestLine*>& candidates = candidates_;
+    candidates.clear();
     for (const auto& ref : questLines)
         if (QuestLine* l = ref.get(); l && l->type != lastQuestType) candidates.push_back(l);
     QuestLine* line = Pick(candidates);

@@ -95,5 +95,7 @@ public:
 private:
     void DrawDisplay(QuestLine& line);
     QuestLine* Pick(const std::vector<QuestLine*>& candidates);
+    // The lines a draw picks from, kept from draw to draw.
+    std::vector<QuestLine*> candidates_;
     oc::Ref<QuestLine> lastKeptLine_;  // the offer drawn last with keepType
 };

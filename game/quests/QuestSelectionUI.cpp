@@ -46,12 +46,13 @@ void QuestSelectionUI::Activate(bool rewardBoost, bool singleOption, bool reset)
             if (singleOption) premiumQuest->object().SetActive(false);
         }
     }
-    ScreenManager::Screen screen{kScreenName, &object(), true, {}};
+    ScreenManager* screens = ScreenManager::Instance();
+    ScreenManager::Screen screen{kScreenName, &object(), true, screens->AnswerList()};
     if (QuestUIControl* hud = Hud()) screen.answers.push_back({"back", hud->backBtn});
     for (QuestSlotUI* card : {freeQuest.get(), premiumQuest.get()})
         if (card) {
             screen.answers.push_back({"accept", card->acceptBtn});
             screen.answers.push_back({"premium", card->acceptPremiumBtn});
         }
-    ScreenManager::Instance()->Open(std::move(screen));
+    screens->Open(std::move(screen));
 }

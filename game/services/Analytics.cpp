@@ -12,7 +12,7 @@ void Analytics::LogEventByName(std::string_view name) {
 void Analytics::LogEventWatchVideo(std::string_view placement) {
     if (!GameService::ServicesInitialized()) return;
     oc::Services::Instance().analytics().LogEvent(
-        AnalyticsEvents::kEventWatchVideo, {{AnalyticsEvents::kWatchVideoParameter, std::string(placement)}});
+        AnalyticsEvents::kEventWatchVideo, {{AnalyticsEvents::kWatchVideoParameter, placement}});
 }
 
 void Analytics::SetUserProperty(std::string_view key, std::string_view value) {

@@ -9,16 +9,12 @@ const std::string& AnalyticsRevenueAds::MediationPlatform() {
 
 void AnalyticsRevenueAds::SendEvent(const ImpressionData& data) {
     SendEventRealtime(data);
-    oc::AdRevenueReport report;
-    report.networkName = data.NetworkName;
-    report.mediationPlatform = MediationPlatform();
-    report.currency = kCurrency;
-    report.revenue = data.Revenue;
-    report.extra = {{"country", data.CountryCode},
-                    {"ad_unit", data.AdUnitIdentifier},
-                    {"ad_type", data.AdFormat},
-                    {"placement", data.Placement}};
-    oc::Services::Instance().attribution().TrackAdRevenue(report);
+    const oc::StringParameter extra[] = {{"country", data.CountryCode},
+                                         {"ad_unit", data.AdUnitIdentifier},
+                                         {"ad_type", data.AdFormat},
+                                         {"placement", data.Placement}};
+    oc::Services::Instance().attribution().TrackAdRevenue(
+        oc::AdRevenue{data.NetworkName, MediationPlatform(), kCurrency, data.Revenue, extra});
 }
 
 void AnalyticsRevenueAds::SendEventRealtime(const ImpressionData& data) {

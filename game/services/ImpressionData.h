@@ -1,13 +1,14 @@
 #pragma once
-// One paid ad impression, as the revenue report sends it.
+// One paid ad impression, as the revenue report sends it. The texts are views of the ad's
+// description, read while the report is sent.
 
-#include <string>
+#include <string_view>
 
 struct ImpressionData {
-    std::string CountryCode;
-    std::string NetworkName;
-    std::string AdUnitIdentifier;
-    std::string Placement;
+    std::string_view CountryCode;
+    std::string_view NetworkName;
+    std::string_view AdUnitIdentifier;
+    std::string_view Placement;
     double Revenue = 0;  // US dollars
-    std::string AdFormat;  // never filled by the mediation controller
+    std::string_view AdFormat;  // never filled by the mediation controller
 };

@@ -1,5 +1,7 @@
 #include "platform/services/LocalAdNetwork.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/services/Services.h"
@@ -45,6 +47,18 @@ LocalAdNetwork::LocalAdNetwork(Services& services, const ServiceSettings::Ads& s
         }
         units_[*id].format = format;
     }
+    // Answer records with room for the usual ids and placements, for the answers to come.
+    constexpr std::size_t kPreparedAnswers = 16, kNameRoom = 32;
+    freeAnswers_.reserve(kPreparedAnswers);
+    for (std::size_t i = 0; i < kPreparedAnswers; ++i) {
+        PendingAnswer& a = answers_.emplace_back();
+        for (std::string* s : {&a.adUnitId, &a.info.adUnitIdentifier, &a.info.networkName, &a.info.placement})
+            s->reserve(kNameRoom);
+        freeAnswers_.push_back(static_cast<std::uint32_t>(kPreparedAnswers - 1 - i));
+    }
+    for (std::string* s : {&playing_, &playingInfo_.adUnitIdentifier, &playingInfo_.networkName, &playingInfo_.placement,
+                           &loadedInfo_.adUnitIdentifier, &loadedInfo_.networkName, &loadError_.message})
+        s->reserve(kNameRoom);
 }
 
 void LocalAdNetwork::AddAdUnit(AdFormat format, std::string adUnitId) {
@@ -64,18 +78,69 @@ const LocalAdNetwork::Unit* LocalAdNetwork::Find(std::string_view adUnitId) cons
     return it == units_.end() ? nullptr : &it->second;
 }
 
-void LocalAdNetwork::Later(std::function<void()> action, double seconds) {
-    std::weak_ptr<char> alive = alive_;
-    auto guarded = [alive, action = std::move(action)] {
-        if (alive.lock()) action();
-    };
-    Engine& e = services_.engine();
-    if (seconds < 0) services_.scheduler().AtFrame(e.time().frameCount() + 1, std::move(guarded));
-    else services_.scheduler().AtRealTime(e.time().realTime() + seconds, std::move(guarded));
+std::uint32_t LocalAdNetwork::NewAnswer(AnswerKind kind, std::string_view adUnitId) {
+    std::uint32_t slot;
+    if (freeAnswers_.empty()) {
+        slot = static_cast<std::uint32_t>(answers_.size());
+        answers_.emplace_back();
+    } else {
+        slot = freeAnswers_.back();
+        freeAnswers_.pop_back();
+    }
+    PendingAnswer& a = answers_[slot];
+    a.kind = kind;
+    a.adUnitId.assign(adUnitId);
+    return slot;
 }
 
-AdInfo LocalAdNetwork::Info(const std::string& adUnitId, AdFormat format, std::string_view placement) const {
-    return AdInfo{adUnitId, format, networkName_, std::string(placement), Revenue(format)};
+void LocalAdNetwork::Post(std::uint32_t answer, double seconds) {
+    // Answers of a network that was replaced meanwhile are dropped.
+    Engine& e = services_.engine();
+    auto run = [this, answer] { Run(answer); };
+    if (seconds < 0) services_.scheduler().AtFrame(e.time().frameCount() + 1, run, alive_);
+    else services_.scheduler().AtRealTime(e.time().realTime() + seconds, run, alive_);
+}
+
+void LocalAdNetwork::Run(std::uint32_t answer) {
+    // The record stays put while handlers post further answers; its slot is freed afterwards.
+    PendingAnswer& a = answers_[answer];
+    AdFormatEvents& ev = events(a.info.format);
+    switch (a.kind) {
+        case AnswerKind::Initialized:
+            initialized_ = true;
+            initializing_ = false;
+            Initialized.Raise(SdkConfiguration{countryCode_});
+            break;
+        case AnswerKind::InvalidUnit: ev.LoadFailed.Raise(a.adUnitId, a.error); break;
+        case AnswerKind::Load: Answer(a.adUnitId, a.filled, a.noNetwork); break;
+        case AnswerKind::DisplayFailed: ev.DisplayFailed.Raise(a.adUnitId, a.error, a.info); break;
+        case AnswerKind::Displayed:
+            if (pausesApplication_) services_.engine().SetApplicationPaused(true);
+            ev.Displayed.Raise(a.adUnitId, a.info);
+            ev.RevenuePaid.Raise(a.adUnitId, a.info);
+            break;
+        case AnswerKind::Clicked: ev.Clicked.Raise(a.adUnitId, a.info); break;
+        case AnswerKind::RevenuePaid: ev.RevenuePaid.Raise(a.adUnitId, a.info); break;
+        case AnswerKind::Close: Close(a.serial, a.watched && watchToEnd_, a); break;
+        case AnswerKind::Refresh:
+            if (Unit* u = Find(a.adUnitId); u && u->created) {
+                if (!u->refreshing) {
+                    ++u->loadRequests;
+                    StartLoad(a.adUnitId, *u);
+                }
+                ScheduleRefresh(a.adUnitId);
+            }
+            break;
+    }
+    freeAnswers_.push_back(answer);
+}
+
+void LocalAdNetwork::Describe(AdInfo& info, std::string_view adUnitId, AdFormat format, std::string_view placement) const {
+    info.adUnitIdentifier.assign(adUnitId);
+    info.format = format;
+    info.networkName.assign(networkName_);
+    info.placement.assign(placement);
+    info.revenue = Revenue(format);
 }
 
 double LocalAdNetwork::Revenue(AdFormat format) const { return revenue_[static_cast<int>(format)]; }
@@ -84,13 +149,7 @@ void LocalAdNetwork::Initialize() {
     if (initializing_ || initialized_) return;
     initializing_ = true;
     if (sdkKey_.empty()) Log::Warning("ads: no SDK key was set before initialising (setting ads.sdkKey)");
-    Later(
-        [this] {
-            initialized_ = true;
-            initializing_ = false;
-            Initialized.Raise(SdkConfiguration{countryCode_});
-        },
-        initLatency_);
+    Post(NewAnswer(AnswerKind::Initialized), initLatency_);
 }
 
 bool LocalAdNetwork::DrawFill() {
@@ -99,28 +158,35 @@ bool LocalAdNetwork::DrawFill() {
     return services_.engine().random().Value() < static_cast<float>(fillRate_);
 }
 
+void LocalAdNetwork::FailInvalidUnit(AdFormat format, std::string_view adUnitId) {
+    const std::uint32_t slot = NewAnswer(AnswerKind::InvalidUnit, adUnitId);
+    PendingAnswer& a = answers_[slot];
+    a.info.format = format;
+    a.error.code = AdErrorCode::InvalidAdUnit;
+    a.error.message = fmt::format("ad unit \"{}\" is not a configured {} unit", adUnitId, AdFormatName(format));
+    Post(slot);
+}
+
 void LocalAdNetwork::Load(AdFormat format, std::string_view adUnitId) {
     Unit* u = Find(adUnitId);
-    std::string id(adUnitId);
     if (!u || u->format != format || IsAdView(format)) {
-        Later([this, id, format] {
-            events(format).LoadFailed.Raise(id, AdError{AdErrorCode::InvalidAdUnit,
-                                                        "ad unit \"" + id + "\" is not a configured " +
-                                                            AdFormatName(format) + " unit"});
-        });
+        FailInvalidUnit(format, adUnitId);
         return;
     }
     ++u->loadRequests;
     if (u->state != State::Idle) return;  // already loading, loaded or playing
-    StartLoad(id, *u);
+    StartLoad(adUnitId, *u);
 }
 
-void LocalAdNetwork::StartLoad(const std::string& adUnitId, Unit& unit) {
+void LocalAdNetwork::StartLoad(std::string_view adUnitId, Unit& unit) {
     unit.state = unit.state == State::Ready && IsAdView(unit.format) ? State::Ready : State::Loading;
     if (IsAdView(unit.format)) unit.refreshing = true;
     const bool noNetwork = !services_.network().IsReachable();
     const bool filled = !noNetwork && DrawFill();
-    Later([this, adUnitId, filled, noNetwork] { Answer(adUnitId, filled, noNetwork); }, loadLatency_);
+    const std::uint32_t slot = NewAnswer(AnswerKind::Load, adUnitId);
+    answers_[slot].filled = filled;
+    answers_[slot].noNetwork = noNetwork;
+    Post(slot, loadLatency_);
 }
 
 void LocalAdNetwork::Answer(const std::string& adUnitId, bool filled, bool noNetwork) {
@@ -140,11 +206,13 @@ void LocalAdNetwork::Answer(const std::string& adUnitId, bool filled, bool noNet
         u->state = filled ? State::Ready : State::Idle;
     }
     if (filled) {
-        events(format).Loaded.Raise(adUnitId, Info(adUnitId, format, {}));
+        Describe(loadedInfo_, adUnitId, format, {});
+        events(format).Loaded.Raise(adUnitId, loadedInfo_);
         if (Unit* again = Find(adUnitId); again && IsAdView(format) && again->visible) PayImpression(adUnitId, *again);
     } else {
-        events(format).LoadFailed.Raise(adUnitId, noNetwork ? AdError{AdErrorCode::NoNetwork, "no network connection"}
-                                                            : AdError{AdErrorCode::NoFill, "no fill"});
+        loadError_.code = noNetwork ? AdErrorCode::NoNetwork : AdErrorCode::NoFill;
+        loadError_.message = noNetwork ? "no network connection" : "no fill";
+        events(format).LoadFailed.Raise(adUnitId, loadError_);
     }
 }
 
@@ -154,43 +222,53 @@ bool LocalAdNetwork::IsReady(AdFormat format, std::string_view adUnitId) const {
 }
 
 void LocalAdNetwork::Show(AdFormat format, std::string_view adUnitId, std::string_view placement) {
-    std::string id(adUnitId);
-    AdInfo info = Info(id, format, placement);
     Unit* u = Find(adUnitId);
     AdErrorCode error = AdErrorCode::None;
     if (!u || u->format != format || IsAdView(format)) error = AdErrorCode::InvalidAdUnit;
     else if (!playing_.empty()) error = AdErrorCode::FullscreenAdAlreadyShowing;
     else if (u->state != State::Ready) error = AdErrorCode::AdNotReady;
     if (error != AdErrorCode::None) {
-        Later([this, id, info, error] {
-            events(info.format).DisplayFailed.Raise(id, AdError{error, AdErrorCodeName(error)}, info);
-        });
+        const std::uint32_t slot = NewAnswer(AnswerKind::DisplayFailed, adUnitId);
+        PendingAnswer& a = answers_[slot];
+        Describe(a.info, adUnitId, format, placement);
+        a.error.code = error;
+        a.error.message = AdErrorCodeName(error);
+        Post(slot);
         return;
     }
     u->state = State::Showing;
-    playing_ = id;
-    playingInfo_ = info;
+    playing_.assign(adUnitId);
+    Describe(playingInfo_, adUnitId, format, placement);
     const std::uint64_t serial = ++showSerial_;
-    shows_.push_back({format, id, std::string(placement)});
+    auto known = placements_.find(placement);
+    if (known == placements_.end()) known = placements_.emplace(placement).first;
+    shows_.push_back({format, units_.find(adUnitId)->first, *known});
     if (shows_.size() > kRecentShows) shows_.pop_front();
-    Later([this, id, info] {
-        if (pausesApplication_) services_.engine().SetApplicationPaused(true);
-        events(info.format).Displayed.Raise(id, info);
-        events(info.format).RevenuePaid.Raise(id, info);
-    });
-    Later([this, serial] { Close(serial, watchToEnd_); }, showSeconds_);
+    const std::uint32_t displayed = NewAnswer(AnswerKind::Displayed, adUnitId);
+    answers_[displayed].info = playingInfo_;
+    Post(displayed);
+    const std::uint32_t close = NewAnswer(AnswerKind::Close);
+    answers_[close].serial = serial;
+    answers_[close].watched = true;  // unless the player skips, as the network's setting says
+    Post(close, showSeconds_);
 }
 
 void LocalAdNetwork::SkipCurrentAd() {
     if (playing_.empty()) return;
-    const std::uint64_t serial = showSerial_;
-    Later([this, serial] { Close(serial, false); });
+    const std::uint32_t slot = NewAnswer(AnswerKind::Close);
+    answers_[slot].serial = showSerial_;
+    answers_[slot].watched = false;
+    Post(slot);
 }
 
-void LocalAdNetwork::Close(std::uint64_t showSerial, bool watched) {
+void LocalAdNetwork::Close(std::uint64_t showSerial, bool watched, PendingAnswer& record) {
     if (playing_.empty() || showSerial != showSerial_) return;  // already closed
-    const std::string id = std::exchange(playing_, {});
-    const AdInfo info = playingInfo_;
+    // The record keeps the closing ad: the handlers may start the next one.
+    record.adUnitId.assign(playing_);
+    playing_.clear();
+    record.info = playingInfo_;
+    const std::string& id = record.adUnitId;
+    const AdInfo& info = record.info;
     if (Unit* u = Find(id); u && u->state == State::Showing) u->state = State::Idle;
     if (pausesApplication_) services_.engine().SetApplicationPaused(false);
     if (watched && IsRewarded(info.format)) events(info.format).RewardReceived.Raise(id, AdReward{"reward", 1}, info);
@@ -198,14 +276,14 @@ void LocalAdNetwork::Close(std::uint64_t showSerial, bool watched) {
 }
 
 void LocalAdNetwork::Click(std::string_view adUnitId) {
-    std::string id(adUnitId);
     const Unit* u = Find(adUnitId);
     if (!u) return;
-    AdInfo info;
-    if (id == playing_) info = playingInfo_;
-    else if (IsAdView(u->format) && u->visible && u->state == State::Ready) info = Info(id, u->format, {});
-    else return;
-    Later([this, id, info] { events(info.format).Clicked.Raise(id, info); });
+    const bool playing = adUnitId == playing_;
+    if (!playing && !(IsAdView(u->format) && u->visible && u->state == State::Ready)) return;
+    const std::uint32_t slot = NewAnswer(AnswerKind::Clicked, adUnitId);
+    if (playing) answers_[slot].info = playingInfo_;
+    else Describe(answers_[slot].info, adUnitId, u->format, {});
+    Post(slot);
 }
 
 int LocalAdNetwork::LoadRequests(std::string_view adUnitId) const {
@@ -216,44 +294,30 @@ int LocalAdNetwork::LoadRequests(std::string_view adUnitId) const {
 // --- banners and medium rectangles ---
 
 void LocalAdNetwork::CreateAdView(AdFormat format, std::string_view adUnitId, AdViewPosition position) {
-    std::string id(adUnitId);
     Unit* u = Find(adUnitId);
     if (!u || u->format != format || !IsAdView(format)) {
-        Later([this, id, format] {
-            events(format).LoadFailed.Raise(id, AdError{AdErrorCode::InvalidAdUnit,
-                                                        "ad unit \"" + id + "\" is not a configured " +
-                                                            AdFormatName(format) + " unit"});
-        });
+        FailInvalidUnit(format, adUnitId);
         return;
     }
     u->position = position;
     if (u->created) return;
     u->created = true;
     ++u->loadRequests;
-    StartLoad(id, *u);
-    ScheduleRefresh(id);
+    StartLoad(adUnitId, *u);
+    ScheduleRefresh(adUnitId);
 }
 
-void LocalAdNetwork::ScheduleRefresh(const std::string& adUnitId) {
+void LocalAdNetwork::ScheduleRefresh(std::string_view adUnitId) {
     if (refreshSeconds_ <= 0) return;
-    Later(
-        [this, adUnitId] {
-            Unit* u = Find(adUnitId);
-            if (!u || !u->created) return;
-            if (!u->refreshing) {
-                ++u->loadRequests;
-                StartLoad(adUnitId, *u);
-            }
-            ScheduleRefresh(adUnitId);
-        },
-        refreshSeconds_);
+    Post(NewAnswer(AnswerKind::Refresh, adUnitId), refreshSeconds_);
 }
 
-void LocalAdNetwork::PayImpression(const std::string& adUnitId, Unit& unit) {
+void LocalAdNetwork::PayImpression(std::string_view adUnitId, Unit& unit) {
     if (unit.impressionPaid || unit.state != State::Ready) return;
     unit.impressionPaid = true;
-    const AdInfo info = Info(adUnitId, unit.format, {});
-    Later([this, adUnitId, info] { events(info.format).RevenuePaid.Raise(adUnitId, info); });
+    const std::uint32_t slot = NewAnswer(AnswerKind::RevenuePaid, adUnitId);
+    Describe(answers_[slot].info, adUnitId, unit.format, {});
+    Post(slot);
 }
 
 void LocalAdNetwork::SetAdViewBackgroundColor(std::string_view adUnitId, Color color) {
@@ -264,7 +328,7 @@ void LocalAdNetwork::ShowAdView(std::string_view adUnitId) {
     Unit* u = Find(adUnitId);
     if (!u || !IsAdView(u->format) || !u->created) return;
     u->visible = true;
-    PayImpression(std::string(adUnitId), *u);
+    PayImpression(adUnitId, *u);
 }
 
 void LocalAdNetwork::HideAdView(std::string_view adUnitId) {

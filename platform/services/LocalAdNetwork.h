@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,11 @@ public:
     // The player taps the playing full-screen ad or a visible banner.
     void Click(std::string_view adUnitId);
 
+    // The names point into the network's own lists of units and placements, which keep
+    // every name they were given.
     struct ShowRecord {
         AdFormat format;
-        std::string adUnitId, placement;
+        std::string_view adUnitId, placement;
     };
     // The most recent kRecentShows.
     static constexpr std::size_t kRecentShows = 1000;
@@ -89,18 +92,35 @@ private:
         Color background{0, 0, 0, 1};
     };
 
+    // An answer waiting in the scheduler. The records are kept and reused, so an answer
+    // allocates nothing once the unit ids, placements and messages have fitted a record before.
+    enum class AnswerKind { Initialized, InvalidUnit, Load, DisplayFailed, Displayed, Clicked, RevenuePaid, Close, Refresh };
+    struct PendingAnswer {
+        AnswerKind kind = AnswerKind::Initialized;
+        std::string adUnitId;
+        AdInfo info;  // the ad the answer is about (its format for every kind but Initialized)
+        AdError error;
+        bool filled = false, noNetwork = false, watched = false;
+        std::uint64_t serial = 0;
+    };
+
     Unit* Find(std::string_view adUnitId);
     const Unit* Find(std::string_view adUnitId) const;
-    AdInfo Info(const std::string& adUnitId, AdFormat format, std::string_view placement) const;
+    // Fills the kept record with the ad's description.
+    void Describe(AdInfo& info, std::string_view adUnitId, AdFormat format, std::string_view placement) const;
     double Revenue(AdFormat format) const;
     bool DrawFill();
-    void StartLoad(const std::string& adUnitId, Unit& unit);
+    void StartLoad(std::string_view adUnitId, Unit& unit);
+    void FailInvalidUnit(AdFormat format, std::string_view adUnitId);
     void Answer(const std::string& adUnitId, bool filled, bool noNetwork);
-    void ScheduleRefresh(const std::string& adUnitId);
-    void PayImpression(const std::string& adUnitId, Unit& unit);
-    void Close(std::uint64_t showSerial, bool watched);
-    // Runs action at the start of the next frame, or after `seconds` of real time.
-    void Later(std::function<void()> action, double seconds = -1);
+    void ScheduleRefresh(std::string_view adUnitId);
+    void PayImpression(std::string_view adUnitId, Unit& unit);
+    void Close(std::uint64_t showSerial, bool watched, PendingAnswer& record);
+    // A free answer record of this kind, for the caller to fill and Post.
+    std::uint32_t NewAnswer(AnswerKind kind, std::string_view adUnitId = {});
+    // Runs the answer at the start of the next frame, or after `seconds` of real time.
+    void Post(std::uint32_t answer, double seconds = -1);
+    void Run(std::uint32_t answer);
 
     Services& services_;
     std::map<std::string, Unit, std::less<>> units_;
@@ -112,8 +132,16 @@ private:
     // The playing full-screen ad.
     std::string playing_;
     AdInfo playingInfo_;
+    // Answer records by slot (a deque, so a record stays put while its answer runs and posts
+    // more), and the free slots.
+    std::deque<PendingAnswer> answers_;
+    // What a load answer raises, kept from answer to answer.
+    AdInfo loadedInfo_;
+    AdError loadError_;
+    std::vector<std::uint32_t> freeAnswers_;
     std::uint64_t showSerial_ = 0;
     std::deque<ShowRecord> shows_;
+    std::set<std::string, std::less<>> placements_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

@@ -1,6 +1,8 @@
 #include "platform/services/LocalAnalyticsClient.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <iterator>
 
 #include <fmt/format.h>
@@ -11,21 +13,81 @@
 
 namespace oc {
 
+namespace {
+// Room a prepared record has: an ad impression's name, eight parameters and their texts.
+constexpr std::size_t kNameRoom = 32;
+constexpr std::size_t kParameterRoom = 8;
+constexpr std::size_t kTextRoom = 24;
+
+LoggedParameter PreparedParameter() {
+    LoggedParameter p;
+    p.name.reserve(kTextRoom);
+    std::get<std::string>(p.value).reserve(kTextRoom);
+    return p;
+}
+}  // namespace
+
 LocalAnalyticsClient::LocalAnalyticsClient(const Time& time, std::filesystem::path file,
                                            const ServiceSettings::Analytics& settings)
     : time_(time),
       file_(std::move(file)),
       memoryLimit_(settings.memoryLimit > 0 ? static_cast<std::size_t>(settings.memoryLimit) : 0),
-      collectionEnabled_(settings.collectionEnabled) {}
+      collectionEnabled_(settings.collectionEnabled) {
+    const std::size_t prepared = std::min(memoryLimit_, kPreparedEvents) + 1;  // with the scratch record
+    events_.Prepare(prepared - 1, PreparedRecord);
+    scratch_ = PreparedRecord();
+    spare_.reserve(prepared * kParameterRoom);
+    for (std::size_t i = 0; i < prepared * kParameterRoom; ++i) spare_.push_back(PreparedParameter());
+}
 
-void LocalAnalyticsClient::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+AnalyticsEvent LocalAnalyticsClient::PreparedRecord() {
+    AnalyticsEvent e;
+    e.name.reserve(kNameRoom);
+    e.parameters.reserve(kParameterRoom);
+    return e;
+}
+
+// Copies the event into a kept record. Parameters move between the records and the spare list
+// with their strings, so their storage is reused whatever the events' sizes.
+void LocalAnalyticsClient::Keep(AnalyticsEvent& record, std::string_view name,
+                                std::span<const AnalyticsParameter> parameters) {
+    record.name.assign(name);
+    record.gameTime = time_.time();
+    auto& kept = record.parameters;
+    while (kept.size() > parameters.size()) {
+        spare_.push_back(std::move(kept.back()));
+        kept.pop_back();
+    }
+    while (kept.size() < parameters.size()) {
+        if (spare_.empty()) {
+            kept.emplace_back();
+        } else {
+            kept.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        kept[i].name.assign(parameters[i].name);
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::string_view>) {
+                    if (auto* text = std::get_if<std::string>(&kept[i].value)) text->assign(v);
+                    else kept[i].value.template emplace<std::string>(v);
+                } else {
+                    kept[i].value = v;
+                }
+            },
+            parameters[i].value);
+    }
+}
+
+void LocalAnalyticsClient::LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {
     if (!collectionEnabled_) return;
-    AnalyticsEvent e{std::string(name), parameters, time_.time()};
+    AnalyticsEvent& e = memoryLimit_ > 0 ? events_.Push(memoryLimit_, PreparedRecord) : scratch_;
+    Keep(e, name, parameters);
     Append(e);
     logged.Raise(e);
-    if (memoryLimit_ == 0) return;
-    events_.push_back(std::move(e));
-    while (events_.size() > memoryLimit_) events_.pop_front();
 }
 
 void LocalAnalyticsClient::SetUserProperty(std::string_view name, std::string_view value) {
@@ -90,7 +152,7 @@ void AppendNumber(std::string& out, double v) {
 bool LocalAnalyticsClient::WriteLine(const AnalyticsEvent& e) {
     if (!Plain(e.name)) return false;
     for (std::size_t i = 0; i < e.parameters.size(); ++i) {
-        const AnalyticsParameter& p = e.parameters[i];
+        const LoggedParameter& p = e.parameters[i];
         if (!Plain(p.name)) return false;
         if (const auto* text = std::get_if<std::string>(&p.value); text && !Plain(*text)) return false;
         for (std::size_t k = 0; k < i; ++k)
@@ -101,7 +163,7 @@ bool LocalAnalyticsClient::WriteLine(const AnalyticsEvent& e) {
     out += e.name;
     out += "\",\"parameters\":{";
     for (std::size_t i = 0; i < e.parameters.size(); ++i) {
-        const AnalyticsParameter& p = e.parameters[i];
+        const LoggedParameter& p = e.parameters[i];
         if (i > 0) out += ',';
         out += '"';
         out += p.name;
@@ -130,8 +192,8 @@ int LocalAnalyticsClient::Count(std::string_view name) const {
 }
 
 const AnalyticsEvent* LocalAnalyticsClient::Last(std::string_view name) const {
-    for (auto it = events_.rbegin(); it != events_.rend(); ++it)
-        if (it->name == name) return &*it;
+    for (std::size_t i = events_.size(); i-- > 0;)
+        if (events_[i].name == name) return &events_[i];
     return nullptr;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // LocalAttributionSdk: records the custom events and revenue reports it receives (the most
-// recent kRecentRecords of each; counts by name stay exact).
+// recent kRecentRecords of each; counts by name stay exact). Both are copied into records kept
+// from one to the next once kRecentRecords are kept; the first kPreparedRecords of each are made
+// with the SDK, with room for a usual one.
 
-#include <deque>
 #include <map>
 
+#include "engine/core/KeptRing.h"
 #include "platform/services/IAttributionSdk.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -16,22 +18,18 @@ public:
         std::string name;
         StringParameters parameters;
     };
-    explicit LocalAttributionSdk(const ServiceSettings::Attribution& settings) : deviceId_(settings.deviceId) {}
+    explicit LocalAttributionSdk(const ServiceSettings::Attribution& settings);
 
     std::string DeviceId() const override { return deviceId_; }
     static constexpr std::size_t kRecentRecords = 1000;
-    void TrackEvent(std::string_view name, const StringParameters& parameters) override {
-        ++counts_[std::string(name)];
-        events_.push_back({std::string(name), parameters});
-        if (events_.size() > kRecentRecords) events_.pop_front();
-    }
-    void TrackAdRevenue(const AdRevenueReport& report) override {
-        revenueReports_.push_back(report);
-        if (revenueReports_.size() > kRecentRecords) revenueReports_.pop_front();
-    }
+    static constexpr std::size_t kPreparedRecords = 32;
+    using IAttributionSdk::TrackEvent;
+    void TrackEvent(std::string_view name, std::span<const StringParameter> parameters) override;
+    void TrackAdRevenue(const AdRevenue& report) override;
 
-    const std::deque<Event>& events() const { return events_; }
-    const std::deque<AdRevenueReport>& revenueReports() const { return revenueReports_; }
+    const KeptRing<Event>& events() const { return events_; }
+    // The kept reports, oldest first.
+    const KeptRing<AdRevenueReport>& revenueReports() const { return revenueReports_; }
     int Count(std::string_view name) const {
         const auto it = counts_.find(name);
         return it == counts_.end() ? 0 : it->second;
@@ -39,8 +37,8 @@ public:
 
 private:
     std::string deviceId_;
-    std::deque<Event> events_;
-    std::deque<AdRevenueReport> revenueReports_;
+    KeptRing<Event> events_;
+    KeptRing<AdRevenueReport> revenueReports_;
     std::map<std::string, int, std::less<>> counts_;
 };
 

@@ -1,9 +1,10 @@
 #pragma once
-// LocalHaptics: records each pulse with the game time it was asked for.
+// LocalHaptics: records each pulse with the game time it was asked for, in records made with
+// it, so a pulse allocates nothing.
 
 #include <array>
-#include <deque>
 
+#include "engine/core/KeptRing.h"
 #include "platform/services/IHaptics.h"
 
 namespace oc {
@@ -16,18 +17,18 @@ public:
         HapticType type;
         double gameTime;
     };
-    explicit LocalHaptics(const Time& time) : time_(time) {}
+    explicit LocalHaptics(const Time& time);
     void Pulse(HapticType type) override;
 
     // The most recent kRecentPulses; counts by type stay exact.
     static constexpr std::size_t kRecentPulses = 1000;
-    const std::deque<Record>& pulses() const { return pulses_; }
+    const KeptRing<Record>& pulses() const { return pulses_; }
     int Count(HapticType type) const;
     void Clear();
 
 private:
     const Time& time_;
-    std::deque<Record> pulses_;
+    KeptRing<Record> pulses_;
     std::array<int, static_cast<std::size_t>(HapticType::SoftImpact) + 1> counts_{};  // by type
 };
 

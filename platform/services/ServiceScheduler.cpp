@@ -5,11 +5,19 @@
 namespace oc {
 
 void ServiceScheduler::AtFrame(std::int64_t frame, Action action) {
-    items_.push_back(Item{true, frame, 0, seq_++, std::move(action)});
+    items_.push_back(Item{true, frame, 0, seq_++, std::move(action), false, {}});
 }
 
 void ServiceScheduler::AtRealTime(double realTime, Action action) {
-    items_.push_back(Item{false, 0, realTime, seq_++, std::move(action)});
+    items_.push_back(Item{false, 0, realTime, seq_++, std::move(action), false, {}});
+}
+
+void ServiceScheduler::AtFrame(std::int64_t frame, Action action, std::weak_ptr<const void> owner) {
+    items_.push_back(Item{true, frame, 0, seq_++, std::move(action), true, std::move(owner)});
+}
+
+void ServiceScheduler::AtRealTime(double realTime, Action action, std::weak_ptr<const void> owner) {
+    items_.push_back(Item{false, 0, realTime, seq_++, std::move(action), true, std::move(owner)});
 }
 
 void ServiceScheduler::RunDue(std::int64_t frame, double realTime) {
@@ -26,7 +34,8 @@ void ServiceScheduler::RunDue(std::int64_t frame, double realTime) {
     // not in due_.
     std::vector<Item> running;
     running.swap(due_);
-    for (auto& i : running) i.action();
+    for (auto& i : running)
+        if (!i.guarded || !i.owner.expired()) i.action();
     running.clear();
     if (due_.empty()) due_.swap(running);  // keep the capacity
 }

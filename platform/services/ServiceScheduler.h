@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace oc {
@@ -19,6 +20,11 @@ public:
     void AtFrame(std::int64_t frame, Action action);
     // Runs action at the start of the first frame whose real time is at least `realTime`.
     void AtRealTime(double realTime, Action action);
+    // The same, for an answer of a service that may be gone by then: it is dropped unless
+    // `owner` still lives when it is due. An action that captures no more than two pointers
+    // is kept without allocating.
+    void AtFrame(std::int64_t frame, Action action, std::weak_ptr<const void> owner);
+    void AtRealTime(double realTime, Action action, std::weak_ptr<const void> owner);
 
     // Runs what is due at this frame and real time.
     void RunDue(std::int64_t frame, double realTime);
@@ -33,6 +39,8 @@ private:
         double realTime;
         std::uint64_t seq;
         Action action;
+        bool guarded = false;
+        std::weak_ptr<const void> owner;
     };
     std::vector<Item> items_, due_;
     std::uint64_t seq_ = 0;

@@ -251,6 +251,34 @@ TEST_F(LocalAdNetworkTest, ABannerPaysOneImpressionPerLoadWhileVisibleAndRefresh
     EXPECT_FALSE(net().IsAdViewVisible(kBanner));
 }
 
+// A listener that shows the next ad from the previous one's Hidden event: the closing ad's
+// events keep describing it, and the next one's carry its own placement.
+TEST_F(LocalAdNetworkTest, AnAdShownFromTheLastOnesHiddenEventKeepsEachAdsDescription) {
+    LoadNow(AdFormat::Interstitial, kInter);
+    LoadNow(AdFormat::Rewarded, kReward);
+    std::vector<std::string> hidden;
+    ads().events(AdFormat::Interstitial).Hidden.Subscribe([&](const std::string& id, const AdInfo& info) {
+        ads().Show(AdFormat::Rewarded, kReward, "video_next");
+        ads().Load(AdFormat::Interstitial, kInter);
+        hidden.push_back(id + " " + info.placement + " " + info.adUnitIdentifier);
+    });
+    Take();
+    ads().Show(AdFormat::Interstitial, kInter, "inter_end_mission");
+    Frames(22);
+    EXPECT_EQ(hidden, std::vector<std::string>{std::string(kInter) + " inter_end_mission " + kInter});
+    const auto events = Take();
+    EXPECT_NE(std::find(events.begin(), events.end(), std::string("Rewarded.Displayed ") + kReward + " video_next"),
+              events.end());
+    ASSERT_EQ(revenue.size(), 2u);
+    EXPECT_EQ(revenue[0].placement, "inter_end_mission");
+    EXPECT_EQ(revenue[1].placement, "video_next");
+    EXPECT_EQ(revenue[1].adUnitIdentifier, kReward);
+    Frames(20);
+    EXPECT_EQ(Take(), (std::vector<std::string>{std::string("Interstitial.Loaded ") + kInter,
+                                                std::string("Rewarded.RewardReceived ") + kReward,
+                                                std::string("Rewarded.Hidden ") + kReward}));
+}
+
 TEST_F(LocalAdNetworkTest, ReplacedNetworksDropTheirWaitingAnswers) {
     ads().Load(AdFormat::Interstitial, kInter);
     services->SetAds(nullptr);  // a fresh local network

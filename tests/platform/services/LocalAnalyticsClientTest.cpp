@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "platform/services/LocalAnalyticsClient.h"
@@ -104,6 +105,58 @@ TEST_F(LocalAnalyticsClientTest, LinesReadAsTheJsonLibraryWritesThem) {
         line["gameTime"] = engine->time().time();
         expected += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     }
+    std::ifstream in(dir / "analytics.jsonl", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, expected);
+}
+
+// Events kept in reused records (a memory of two): each reads as logged whatever the record
+// held before, fewer or more parameters, text where a number was and back, and the lines are
+// the library's.
+TEST_F(LocalAnalyticsClientTest, EventsInReusedRecordsReadAsLogged) {
+    ServiceSettings s = BaseSettings(dir);
+    s.analytics.memoryLimit = 2;
+    Start(s);
+    auto* local = services->localAnalytics();
+    const std::string longText(200, 'x');
+    const std::vector<std::pair<std::string, std::vector<AnalyticsParameter>>> events = {
+        {"ad_impression_kestrel", {{"ad_platform", "LocalMediation"}, {"ad_source", "LocalNetwork"},
+                                   {"ad_unit_name", "00000000000000a1"}, {"currency", "USD"}, {"value", 0.25},
+                                   {"placement", "inter_end_mission"}, {"country_code", "US"}, {"ad_format", ""}}},
+        {"one", {{"value", "now text"}}},
+        {"none", {}},
+        {"long_event_name_beyond_the_room_a_record_has", {{"t", longText}, {"n", std::int64_t{7}}, {"d", -1.5}}},
+        {"again", {{"ad_platform", 3}, {"ad_source", "b"}, {"x", 1e21}, {"y", "y"}, {"z", ""}, {"w", 2}, {"v", "v"},
+                   {"u", 0.5}, {"ninth", "beyond the prepared eight"}}},
+    };
+    std::string expected;
+    for (const auto& [name, parameters] : events) {
+        services->analytics().LogEvent(name, parameters);
+        const AnalyticsEvent* kept = local->Last(name);
+        ASSERT_NE(kept, nullptr) << name;
+        ASSERT_EQ(kept->parameters.size(), parameters.size()) << name;
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            EXPECT_EQ(kept->parameters[i].name, parameters[i].name);
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::string_view>)
+                        EXPECT_EQ(std::get<std::string>(kept->parameters[i].value), v) << name << " " << i;
+                    else
+                        EXPECT_EQ(std::get<V>(kept->parameters[i].value), v) << name << " " << i;
+                    params[parameters[i].name] = v;
+                },
+                parameters[i].value);
+        }
+        nlohmann::ordered_json line;
+        line["name"] = name;
+        line["parameters"] = std::move(params);
+        line["gameTime"] = engine->time().time();
+        expected += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    }
+    EXPECT_EQ(local->events().size(), 2u);
+    EXPECT_EQ(local->events().front().name, "long_event_name_beyond_the_room_a_record_has");
     std::ifstream in(dir / "analytics.jsonl", std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, expected);

@@ -114,7 +114,8 @@ TEST_F(ServicesFixtureTest, HapticsAndAttributionRecordWhatTheyAreAsked) {
     auto& a = services->attribution();
     EXPECT_EQ(a.DeviceId(), "local-device");
     a.TrackEvent("event_interstitial_ad_clicked", {{"interstitial_ad_clicked", "interstitial_ad_clicked"}});
-    a.TrackAdRevenue({"LocalNetwork", "LocalMediation", "USD", 0.01, {{"country", "US"}, {"ad_unit", "u"}}});
+    const StringParameter extra[] = {{"country", "US"}, {"ad_unit", "u"}};
+    a.TrackAdRevenue({"LocalNetwork", "LocalMediation", "USD", 0.01, extra});
     auto* la = services->localAttribution();
     EXPECT_EQ(la->Count("event_interstitial_ad_clicked"), 1);
     ASSERT_EQ(la->revenueReports().size(), 1u);
