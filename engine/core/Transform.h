@@ -120,15 +120,11 @@ private:
     static Quat LocalRotationUnder(const Quat& p, const Quat& q) { return glm::normalize(glm::inverse(p) * q); }
     void DetachFromParent();
 
+    // What moving and reading a root reads comes first (see Object's fields).
     Object* object_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1, 1, 1};
-    mutable Mat4 world_{1.0f};
-    // version() when world_ was computed; versions are never all ones.
-    mutable std::uint64_t worldVersion_ = ~std::uint64_t{0};
     // Versions come from one counter, so the largest along the parent chain changes on every
     // change of this transform or of an ancestor.
     std::uint64_t version_ = 0;
@@ -136,6 +132,11 @@ private:
     bool reported_ = false;
     // Some descendant is or was watched; once set it stays (the walk it asks for is harmless).
     bool watchedBelow_ = false;
+    // version() when world_ was computed; versions are never all ones.
+    mutable std::uint64_t worldVersion_ = ~std::uint64_t{0};
+    Vec3 localScale_{1, 1, 1};
+    std::vector<Transform*> children_;
+    mutable Mat4 world_{1.0f};
 };
 
 }  // namespace oc
