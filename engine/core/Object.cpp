@@ -6,7 +6,7 @@
 namespace oc {
 
 Object::Object(World& world, std::string name, bool prototype)
-    : world_(&world), name_(std::move(name)), prototype_(prototype), transform_(*this) {}
+    : world_(&world), prototype_(prototype), transform_(*this), name_(std::move(name)) {}
 
 Object::~Object() = default;
 

@@ -116,9 +116,10 @@ private:
     void OnParentChanged(bool wasActiveInHierarchy);
     int RootIndex() const;
 
+    // What every frame reads of a moving object comes first, so that it shares a cache line
+    // or two: the flags, then the transform (its own hot fields lead). Components go last, so
+    // they are destroyed before everything else.
     World* world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -128,6 +129,8 @@ private:
     int sceneId_ = 0;
     std::size_t worldIndex_ = 0;
     Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -24,10 +24,16 @@ Transform& Transform::root() {
 }
 
 void Transform::MarkChanged() {
-    worldDirty_ = true;
     version_ = NextVersion();
     if (watchers_ > 0) ReportChange();
-    for (Transform* c : children_) c->MarkChanged();
+    if (watchedBelow_) ReportChangeBelow();
+}
+
+void Transform::ReportChangeBelow() {
+    for (Transform* c : children_) {
+        if (c->watchers_ > 0) c->ReportChange();
+        if (c->watchedBelow_) c->ReportChangeBelow();
+    }
 }
 
 void Transform::ReportChange() {
@@ -38,8 +44,16 @@ void Transform::ReportChange() {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    // The version stays what it read under the parent: it must not go back to an older one.
+    version_ = version();
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+}
+
+void Transform::AttachTo(Transform& parent) {
+    parent_ = &parent;
+    parent.children_.push_back(this);
+    if (watchers_ > 0 || watchedBelow_) FlagWatchedBelow(&parent);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -54,8 +68,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vec3 ws = lossyScale();
     const bool wasActive = object_->activeInHierarchy();
     DetachFromParent();
-    parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    if (parent) AttachTo(*parent);
     if (worldPositionStays) {
         if (parent) {
             const Quat pr = parent->rotation();
@@ -127,11 +140,12 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
+    const std::uint64_t v = version();
+    if (v != worldVersion_) {
         Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                      glm::scale(Mat4(1.0f), localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        worldDirty_ = false;
+        worldVersion_ = v;
     }
     return world_;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent, and the hierarchy.
 // World values are computed from the parent chain and cached until something above changes.
+// A move marks only the transform itself: a child learns of its ancestors' moves from their
+// versions when it is read, so moving an object does not touch its children's memory (only
+// watched ones are told at once).
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -83,12 +87,19 @@ public:
 
     // Bumped whenever this transform's world pose may have changed (its own change or an
     // ancestor's); a cheap "did it move" test for caches such as the physics grid.
-    std::uint64_t version() const { return version_; }
+    std::uint64_t version() const {
+        std::uint64_t v = version_;
+        for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+        return v;
+    }
 
     // A watched transform reports each change of its world pose (and of its object's layer)
     // to its world once until taken (World::TakeMoved), so a system that keeps copies of
     // poses visits only what moved. Counted: each watcher adds one and removes it again.
-    void Watch() { ++watchers_; }
+    void Watch() {
+        ++watchers_;
+        FlagWatchedBelow(parent_);
+    }
     void Unwatch() { --watchers_; }
     bool watched() const { return watchers_ > 0; }
     int watchers() const { return watchers_; }
@@ -98,21 +109,34 @@ private:
     friend class World;
     void MarkChanged();
     void ReportChange();
+    void ReportChangeBelow();
+    // Links this root under parent (last child); a watched subtree flags its new ancestors.
+    void AttachTo(Transform& parent);
+    // Flags t and its ancestors as having a watched transform below them.
+    static void FlagWatchedBelow(Transform* t) {
+        for (; t && !t->watchedBelow_; t = t->parent_) t->watchedBelow_ = true;
+    }
     // The local rotation that gives the world rotation q under the parent's rotation p.
     static Quat LocalRotationUnder(const Quat& p, const Quat& q) { return glm::normalize(glm::inverse(p) * q); }
     void DetachFromParent();
 
+    // What moving and reading a root reads comes first (see Object's fields).
     Object* object_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1, 1, 1};
-    mutable Mat4 world_{1.0f};
-    mutable bool worldDirty_ = true;
+    // Versions come from one counter, so the largest along the parent chain changes on every
+    // change of this transform or of an ancestor.
     std::uint64_t version_ = 0;
     int watchers_ = 0;
     bool reported_ = false;
+    // Some descendant is or was watched; once set it stays (the walk it asks for is harmless).
+    bool watchedBelow_ = false;
+    // version() when world_ was computed; versions are never all ones.
+    mutable std::uint64_t worldVersion_ = ~std::uint64_t{0};
+    Vec3 localScale_{1, 1, 1};
+    std::vector<Transform*> children_;
+    mutable Mat4 world_{1.0f};
 };
 
 }  // namespace oc

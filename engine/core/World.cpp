@@ -39,8 +39,7 @@ Object* World::NewObject(std::string name, Transform* parent, bool prototype) {
         ++liveObjects_;
     }
     if (parent) {
-        o->transform_.parent_ = parent;
-        parent->children_.push_back(&o->transform_);
+        o->transform_.AttachTo(*parent);
     }
     return o;
 }
@@ -59,8 +58,7 @@ void World::EndConstruction(Object* root, Transform* parent) {
     --constructing_;
     if (!root) return;
     if (parent && !root->prototype_) {
-        root->transform_.parent_ = parent;
-        parent->children_.push_back(&root->transform_);
+        root->transform_.AttachTo(*parent);
         root->transform_.MarkChanged();
     }
     if (constructing_ == 0 && !root->prototype_) RefreshActive(*root);
@@ -402,8 +400,7 @@ Object* World::CloneTree(const Object& src, CloneMap& map, bool prototype) {
     for (const Transform* child : src.transform_.children_) {
         if (child->object().dead_) continue;
         Object* co = CloneTree(child->object(), map, prototype);
-        co->transform_.parent_ = &o->transform_;
-        o->transform_.children_.push_back(&co->transform_);
+        co->transform_.AttachTo(o->transform_);
     }
     return o;
 }
@@ -424,8 +421,7 @@ Object* World::CloneUnderConstruction(const Object& source, Transform* parent, b
     Object* root = CloneTree(source, map, prototype);
     CopyFields(source, map);
     if (parent) {
-        root->transform_.parent_ = parent;
-        parent->children_.push_back(&root->transform_);
+        root->transform_.AttachTo(*parent);
         root->transform_.MarkChanged();
     }
     return root;

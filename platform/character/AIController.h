@@ -29,11 +29,19 @@ public:
     float runSpeed = 4.5f;
     float turnSpeed = 540;      // degrees per second
     float stoppingDistance = 0.4f;
+    Ref<Rigidbody> body;        // the same object's when not set
+    Ref<Object> currentTarget;
+
+private:
+    // Read by every step with the fields above and the health: kept next to them.
+    std::vector<Vec3> path_;
+    std::size_t corner_ = 0;
+    bool run_ = false;
+
+public:
     float navSampleDistance = 3; // metres searched for the mesh near a destination
     int areaMask = -1;          // navigation areas walked on; every area by default
-    Ref<Rigidbody> body;        // the same object's when not set
     Ref<WaypointArea> waypointArea;
-    Ref<Object> currentTarget;
     Ref<Object> danger;         // last attacker
     Ref<Waypoint> currentWaypoint;
 
@@ -76,10 +84,7 @@ protected:
 private:
     bool PlanPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& out);
     void Halt();
-    std::vector<Vec3> path_;
     NavMeshPath navPath_;
-    std::size_t corner_ = 0;
-    bool run_ = false;
     Ref<Waypoint> previousWaypoint_;
 };
 

@@ -15,13 +15,18 @@ namespace oc {
 
 class CharacterCore : public Component, public ICharacter {
 public:
-    Ref<HealthComponent> health;  // found on the same object when not set
-    bool ragdolled = false;
-
     // Before a blow is applied (the character may be immortal: it is raised anyway).
     Event<const DamageRecord&> onStartReceiveDamage;
     Event<Object*> onDead;
     Event<const DamageRecord*> onActiveRagdoll;
+
+private:
+    EventToken startToken_ = 0, receivedToken_ = 0, deadToken_ = 0;
+
+public:
+    // Last, so that a derived class's per-step fields follow them (every step reads both).
+    Ref<HealthComponent> health;  // found on the same object when not set
+    bool ragdolled = false;
 
     float currentHealth() const override { return health ? health->currentHealth : 0.0f; }
     float maxHealth() const { return health ? health->maxHealth : 0.0f; }
@@ -48,7 +53,6 @@ private:
     void HandleStart(const DamageRecord& d) { onStartReceiveDamage.Raise(d); }
     void HandleReceived(const DamageRecord& d);
     void HandleDead(Object* o);
-    EventToken startToken_ = 0, receivedToken_ = 0, deadToken_ = 0;
 };
 
 }  // namespace oc

@@ -22,9 +22,17 @@ namespace oc {
 class StateMachineController : public Component {
     OC_COMPONENT(StateMachineController)
 public:
-    AIBehaviour* behaviour = nullptr;  // asset name in content
     Ref<AIController> ai;              // the same object's when not set
     float thinkInterval = 0.2f;        // seconds
+
+private:
+    // Read by every frame with the two fields above: kept next to them.
+    AIAction action_ = AIAction::Idle;
+    const AIBehaviour::State* current_ = nullptr;
+    double nextThink_ = 0;
+
+public:
+    AIBehaviour* behaviour = nullptr;  // asset name in content
     float repathInterval = 0.5f;       // seconds
     float gunReloadTime = 1.5f;        // an AI gun refills itself after this long empty
 
@@ -58,9 +66,7 @@ private:
     Vec3 AimPoint(const Object& target) const;
 
     std::string state_;
-    const AIBehaviour::State* current_ = nullptr;
-    AIAction action_ = AIAction::Idle;
-    double enteredAt_ = 0, nextThink_ = 0, nextRepath_ = 0, gunEmptySince_ = -1;
+    double enteredAt_ = 0, nextRepath_ = 0, gunEmptySince_ = -1;
     bool damaged_ = false;
     int patrolIndex_ = 0;
     Ref<MeleeAttack> melee_;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 
 namespace {
@@ -200,6 +202,68 @@ TEST(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalPose) {
     const auto v = c->transform().version();
     p->transform().SetPosition({0, 0, 0});
     EXPECT_GT(c->transform().version(), v) << "a parent's move changes the child's world pose";
+}
+
+TEST(TransformTest, DescendantsFollowEveryAncestorsMoveAndWatchedOnesReportIt) {
+    // A move marks only the moved transform; descendants must still read their new world pose
+    // (to the bit, as a chain never read before computes it) and watched ones must report.
+    oc::Engine engine;
+    oc::World& world = engine.world();
+    auto chain = [&](const char* name, oc::Object* top) {
+        std::vector<oc::Object*> v{top};
+        for (int i = 0; i < 3; ++i) v.push_back(world.CreateObject(name, &v.back()->transform()));
+        return v;
+    };
+    const std::vector<oc::Object*> g = chain("g", world.CreateObject("g"));
+    oc::Object* other = world.CreateObject("other");
+    oc::Object* watched = world.CreateObject("watched");
+    watched->transform().Watch();
+    watched->transform().SetParent(&g[2]->transform(), false);
+    const oc::Vec3 steps[] = {{1, 0, 0}, {0.25f, 2, -3}, {7.5f, -1, 0.125f}};
+    for (int i = 1; i < 4; ++i) {
+        g[static_cast<std::size_t>(i)]->transform().SetLocalPosition(steps[(i - 1) % 3]);
+        g[static_cast<std::size_t>(i)]->transform().SetLocalEulerAngles({0, 30.0f * static_cast<float>(i), 5});
+    }
+    std::vector<oc::Ref<oc::Object>> moved;
+    auto movedNames = [&] {
+        moved.clear();
+        world.TakeMoved(moved);
+        std::string names;
+        for (auto& r : moved) names += r->name() + " ";
+        return names;
+    };
+    movedNames();
+    // Which ancestor moves: the root, the middle one, then the child's own parent.
+    for (std::size_t mover : {0u, 1u, 2u, 0u}) {
+        oc::Transform& leaf = g[3]->transform();
+        const oc::Vec3 before = leaf.position();
+        const auto version = leaf.version();
+        g[mover]->transform().SetPosition(g[mover]->transform().position() + oc::Vec3(3, 0.5f, -2));
+        g[mover]->transform().Rotate({0, 15, 0});
+        EXPECT_GT(leaf.version(), version) << mover;
+        // The pose worked out from the local poses alone, as nothing was cached.
+        oc::Mat4 wm(1.0f);
+        for (oc::Object* o : g) {
+            const oc::Transform& t = o->transform();
+            wm = wm * (glm::translate(oc::Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                       glm::scale(oc::Mat4(1.0f), t.localScale()));
+        }
+        const oc::Vec3 got = leaf.position(), want(wm[3]);
+        EXPECT_NE(before, got) << mover;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << mover;
+        const oc::Mat4 gm = leaf.localToWorldMatrix();
+        EXPECT_EQ(std::memcmp(&gm, &wm, sizeof gm), 0) << mover;
+        EXPECT_EQ(movedNames(), "watched ") << "an ancestor's move, once, and nothing unwatched";
+    }
+    other->transform().SetPosition({1, 1, 1});
+    EXPECT_EQ(movedNames(), "");
+    // Moved under another root, the watched one reports that root's moves.
+    g[2]->transform().SetParent(&other->transform());
+    EXPECT_EQ(movedNames(), "watched ");
+    other->transform().SetPosition({2, 1, 1});
+    EXPECT_EQ(movedNames(), "watched ");
+    g[0]->transform().SetPosition({0, 0, 0});
+    EXPECT_EQ(movedNames(), "");
 }
 
 TEST(TransformTest, EulerAnglesFollowTheYawPitchRollConvention) {
