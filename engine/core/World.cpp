@@ -7,6 +7,7 @@
 #include "engine/core/ExpectedAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/core/WalkCopy.h"
+#include "engine/routines/RoutineScheduler.h"
 
 namespace oc {
 
@@ -375,6 +376,11 @@ std::vector<Object*> World::RootObjects(int sceneId) const {
     return v;
 }
 
+void World::NoteRoutineOwner(std::uint32_t typeId) {
+    if (typeId >= routineOwnerTypes_.size()) routineOwnerTypes_.resize(typeId + 1);
+    routineOwnerTypes_[typeId] = true;
+}
+
 // --- instantiation --------------------------------------------------------------------------
 
 Object* World::CloneTree(const Object& src, CloneMap& map, bool prototype) {
@@ -397,6 +403,8 @@ Object* World::CloneTree(const Object& src, CloneMap& map, bool prototype) {
         }
         Component* copy = t->addComponent(*o);
         copy->enabled_ = c->enabled_;
+        if (!prototype && copy->typeId_ < routineOwnerTypes_.size() && routineOwnerTypes_[copy->typeId_])
+            RoutineScheduler::PrepareOwnerList(copy->routines_);
         map[c.get()] = copy;
     }
     for (const Transform* child : src.transform_.children_) {

@@ -128,6 +128,9 @@ public:
     // Scene components by class, for the searches above; templates' components stay out.
     void RegisterComponent(Component& c);
     void UnregisterComponent(Component& c);
+    // A component of this class (its ComponentTypes id) started a routine: the copies that
+    // Instantiate makes of the class get their routine list then, inside the spawn.
+    void NoteRoutineOwner(std::uint32_t typeId);
 
 private:
     struct BehaviourList {
@@ -177,6 +180,7 @@ private:
     std::uint64_t attachCount_ = 0;
     mutable std::vector<Component*> found_;
     std::vector<Ref<Object>> moved_;
+    std::vector<bool> routineOwnerTypes_;  // by ComponentTypes id, see NoteRoutineOwner
 };
 
 template <class T>

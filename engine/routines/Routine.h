@@ -33,6 +33,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/routines/RoutineFrames.h"
 
@@ -47,6 +48,9 @@ struct RoutineHandle {
     explicit operator bool() const { return slot != 0; }
     bool operator==(const RoutineHandle&) const = default;
 };
+
+// The routines an owner (a component) runs, in storage kept with the routine frames.
+using RoutineHandleList = std::vector<RoutineHandle, RoutineFramesAllocator<RoutineHandle>>;
 
 class Routine {
 public:
