@@ -364,8 +364,7 @@ Object* World::FindWithTag(std::string_view tag) const {
 
 std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
     std::vector<Object*> v;
-    for (const auto& o : objects_)
-        if (o && o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) v.push_back(o.get());
+    FindObjectsWithTag(tag, v);
     return v;
 }
 

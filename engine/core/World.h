@@ -93,6 +93,12 @@ public:
     Object* Find(std::string_view nameOrPath) const;
     Object* FindWithTag(std::string_view tag) const;
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+    // The same appended to out (an Object* or Ref<Object> list), whose storage the caller keeps.
+    template <class Out>
+    void FindObjectsWithTag(std::string_view tag, std::vector<Out>& out) const {
+        for (const auto& o : objects_)
+            if (o && o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) out.emplace_back(o.get());
+    }
     std::vector<Object*> RootObjects(int sceneId) const;
     std::size_t objectCount() const { return liveObjects_; }
 

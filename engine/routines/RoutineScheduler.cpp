@@ -23,7 +23,7 @@ void SuspendTimed(std::uint32_t slot, std::coroutine_handle<> h, double seconds,
 void SuspendFrame(std::uint32_t slot, std::coroutine_handle<> h, bool endOfFrame) {
     Engine::Current().routines().SuspendFrame(slot, h, endOfFrame);
 }
-void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const std::function<bool()>* pred, bool expect) {
+void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const RoutinePredicate* pred, bool expect) {
     Engine::Current().routines().SuspendCondition(slot, h, pred, expect);
 }
 }  // namespace detail
@@ -142,7 +142,7 @@ void RoutineScheduler::SuspendFrame(std::uint32_t slot, std::coroutine_handle<> 
 }
 
 void RoutineScheduler::SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h,
-                                        const std::function<bool()>* pred, bool expect) {
+                                        const RoutinePredicate* pred, bool expect) {
     conditions_.push_back(Conditional{time_.frameCount(), slot, states_[slot].generation, h, pred, expect});
 }
 

@@ -43,7 +43,7 @@ public:
     // Called by the waits of the running routine.
     void SuspendTimed(std::uint32_t slot, std::coroutine_handle<> h, double seconds, bool realTime);
     void SuspendFrame(std::uint32_t slot, std::coroutine_handle<> h, bool endOfFrame);
-    void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const std::function<bool()>* pred,
+    void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const RoutinePredicate* pred,
                           bool expect);
 
 private:
@@ -73,7 +73,7 @@ private:
         std::int64_t frame;
         std::uint32_t slot, generation;
         std::coroutine_handle<> h;
-        const std::function<bool()>* pred;
+        const RoutinePredicate* pred;
         bool expect;
     };
     struct Later {
