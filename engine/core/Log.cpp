@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 
@@ -16,12 +17,52 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
-void Logger::Write(LogLevel level, std::string text) {
-    LogLine line{level, std::move(text)};
-    if (level >= stderrLevel) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.text.c_str());
+LogLine& Logger::Next(LogLevel level) {
+    if (keep == 0) {
+        size_ = oldest_ = 0;
+        unkept_.level = level;
+        unkept_.text.clear();
+        return unkept_;
+    }
+    if (ring_.size() != keep) {
+        // First line, or keep was changed: lay the newest lines out again in a ring of keep.
+        std::vector<LogLine> ring(keep);
+        for (LogLine& l : ring) l.text.reserve(kLineCapacity);
+        const std::size_t n = std::min(size_, keep);
+        for (std::size_t i = 0; i < n; ++i) ring[i] = std::move(ring_[(oldest_ + size_ - n + i) % ring_.size()]);
+        ring_ = std::move(ring);
+        oldest_ = 0;
+        size_ = n;
+    }
+    std::size_t slot;
+    if (size_ < keep) {
+        slot = (oldest_ + size_) % keep;
+        ++size_;
+    } else {
+        slot = oldest_;
+        oldest_ = (oldest_ + 1) % keep;
+    }
+    LogLine& line = ring_[slot];
+    line.level = level;
+    line.text.clear();
+    return line;
+}
+
+void Logger::Publish(const LogLine& line) {
+    if (line.level >= stderrLevel) std::fprintf(stderr, "[%s] %s\n", LogLevelName(line.level), line.text.c_str());
     for (auto& [id, sink] : sinks_) sink(line);
-    lines_.push_back(std::move(line));
-    while (lines_.size() > keep) lines_.pop_front();
+}
+
+void Logger::Write(LogLevel level, std::string_view text) {
+    LogLine& line = Next(level);
+    line.text.assign(text);
+    Publish(line);
+}
+
+void Logger::Write(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    LogLine& line = Next(level);
+    fmt::vformat_to(std::back_inserter(line.text), format, args);
+    Publish(line);
 }
 
 int Logger::AddSink(Sink sink) {
@@ -37,15 +78,26 @@ bool Logger::Contains(const std::string& fragment) const { return Count(fragment
 
 int Logger::Count(const std::string& fragment) const {
     int n = 0;
-    for (const auto& l : lines_)
+    for (const LogLine& l : lines())
         if (l.text.find(fragment) != std::string::npos) ++n;
     return n;
 }
 
-void Log::Write(LogLevel level, std::string text) {
+void Logger::Clear() { oldest_ = size_ = 0; }
+
+void Log::Write(LogLevel level, std::string_view text) {
     if (Engine* e = Engine::CurrentOrNull()) {
-        e->log().Write(level, std::move(text));
+        e->log().Write(level, text);
     } else {
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    }
+}
+
+void Log::WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    if (Engine* e = Engine::CurrentOrNull()) {
+        e->log().Write(level, format, args);
+    } else {
+        const std::string text = fmt::vformat(format, args);
         std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
     }
 }
