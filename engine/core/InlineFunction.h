@@ -29,11 +29,12 @@ public:
         requires(!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>)
     InlineFunction(F&& f) {
         static_assert(sizeof(D) <= Capacity, "callable too big to keep inline: capture less or raise the capacity");
-        static_assert(alignof(D) <= alignof(std::max_align_t), "callable aligned beyond the inline buffer");
+        static_assert(alignof(D) <= kAlign, "callable aligned beyond the inline buffer");
         static_assert(std::is_nothrow_move_constructible_v<D>, "callable must move without throwing");
         if constexpr (std::is_constructible_v<bool, const D&>)
             if (!static_cast<bool>(f)) return;
         ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));
+        call_ = &Call<D>;
         ops_ = &kOps<D>;
     }
 
@@ -53,22 +54,26 @@ public:
     InlineFunction& operator=(const InlineFunction&) = delete;
     ~InlineFunction() { Reset(); }
 
-    explicit operator bool() const noexcept { return ops_ != nullptr; }
+    explicit operator bool() const noexcept { return call_ != nullptr; }
 
     R operator()(Args... args) const {
-        assert(ops_ && "calling an empty InlineFunction");
-        return ops_->call(buffer_, std::forward<Args>(args)...);
+        assert(call_ && "calling an empty InlineFunction");
+        return call_(buffer_, std::forward<Args>(args)...);
     }
 
 private:
+    // The call is kept in the object (one load less on every call); moving and destroying,
+    // which are rare, go through a table per callable type.
+    template <class D>
+    static R Call(void* p, Args&&... args) {
+        return (*static_cast<D*>(p))(std::forward<Args>(args)...);
+    }
     struct Ops {
-        R (*call)(void*, Args&&...);
         void (*move)(void* to, void* from) noexcept;  // constructs at to, destroys from
         void (*destroy)(void*) noexcept;
     };
     template <class D>
     static constexpr Ops kOps{
-        [](void* p, Args&&... args) -> R { return (*static_cast<D*>(p))(std::forward<Args>(args)...); },
         [](void* to, void* from) noexcept {
             ::new (to) D(std::move(*static_cast<D*>(from)));
             static_cast<D*>(from)->~D();
@@ -77,16 +82,23 @@ private:
     };
 
     void Reset() noexcept {
-        if (ops_) std::exchange(ops_, nullptr)->destroy(buffer_);
+        if (!ops_) return;
+        call_ = nullptr;
+        std::exchange(ops_, nullptr)->destroy(buffer_);
     }
     void Take(InlineFunction& other) noexcept {
         if (!other.ops_) return;
         other.ops_->move(buffer_, other.buffer_);
         ops_ = std::exchange(other.ops_, nullptr);
+        call_ = std::exchange(other.call_, nullptr);
     }
 
+    // Pointer alignment is what captures need (pointers, Refs, shared_ptrs, floats and vectors
+    // of floats); it keeps the object small.
+    static constexpr std::size_t kAlign = alignof(void*);
     // Calling is const, as for std::function: the callable itself may change its captures.
-    alignas(std::max_align_t) mutable unsigned char buffer_[Capacity];
+    alignas(kAlign) mutable unsigned char buffer_[Capacity];
+    R (*call_)(void*, Args&&...) = nullptr;
     const Ops* ops_ = nullptr;
 };
 
