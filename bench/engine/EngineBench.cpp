@@ -10,6 +10,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tweens.h"
 
 // The counting operator new below pairs malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -94,6 +97,27 @@ void BM_FrameStartingRoutines(benchmark::State& state) {
     benchmark::DoNotOptimize(steps);
 }
 BENCHMARK(BM_FrameStartingRoutines)->Arg(100);
+
+// Short tweens started every frame (a pick-up's hop, a button's punch), each with a completion
+// callback: their states and callables are kept.
+void BM_FrameStartingTweens(benchmark::State& state) {
+    oc::Engine engine;
+    oc::Object* host = engine.world().CreateObject("host");
+    int done = 0;
+    auto frame = [&] {
+        for (int i = 0; i < state.range(0); ++i)
+            oc::Tweens::Move(host->transform(), oc::Vec3(0, 1, 0), 0.1).OnComplete([self = oc::Ref<oc::Object>(host), &done] {
+                if (self) ++done;
+            });
+        engine.Step(1.0 / 60);
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    const long long before = gAllocations.load();
+    for (auto _ : state) frame();
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(done);
+}
+BENCHMARK(BM_FrameStartingTweens)->Arg(10);
 
 void BM_RaiseEvent(benchmark::State& state) {
     oc::Event<int> ev;

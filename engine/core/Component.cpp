@@ -32,6 +32,7 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
         Log::Warning("routine not started: '{}' is inactive (activate it first)", object_->name());
         return {};
     }
+    if (routines_.capacity() == 0 && typeId_ != ~0u) engine().world().NoteRoutineOwner(typeId_);
     return engine().routines().Start(std::move(routine), &routines_, name);
 }
 

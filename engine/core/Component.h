@@ -124,7 +124,7 @@ private:
     bool live_ = false;       // OnEnable ran and OnDisable has not
     bool destroying_ = false;
     int listSlot_[3] = {-1, -1, -1};
-    std::vector<RoutineHandle> routines_;
+    RoutineHandleList routines_;
 };
 
 template <class T>

@@ -2,10 +2,14 @@
 // An allocator that keeps freed single objects for the next allocation of the same type instead
 // of handing them back to the heap: for node-based containers whose entries come and go every
 // frame (the physics contact pairs), so that a steady frame allocates nothing. Arrays (a hash
-// table's buckets) come from the heap as usual. Freed nodes stay with the process.
+// table's buckets) come from the heap as usual. Freed nodes stay with the process; under
+// AddressSanitizer they go back to the heap (see KeptStorage.h). One free list per node type,
+// not locked: for storage used by the engine's thread only.
 
 #include <cstddef>
 #include <new>
+
+#include "engine/core/KeptStorage.h"
 
 namespace oc {
 
@@ -18,7 +22,7 @@ struct RecyclingAllocator {
     RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) {
-        if (n == 1 && Head()) {
+        if (kKeepFreedStorage && n == 1 && Head()) {
             Free* f = Head();
             Head() = f->next;
             return reinterpret_cast<T*>(f);
@@ -26,7 +30,7 @@ struct RecyclingAllocator {
         return static_cast<T*>(::operator new(Size(n)));
     }
     void deallocate(T* p, std::size_t n) noexcept {
-        if (n != 1) return ::operator delete(p);
+        if (!kKeepFreedStorage || n != 1) return ::operator delete(p);
         Free* f = reinterpret_cast<Free*>(p);
         f->next = Head();
         Head() = f;

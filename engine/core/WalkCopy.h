@@ -10,11 +10,11 @@
 
 namespace oc {
 
-template <class T, class Fn>
-void WalkCopy(const std::vector<T>& list, Fn&& fn) {
+template <class T, class Alloc, class Fn>
+void WalkCopy(const std::vector<T, Alloc>& list, Fn&& fn) {
     constexpr std::size_t kInline = 16;
     if (list.size() > kInline) {
-        const std::vector<T> copy = list;
+        const std::vector<T, Alloc> copy = list;
         for (const T& v : copy) fn(v);
         return;
     }

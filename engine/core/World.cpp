@@ -7,6 +7,7 @@
 #include "engine/core/ExpectedAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/core/WalkCopy.h"
+#include "engine/routines/RoutineScheduler.h"
 
 namespace oc {
 
@@ -361,8 +362,7 @@ Object* World::FindWithTag(std::string_view tag) const {
 
 std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
     std::vector<Object*> v;
-    for (const auto& o : objects_)
-        if (o && o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) v.push_back(o.get());
+    FindObjectsWithTag(tag, v);
     return v;
 }
 
@@ -371,6 +371,11 @@ std::vector<Object*> World::RootObjects(int sceneId) const {
     for (const auto& o : objects_)
         if (o && !o->dead_ && !o->transform_.parent() && o->sceneId_ == sceneId) v.push_back(o.get());
     return v;
+}
+
+void World::NoteRoutineOwner(std::uint32_t typeId) {
+    if (typeId >= routineOwnerTypes_.size()) routineOwnerTypes_.resize(typeId + 1);
+    routineOwnerTypes_[typeId] = true;
 }
 
 // --- instantiation --------------------------------------------------------------------------
@@ -395,6 +400,8 @@ Object* World::CloneTree(const Object& src, CloneMap& map, bool prototype) {
         }
         Component* copy = t->addComponent(*o);
         copy->enabled_ = c->enabled_;
+        if (!prototype && copy->typeId_ < routineOwnerTypes_.size() && routineOwnerTypes_[copy->typeId_])
+            RoutineScheduler::PrepareOwnerList(copy->routines_);
         map[c.get()] = copy;
     }
     for (const Transform* child : src.transform_.children_) {

@@ -93,6 +93,12 @@ public:
     Object* Find(std::string_view nameOrPath) const;
     Object* FindWithTag(std::string_view tag) const;
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+    // The same appended to out (an Object* or Ref<Object> list), whose storage the caller keeps.
+    template <class Out>
+    void FindObjectsWithTag(std::string_view tag, std::vector<Out>& out) const {
+        for (const auto& o : objects_)
+            if (o && o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) out.emplace_back(o.get());
+    }
     std::vector<Object*> RootObjects(int sceneId) const;
     std::size_t objectCount() const { return liveObjects_; }
 
@@ -128,6 +134,9 @@ public:
     // Scene components by class, for the searches above; templates' components stay out.
     void RegisterComponent(Component& c);
     void UnregisterComponent(Component& c);
+    // A component of this class (its ComponentTypes id) started a routine: the copies that
+    // Instantiate makes of the class get their routine list then, inside the spawn.
+    void NoteRoutineOwner(std::uint32_t typeId);
 
 private:
     struct BehaviourList {
@@ -177,6 +186,7 @@ private:
     std::uint64_t attachCount_ = 0;
     mutable std::vector<Component*> found_;
     std::vector<Ref<Object>> moved_;
+    std::vector<bool> routineOwnerTypes_;  // by ComponentTypes id, see NoteRoutineOwner
 };
 
 template <class T>

@@ -33,7 +33,9 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/routines/RoutineFrames.h"
 
 namespace oc {
@@ -47,6 +49,9 @@ struct RoutineHandle {
     explicit operator bool() const { return slot != 0; }
     bool operator==(const RoutineHandle&) const = default;
 };
+
+// The routines an owner (a component) runs, in storage kept with the routine frames.
+using RoutineHandleList = std::vector<RoutineHandle, RoutineFramesAllocator<RoutineHandle>>;
 
 class Routine {
 public:
@@ -108,10 +113,13 @@ private:
 
 // --- waits -----------------------------------------------------------------------------------
 
+// A wait's condition, kept inside the wait: capture a pointer, `this`, a Ref or a shared_ptr.
+using RoutinePredicate = InlineFunction<bool(), 32>;
+
 namespace detail {
 void SuspendTimed(std::uint32_t slot, std::coroutine_handle<> h, double seconds, bool realTime);
 void SuspendFrame(std::uint32_t slot, std::coroutine_handle<> h, bool endOfFrame);
-void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const std::function<bool()>* pred, bool expect);
+void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const RoutinePredicate* pred, bool expect);
 }  // namespace detail
 
 struct WaitSeconds {
@@ -143,8 +151,8 @@ struct EndOfFrame {
 };
 
 struct WaitUntil {
-    std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    RoutinePredicate predicate;
+    explicit WaitUntil(RoutinePredicate p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate(); }
     void await_suspend(Routine::Handle h) const {
         detail::SuspendCondition(h.promise().slot, h, &predicate, true);
@@ -153,8 +161,8 @@ struct WaitUntil {
 };
 
 struct WaitWhile {
-    std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    RoutinePredicate predicate;
+    explicit WaitWhile(RoutinePredicate p) : predicate(std::move(p)) {}
     bool await_ready() const { return !predicate(); }
     void await_suspend(Routine::Handle h) const {
         detail::SuspendCondition(h.promise().slot, h, &predicate, false);

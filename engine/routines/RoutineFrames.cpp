@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+#include "engine/core/KeptStorage.h"
+
 namespace oc {
 
 namespace {
@@ -28,23 +30,12 @@ std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / Rout
 
 }  // namespace
 
-// Under AddressSanitizer every frame goes back to the heap, so a routine used after its end is
-// still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepFrames = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepFrames = false;
-#else
-constexpr bool kKeepFrames = true;
-#endif
-#else
-constexpr bool kKeepFrames = true;
-#endif
+// Under AddressSanitizer every frame goes back to the heap (kKeepFreedStorage), so a routine
+// used after its end is still caught.
 
 void* RoutineFrames::Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (!kKeepFrames || c >= kClasses) return ::operator new(size);
+    if (!kKeepFreedStorage || c >= kClasses) return ::operator new(size);
     if (FreeFrame* f = lists.heads[c]) {
         lists.heads[c] = f->next;
         return f;
@@ -54,7 +45,7 @@ void* RoutineFrames::Allocate(std::size_t size) {
 
 void RoutineFrames::Release(void* frame, std::size_t size) noexcept {
     const std::size_t c = ClassOf(size);
-    if (!kKeepFrames || c >= kClasses) return ::operator delete(frame);
+    if (!kKeepFreedStorage || c >= kClasses) return ::operator delete(frame);
     auto* f = static_cast<FreeFrame*>(frame);
     f->next = lists.heads[c];
     lists.heads[c] = f;

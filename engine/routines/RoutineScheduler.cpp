@@ -11,7 +11,10 @@ namespace oc {
 namespace {
 // Tolerates the rounding of repeated frame-time sums when a wait is exactly due.
 constexpr double kDueEpsilon = 1e-9;
-}
+// An owner's list starts with the places one kept block holds, so a component running a few
+// routines at a time does not grow it one by one.
+constexpr std::size_t kFirstOwnerPlaces = RoutineFrames::kGranule / sizeof(RoutineHandle);
+}  // namespace
 
 namespace detail {
 void SuspendTimed(std::uint32_t slot, std::coroutine_handle<> h, double seconds, bool realTime) {
@@ -20,7 +23,7 @@ void SuspendTimed(std::uint32_t slot, std::coroutine_handle<> h, double seconds,
 void SuspendFrame(std::uint32_t slot, std::coroutine_handle<> h, bool endOfFrame) {
     Engine::Current().routines().SuspendFrame(slot, h, endOfFrame);
 }
-void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const std::function<bool()>* pred, bool expect) {
+void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const RoutinePredicate* pred, bool expect) {
     Engine::Current().routines().SuspendCondition(slot, h, pred, expect);
 }
 }  // namespace detail
@@ -31,7 +34,11 @@ RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, std::vector<RoutineHandle>* ownerList, std::string_view name) {
+void RoutineScheduler::PrepareOwnerList(RoutineHandleList& ownerList) {
+    if (ownerList.capacity() == 0) ownerList.reserve(kFirstOwnerPlaces);
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, RoutineHandleList* ownerList, std::string_view name) {
     if (!routine.valid()) return {};
     std::uint32_t slot;
     if (!free_.empty()) {
@@ -53,9 +60,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::vector<RoutineHandle
     ++live_;
     const RoutineHandle handle{slot, s.generation};
     if (ownerList) {
-        // An owner's list keeps a few places, so a component running two or three routines at a
-        // time does not grow it one by one.
-        if (ownerList->size() == ownerList->capacity()) ownerList->reserve(std::max<std::size_t>(4, 2 * ownerList->size()));
+        if (ownerList->size() == ownerList->capacity())
+            ownerList->reserve(std::max<std::size_t>(kFirstOwnerPlaces, 2 * ownerList->size()));
         ownerList->push_back(handle);
     }
     Run(slot, s.root);
@@ -76,7 +82,7 @@ void RoutineScheduler::Finish(std::uint32_t slot) {
     if (!s.alive) return;
     const RoutineHandle handle{slot, s.generation};
     Routine::Handle root = s.root;
-    std::vector<RoutineHandle>* ownerList = s.ownerList;
+    RoutineHandleList* ownerList = s.ownerList;
     s.alive = false;
     s.root = {};
     s.ownerList = nullptr;
@@ -136,7 +142,7 @@ void RoutineScheduler::SuspendFrame(std::uint32_t slot, std::coroutine_handle<> 
 }
 
 void RoutineScheduler::SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h,
-                                        const std::function<bool()>* pred, bool expect) {
+                                        const RoutinePredicate* pred, bool expect) {
     conditions_.push_back(Conditional{time_.frameCount(), slot, states_[slot].generation, h, pred, expect});
 }
 

@@ -24,11 +24,13 @@ public:
     // Starts the routine and runs it to its first wait. ownerList (may be null) is kept in
     // step with the routine's life: the handle is appended now and erased when it ends.
     // The name lets delayed calls be cancelled by name.
-    RoutineHandle Start(Routine routine, std::vector<RoutineHandle>* ownerList, std::string_view name = {});
+    RoutineHandle Start(Routine routine, RoutineHandleList* ownerList, std::string_view name = {});
     // Ends the routine at its current wait; a routine that stops itself ends at its next wait.
     void Stop(RoutineHandle handle);
     bool IsRunning(RoutineHandle handle) const;
     const std::string& NameOf(RoutineHandle handle) const;
+    // Gives an empty owner list the places one kept block holds (Start does it on first use).
+    static void PrepareOwnerList(RoutineHandleList& ownerList);
     std::size_t liveCount() const { return live_; }
 
     // The routine phase of the frame: due timed waits, next-frame waits, conditions.
@@ -41,14 +43,14 @@ public:
     // Called by the waits of the running routine.
     void SuspendTimed(std::uint32_t slot, std::coroutine_handle<> h, double seconds, bool realTime);
     void SuspendFrame(std::uint32_t slot, std::coroutine_handle<> h, bool endOfFrame);
-    void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const std::function<bool()>* pred,
+    void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const RoutinePredicate* pred,
                           bool expect);
 
 private:
     static constexpr std::size_t kNameCapacity = 32;
     struct State {
         Routine::Handle root;
-        std::vector<RoutineHandle>* ownerList = nullptr;
+        RoutineHandleList* ownerList = nullptr;
         std::string name;
         std::uint32_t generation = 1;
         bool alive = false;
@@ -71,7 +73,7 @@ private:
         std::int64_t frame;
         std::uint32_t slot, generation;
         std::coroutine_handle<> h;
-        const std::function<bool()>* pred;
+        const RoutinePredicate* pred;
         bool expect;
     };
     struct Later {

@@ -18,7 +18,7 @@ bool TargetAlive(const Tween::State& s) { return !s.hasTarget || HandleTable::Al
 void Capture(Tween::State& s) {
     if (s.started) return;
     s.started = true;
-    if (s.capture) s.capture();
+    if (s.value) s.value(TweenStep::Capture, 0);
 }
 
 float Fraction(const Tween::State& s) {
@@ -28,11 +28,11 @@ float Fraction(const Tween::State& s) {
 }
 
 void ApplyNow(Tween::State& s) {
-    if (s.apply) s.apply(EvaluateEase(s.ease, Fraction(s)));
+    if (s.value) s.value(TweenStep::Apply, EvaluateEase(s.ease, Fraction(s)));
 }
 
 // Callers hold the state, so a callback may kill the tween or drop every handle to it.
-void Call(const std::function<void()>& fn) {
+void Call(const TweenCallback& fn) {
     if (fn) fn();
 }
 
@@ -153,23 +153,23 @@ Tween& Tween::ReplacePrevious() {
         if (TweenRunner* r = e->system<TweenRunner>()) r->KillMatching(s_->targetKey, s_->property, s_.get());
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnComplete(TweenCallback fn) {
     if (s_) s_->onComplete = std::move(fn);
     return *this;
 }
-Tween& Tween::OnUpdate(std::function<void()> fn) {
+Tween& Tween::OnUpdate(TweenCallback fn) {
     if (s_) s_->onUpdate = std::move(fn);
     return *this;
 }
-Tween& Tween::OnRewind(std::function<void()> fn) {
+Tween& Tween::OnRewind(TweenCallback fn) {
     if (s_) s_->onRewind = std::move(fn);
     return *this;
 }
-Tween& Tween::OnKill(std::function<void()> fn) {
+Tween& Tween::OnKill(TweenCallback fn) {
     if (s_) s_->onKill = std::move(fn);
     return *this;
 }
-Tween& Tween::OnStepComplete(std::function<void()> fn) {
+Tween& Tween::OnStepComplete(TweenCallback fn) {
     if (s_) s_->onStepComplete = std::move(fn);
     return *this;
 }

@@ -17,10 +17,10 @@
 // start at once), Rewind (to the start, paused), Restart (from the start, forward, with the
 // delay), Complete (to the end, with OnComplete), Kill (optionally completing first), Goto.
 
-#include <functional>
 #include <memory>
 
 #include "engine/core/Handle.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/Ease.h"
 
 namespace oc {
@@ -32,8 +32,18 @@ enum class TweenProperty {
     Custom = 0, Position, LocalPosition, Rotation, LocalRotation, Scale, Fill, Alpha, Color, AnchoredPosition, Jump
 };
 
+// A tween's callbacks are kept inside its state (tweens start every frame): capture a pointer,
+// `this` or a Ref, not values.
+using TweenCallback = InlineFunction<void(), 32>;
+
+// What a tween moves: Capture reads the start value (when the tween starts), Apply sets the
+// value at an eased fraction. One callable, so that it keeps its own start value.
+enum class TweenStep { Capture, Apply };
+using TweenValue = InlineFunction<void(TweenStep, float), 96>;
+
 class Tween {
 public:
+    // Made by Tweens in kept storage (see Tweens::NewState).
     struct State {
         double duration = 0, delay = 0;
         Ease ease = Ease::OutQuad;
@@ -47,9 +57,8 @@ public:
         HandleId target{};
         const void* targetKey = nullptr;
         TweenProperty property = TweenProperty::Custom;
-        std::function<void()> capture;        // reads the start value
-        std::function<void(float)> apply;     // sets the value at an eased fraction
-        std::function<void()> onComplete, onUpdate, onRewind, onKill, onStepComplete;
+        TweenValue value;
+        TweenCallback onComplete, onUpdate, onRewind, onKill, onStepComplete;
     };
 
     Tween() = default;
@@ -73,11 +82,11 @@ public:
     Tween& SetAutoKill(bool autoKill);
     // Kills the other live tweens of the same target and property.
     Tween& ReplacePrevious();
-    Tween& OnComplete(std::function<void()> fn);
-    Tween& OnUpdate(std::function<void()> fn);
-    Tween& OnRewind(std::function<void()> fn);
-    Tween& OnKill(std::function<void()> fn);
-    Tween& OnStepComplete(std::function<void()> fn);
+    Tween& OnComplete(TweenCallback fn);
+    Tween& OnUpdate(TweenCallback fn);
+    Tween& OnRewind(TweenCallback fn);
+    Tween& OnKill(TweenCallback fn);
+    Tween& OnStepComplete(TweenCallback fn);
 
     void Pause();
     void Play();

@@ -4,6 +4,12 @@
 
 namespace oc {
 
+// Room for the tweens a busy screen runs at once, so that starting one in play does not grow
+// the list.
+constexpr std::size_t kReservedTweens = 64;
+
+TweenRunner::TweenRunner(Engine& engine) : engine_(engine) { tweens_.reserve(kReservedTweens); }
+
 TweenRunner::~TweenRunner() {
     for (auto& s : tweens_) s->killed = true;
 }

@@ -13,7 +13,7 @@ namespace oc {
 
 class TweenRunner : public EngineSystem {
 public:
-    explicit TweenRunner(Engine& engine) : engine_(engine) {}
+    explicit TweenRunner(Engine& engine);
     ~TweenRunner() override;
 
     void OnUpdate() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/RecyclingAllocator.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -10,7 +11,9 @@
 namespace oc {
 
 std::shared_ptr<Tween::State> Tweens::NewState(double duration, const Handled* target, TweenProperty property) {
-    auto s = std::make_shared<Tween::State>();
+    // Tweens start all the time (a pick-up's hop, a panel's slide): their states come from kept
+    // storage instead of the heap.
+    auto s = std::allocate_shared<Tween::State>(RecyclingAllocator<Tween::State>());
     s->duration = duration > 0 ? duration : 0;
     if (target) {
         s->hasTarget = true;
@@ -75,16 +78,18 @@ Tween Tweens::Scale(Transform& t, const Vec3& to, double d) {
 
 Tween Tweens::Jump(Transform& t, const Vec3& to, float height, int jumps, double d) {
     Transform* p = &t;
-    auto from = std::make_shared<Vec3>(t.position());
     const int n = jumps > 0 ? jumps : 1;
     auto s = NewState(d, &t.object(), TweenProperty::Jump);
     s->ease = Ease::Linear;
-    s->capture = [from, p] { *from = p->position(); };
-    s->apply = [from, p, to, height, n](float e) {
+    s->value = [from = t.position(), p, to, height, n](TweenStep step, float e) mutable {
+        if (step == TweenStep::Capture) {
+            from = p->position();
+            return;
+        }
         const float k = e * static_cast<float>(n);
         const float hop = k - std::floor(k);
         const float up = (e >= 1.0f) ? 0.0f : 4.0f * height * hop * (1.0f - hop);
-        p->SetPosition(Lerp(*from, to, e) + Vec3(0, up, 0));
+        p->SetPosition(Lerp(from, to, e) + Vec3(0, up, 0));
     };
     return Add(std::move(s));
 }

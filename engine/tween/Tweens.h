@@ -36,12 +36,13 @@ public:
     static Tween To(std::function<T()> getter, std::function<void(const T&)> setter, T to, double duration,
                     const Handled* target = nullptr, TweenProperty property = TweenProperty::Custom) {
         auto s = NewState(duration, target, property);
-        auto from = std::make_shared<T>(getter ? getter() : to);
-        s->capture = [from, getter] {
-            if (getter) *from = getter();
-        };
-        s->apply = [from, to, setter](float e) {
-            if (setter) setter(Lerp(*from, to, e));
+        T from = getter ? getter() : to;
+        s->value = [from, to, getter = std::move(getter), setter = std::move(setter)](TweenStep step, float e) mutable {
+            if (step == TweenStep::Capture) {
+                if (getter) from = getter();
+            } else if (setter) {
+                setter(Lerp(from, to, e));
+            }
         };
         return Add(std::move(s));
     }
@@ -50,8 +51,8 @@ public:
     static Tween FromTo(T from, T to, std::function<void(const T&)> setter, double duration,
                         const Handled* target = nullptr, TweenProperty property = TweenProperty::Custom) {
         auto s = NewState(duration, target, property);
-        s->apply = [from, to, setter](float e) {
-            if (setter) setter(Lerp(from, to, e));
+        s->value = [from, to, setter = std::move(setter)](TweenStep step, float e) {
+            if (step == TweenStep::Apply && setter) setter(Lerp(from, to, e));
         };
         return Add(std::move(s));
     }

@@ -32,6 +32,9 @@ void ExtraEnemyControl::OnCreate() {
     audioSource = GetComponent<oc::AudioSource>();
     fsmController = GetComponent<oc::StateMachineController>();
     if (aiControl) aiControl->onStartReceiveDamage.Subscribe(this, &ExtraEnemyControl::OnStartReceiveDamage);
+    // The running sums of the loot table are made while the enemy is made (a spawn), not at its
+    // death; a table filled in later is summed at its first draw as before.
+    if (!dropTable.empty()) dropTable.Init();
     // Found now, not at the first frame: a character spawned inside the player's target
     // detector is listed by the point it has when it enters, before its first frame.
     lockOnPoint_ = &object();

@@ -20,6 +20,9 @@ void StateMachineController::OnCreate() {
         for (const auto& p : behaviour->Validate()) Log::Warning("AI behaviour \"{}\": {}", behaviour->name, p);
     if (AIController* a = ai.get())
         damageToken_ = a->onStartReceiveDamage.Subscribe([this](const DamageRecord&) { damaged_ = true; });
+    // Room for the usual few targets, taken while the character is made (a spawn) rather than
+    // at its first search.
+    candidates_.reserve(kCandidatePlaces);
 }
 
 void StateMachineController::OnDestroy() {
@@ -80,7 +83,7 @@ Object* StateMachineController::FindTagged(float radius) {
         candidatesAt_ = now;
         candidatesTag_ = behaviour->targetTag;
         candidates_.clear();
-        for (Object* o : engine().world().FindObjectsWithTag(behaviour->targetTag)) candidates_.push_back(o);
+        engine().world().FindObjectsWithTag(behaviour->targetTag, candidates_);
     }
     const Vec3 p = transform().position();
     Object* best = nullptr;

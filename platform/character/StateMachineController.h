@@ -72,6 +72,7 @@ private:
     Ref<MeleeAttack> melee_;
     Ref<ShooterWeapon> gun_;
     EventToken damageToken_ = 0;
+    static constexpr std::size_t kCandidatePlaces = 16;
     std::vector<Ref<Object>> candidates_;  // objects with the target tag, refreshed now and then
     double candidatesAt_ = -1e9;
     std::string candidatesTag_;

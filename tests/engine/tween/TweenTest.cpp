@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
@@ -155,6 +157,40 @@ TEST(Tween, ShortcutsReachTheirEnds) {
     EXPECT_NEAR(drop->transform().position().y, 0, 1e-4);
     EXPECT_NEAR(highest, 2, 0.05);
     EXPECT_EQ(shown, 950);
+}
+
+// Tween states are kept for the next tween: one made after another ended starts from the
+// defaults, with none of the earlier one's settings or callbacks, and the ended one let go of
+// what its callbacks held.
+TEST(Tween, TheNextTweenCarriesNothingOfAnEndedOne) {
+    Engine e;
+    float v = 0;
+    int calls = 0;
+    auto held = std::make_shared<int>(0);
+    Tweens::FromTo<float>(0.0f, 1.0f, [&](const float& x) { v = x; }, 0.2)
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Yoyo)
+        .SetDelay(0.1)
+        .SetRealTime()
+        .OnUpdate([&calls, held] { ++calls; })
+        .OnComplete([&calls, held] { calls += 100; })
+        .OnKill([&calls, held] { calls += 1000; });
+    EXPECT_EQ(held.use_count(), 4);
+    e.Run(1, kFrame);
+    EXPECT_FLOAT_EQ(v, 1);
+    EXPECT_EQ(calls, 7 + 100 + 1000);  // six frames of legs, the landing, the end, the kill
+    EXPECT_EQ(held.use_count(), 1);
+
+    float w = 0;
+    Tween next = Tweens::FromTo<float>(0.0f, 1.0f, [&](const float& x) { w = x; }, 0.2).SetAutoKill(false);
+    e.Step(kFrame);
+    EXPECT_FLOAT_EQ(w, EvaluateEase(Ease::OutQuad, 0.5f));  // no delay, the default ease
+    e.Run(0.5, kFrame);
+    EXPECT_FLOAT_EQ(w, 1);
+    EXPECT_TRUE(next.IsComplete());
+    EXPECT_EQ(next.CompletedLoops(), 0);
+    next.Kill();
+    EXPECT_EQ(calls, 7 + 100 + 1000);
 }
 
 TEST(Ease, CurvesStartAtZeroEndAtOneAndKeepTheirShape) {
