@@ -453,10 +453,12 @@ TEST_F(PhysicsFixture, BodiesKeepTheirStateWhereverThePhysicsKeepsIt) {
     }
     bodies[7]->SetEnabled(true);
     bodies[0]->object().SetActive(true);
+    bodies[39]->velocity() = {0, 0, 10};  // moved into the first one's place
     Steps(1);
     EXPECT_NEAR(bodies[7]->transform().position().z, -0.1f, 1e-5f);
     EXPECT_NEAR(bodies[0]->transform().position().z, 0.02f, 1e-5f);
-    EXPECT_NEAR(bodies[39]->transform().position().z, 1.6f, 1e-5f);
+    EXPECT_NEAR(bodies[39]->transform().position().z, 1.0f, 1e-5f);
+    EXPECT_EQ(bodies[0]->velocity().z, 1.0f);
 
     Object* copy = engine.world().Instantiate(bodies[12]->object());
     const Rigidbody* rb = copy->GetComponent<Rigidbody>();
