@@ -105,7 +105,7 @@ bool UnderSeat(const oc::Object& o) {
 // What the person is doing, from its movement mode, climbing, ragdoll, animator or speed.
 Activity ActivityOf(oc::Engine& engine, const oc::Renderer& r, float& phase) {
     float speed = 0;
-    if (const oc::Rigidbody* body = InParents<oc::Rigidbody>(r.object())) speed = glm::length(glm::vec2(body->velocity.x, body->velocity.z));
+    if (const oc::Rigidbody* body = InParents<oc::Rigidbody>(r.object())) speed = glm::length(glm::vec2(body->velocity().x, body->velocity().z));
     phase = static_cast<float>(std::fmod(engine.time().time() * std::max(speed, 0.5f) / 1.6, 1.0));
     if (UnderSeat(r.object())) return Activity::Seated;
     if (const auto* ragdoll = InParents<CustomRagdoll>(r.object()); ragdoll && ragdoll->activated) return Activity::Ragdoll;

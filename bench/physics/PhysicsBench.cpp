@@ -117,7 +117,7 @@ struct Ours {
             o->transform().SetPosition(b.center);
             o->AddComponent<BoxCollider>()->size = b.half * 2.0f;
             bodies.push_back(o->AddComponent<Rigidbody>());
-            bodies.back()->mass = 1200;
+            bodies.back()->mass() = 1200;
         }
         physics->SyncTransforms();
     }

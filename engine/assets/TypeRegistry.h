@@ -94,7 +94,7 @@ public:
     Fields(std::vector<FieldInfo>* out, std::function<T*(void*)> cast) : out_(out), cast_(std::move(cast)) {}
 
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
+        requires(std::is_base_of_v<B, T> && !std::is_function_v<M>)
     Fields& Add(const char* name, M B::*member) {
         auto cast = cast_;
         out_->push_back(FieldInfo{
@@ -105,6 +105,23 @@ public:
             [cast, member](void* dst, const void* src, const CloneMap& map) {
                 FieldIO<M>::Copy(static_cast<B*>(cast(dst))->*member,
                                  static_cast<const B*>(cast(const_cast<void*>(src)))->*member, map);
+            }});
+        return *this;
+    }
+
+    // A field kept behind an accessor that returns a reference to it.
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    Fields& Add(const char* name, M& (B::*get)()) {
+        auto cast = cast_;
+        out_->push_back(FieldInfo{
+            name,
+            [cast, get](void* obj, const Json& j, LoadContext& ctx) {
+                FieldIO<M>::Read((static_cast<B*>(cast(obj))->*get)(), j, ctx);
+            },
+            [cast, get](void* dst, const void* src, const CloneMap& map) {
+                FieldIO<M>::Copy((static_cast<B*>(cast(dst))->*get)(),
+                                 (static_cast<B*>(cast(const_cast<void*>(src)))->*get)(), map);
             }});
         return *this;
     }

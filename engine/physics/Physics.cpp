@@ -48,6 +48,16 @@ Physics::Physics(Engine& engine) : engine_(engine) {
     std::fill(std::begin(layerCollisions_), std::end(layerCollisions_), ~0u);
 }
 
+Physics::~Physics() {
+    // Bodies that outlive the physics keep their state.
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& rb = *bodies_[i].rb;
+        rb.own_ = states_[i];
+        rb.state_ = &rb.own_;
+        rb.bodyIndex_ = -1;
+    }
+}
+
 Physics& Physics::Instance() { return *Engine::Current().system<Physics>(); }
 
 // --- colliders and bodies ---
@@ -77,7 +87,7 @@ void Physics::AddCollider(Collider& c) {
     p.collider = &c;
     p.transform = &c.transform();
     p.alive = true;
-    owners_[id].body = nullptr;
+    owners_[id].body = -1;
     c.proxy_ = static_cast<int>(id);
     p.transform->Watch();
     LinkToObject(id, p);
@@ -114,7 +124,12 @@ void Physics::RemoveCollider(Collider& c) {
 void Physics::AddBody(Rigidbody& b) {
     if (b.bodyIndex_ >= 0) return;
     b.bodyIndex_ = static_cast<int>(bodies_.size());
-    bodies_.push_back(Body{&b});
+    bodies_.push_back(Body{&b, &b.transform()});
+    const Rigidbody::State* was = states_.data();
+    states_.push_back(*b.state_);
+    if (states_.data() != was)
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i].rb->state_ = &states_[i];
+    b.state_ = &states_.back();
     RefreshBody(b);
     std::vector<Collider*>& cs = bodyColliders_;
     b.object().GetComponentsInChildren(cs, false);
@@ -126,9 +141,18 @@ void Physics::AddBody(Rigidbody& b) {
 void Physics::RemoveBody(Rigidbody& b) {
     if (b.bodyIndex_ < 0) return;
     const auto i = static_cast<std::size_t>(b.bodyIndex_);
-    bodies_[i] = bodies_.back();
-    bodies_[i].rb->bodyIndex_ = static_cast<int>(i);
+    b.own_ = states_[i];
+    b.state_ = &b.own_;
+    if (i + 1 < bodies_.size()) {
+        bodies_[i] = bodies_.back();
+        states_[i] = states_.back();
+        Rigidbody& moved = *bodies_[i].rb;
+        moved.bodyIndex_ = static_cast<int>(i);
+        moved.state_ = &states_[i];
+        for (const std::uint32_t id : ProxiesOf(bodies_[i])) owners_[id].body = static_cast<int>(i);
+    }
     bodies_.pop_back();
+    states_.pop_back();
     b.bodyIndex_ = -1;
     // Resolving moves colliders off b.colliders_.
     std::vector<Collider*>& cs = bodyColliders_;
@@ -164,7 +188,7 @@ void Physics::SetColliderBody(Collider& c, Rigidbody* body) {
     if (c.proxy_ >= 0) {
         const auto id = static_cast<std::size_t>(c.proxy_);
         proxies_[id].body = body;
-        owners_[id].body = body;
+        owners_[id].body = body ? body->bodyIndex_ : -1;
     }
 }
 
@@ -287,7 +311,7 @@ void Physics::CollectMoved(bool bodiesOnly) {
         collectStamp_ = 1;
     }
     auto add = [&](std::uint32_t id) {
-        if ((bodiesOnly && !owners_[id].body) || collected_[id] == collectStamp_) return;
+        if ((bodiesOnly && owners_[id].body < 0) || collected_[id] == collectStamp_) return;
         collected_[id] = collectStamp_;
         ids_.push_back(id);
     };
@@ -318,7 +342,9 @@ void Physics::Resync(std::uint32_t id, Proxy& p) {
     Bounds moved = p.aabb;
     Refresh(p);
     UpdateGrid(id, p);
-    if (p.body && !p.body->isKinematic && !p.body->sleeping_ && !p.trigger) return;
+    if (const int b = owners_[id].body;
+        b >= 0 && !states_[b].isKinematic && !states_[b].sleeping && !p.trigger)
+        return;
     moved.Encapsulate(p.aabb);
     WakeRegion(moved);
 }
@@ -349,11 +375,11 @@ void Physics::IndexTrigger(std::uint32_t id, Proxy& p) {
     }
 }
 
-bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
+bool Physics::TriggerNear(const Proxy& p, int body) const {
     // What DetectTriggers' walk would keep for a solid p.
     auto meets = [&](std::uint32_t id) {
         const Owner& q = owners_[id];
-        return q.trigger && q.body != &rb && (layerCollisions_[p.layer] & hot_[id].layerBit) &&
+        return q.trigger && q.body != body && (layerCollisions_[p.layer] & hot_[id].layerBit) &&
                hot_[id].aabb.Intersects(p.aabb);
     };
     for (std::uint32_t id : large_)
@@ -371,7 +397,7 @@ bool Physics::TriggerNear(const Proxy& p, const Rigidbody& rb) const {
 
 void Physics::WakeRegion(const Bounds& b) {
     VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
-        if (Rigidbody* rb = owners_[id].body; rb && rb->sleeping_) rb->WakeUp();
+        if (const int b = owners_[id].body; b >= 0 && states_[b].sleeping) states_[b].WakeUp();
     });
 }
 
@@ -733,12 +759,13 @@ void Physics::Simulate(float dt) {
     else SyncBodies();
     ++step_;
     if (step_ == 0) step_ = 1;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) IntegrateBody(bodies_[i], dt);
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
-        if (!bodies_[i].rb->sleeping_) DetectTriggers(bodies_[i]);
+    const int n = static_cast<int>(bodies_.size());
+    for (int i = 0; i < n; ++i) IntegrateBody(i, dt);
+    for (int i = 0; i < n; ++i)
+        if (!states_[i].sleeping) DetectTriggers(i);
     auto asleep = [](const Collider* c) {
         const Rigidbody* rb = c->attachedRigidbody();
-        return rb && rb->sleeping_;
+        return rb && rb->IsSleeping();
     };
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
@@ -753,31 +780,32 @@ void Physics::Simulate(float dt) {
     Dispatch();
 }
 
-void Physics::IntegrateBody(const Body& body, float dt) {
-    Rigidbody& rb = *body.rb;
-    Transform& tr = rb.transform();
+void Physics::IntegrateBody(int self, float dt) {
+    const Body& body = bodies_[static_cast<std::size_t>(self)];
+    Rigidbody::State& rb = states_[static_cast<std::size_t>(self)];
+    Transform& tr = *body.transform;
     if (rb.isKinematic) {
-        rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
-        rb.sleeping_ = false;
+        rb.pendingAcceleration = rb.pendingAngular = Vec3(0);
+        rb.sleeping = false;
         return;
     }
-    if (rb.sleeping_) {
-        if (rb.velocity == Vec3(0) && rb.angularVelocity == Vec3(0) && rb.pendingAcceleration_ == Vec3(0) &&
-            rb.pendingAngular_ == Vec3(0))
+    if (rb.sleeping) {
+        if (rb.velocity == Vec3(0) && rb.angularVelocity == Vec3(0) && rb.pendingAcceleration == Vec3(0) &&
+            rb.pendingAngular == Vec3(0))
             return;
         rb.WakeUp();
     }
-    if (!Finite(rb.velocity) || !Finite(rb.angularVelocity) || !Finite(rb.pendingAcceleration_) ||
-        !Finite(rb.pendingAngular_)) {
-        Log::Warning("Rigidbody on \"{}\" got a non-finite velocity or force; it is stopped", rb.object().name());
-        rb.velocity = rb.angularVelocity = rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
+    if (!Finite(rb.velocity) || !Finite(rb.angularVelocity) || !Finite(rb.pendingAcceleration) ||
+        !Finite(rb.pendingAngular)) {
+        Log::Warning("Rigidbody on \"{}\" got a non-finite velocity or force; it is stopped", body.rb->object().name());
+        rb.velocity = rb.angularVelocity = rb.pendingAcceleration = rb.pendingAngular = Vec3(0);
     }
-    Vec3 v = rb.velocity + rb.pendingAcceleration_ * dt;
+    Vec3 v = rb.velocity + rb.pendingAcceleration * dt;
     if (rb.useGravity) v += gravity * dt;
     v *= 1.0f / (1.0f + std::max(0.0f, rb.drag) * dt);
-    Vec3 w = rb.angularVelocity + rb.pendingAngular_ * dt;
+    Vec3 w = rb.angularVelocity + rb.pendingAngular * dt;
     w *= 1.0f / (1.0f + std::max(0.0f, rb.angularDrag) * dt);
-    rb.pendingAcceleration_ = rb.pendingAngular_ = Vec3(0);
+    rb.pendingAcceleration = rb.pendingAngular = Vec3(0);
     if (rb.freezeRotation) w = Vec3(0);
     rb.angularVelocity = w;
     const float wl = glm::length(w);
@@ -818,7 +846,7 @@ void Physics::IntegrateBody(const Body& body, float dt) {
             int n = 0;
             VisitRegion(p.shape.Aabb(), NextStamp(), [&](std::uint32_t other) {
                 const Owner& q = owners_[other];
-                if (!q.trigger && q.body != &rb && (layerCollisions_[p.layer] & hot_[other].layerBit)) candidates[n++] = other;
+                if (!q.trigger && q.body != self && (layerCollisions_[p.layer] & hot_[other].layerBit)) candidates[n++] = other;
                 return n < 64;
             });
             for (int k = 0; k < n; ++k) {
@@ -826,8 +854,9 @@ void Physics::IntegrateBody(const Body& body, float dt) {
                 Vec3 normal, point;
                 float depth;
                 if (!shapes::Penetration(p.shape, q.shape, normal, depth, point)) continue;
-                Rigidbody* other = q.body && !q.body->isKinematic ? q.body : nullptr;
-                if (other && other->sleeping_) other->WakeUp();
+                const int ob = owners_[candidates[k]].body;
+                Rigidbody::State* other = ob >= 0 && !states_[ob].isKinematic ? &states_[ob] : nullptr;
+                if (other && other->sleeping) other->WakeUp();
                 const Vec3 ov = other ? other->velocity : Vec3(0);
                 const Vec3 rel = v - ov;
                 const float share = other ? other->mass / (rb.mass + other->mass) : 1.0f;
@@ -835,9 +864,10 @@ void Physics::IntegrateBody(const Body& body, float dt) {
                 const float vn = glm::dot(rel, normal);
                 if (vn < 0) {
                     if (other) {
-                        const float j = -vn / (rb.inverseMass() + other->inverseMass());
-                        v += normal * (j * rb.inverseMass());
-                        other->velocity -= normal * (j * other->inverseMass());
+                        const float im = Rigidbody::InverseMass(rb.mass), om = Rigidbody::InverseMass(other->mass);
+                        const float j = -vn / (im + om);
+                        v += normal * (j * im);
+                        other->velocity -= normal * (j * om);
                     } else {
                         v -= normal * vn;
                     }
@@ -863,23 +893,22 @@ void Physics::IntegrateBody(const Body& body, float dt) {
     constexpr float kSleepSpeed = 0.05f, kSleepTurn = 3.0f;  // m/s, degrees/s
     constexpr int kSleepSteps = 25;                         // half a second at 50 steps/s
     if (glm::length(v) < kSleepSpeed && wl < kSleepTurn) {
-        if (++rb.stillSteps_ >= kSleepSteps) rb.Sleep();
+        if (++rb.stillSteps >= kSleepSteps) rb.Sleep();
     } else {
-        rb.stillSteps_ = 0;
+        rb.stillSteps = 0;
     }
 }
 
-void Physics::DetectTriggers(const Body& body) {
-    const Rigidbody& rb = *body.rb;
-    for (const std::uint32_t self : ProxiesOf(body)) {
+void Physics::DetectTriggers(int body) {
+    for (const std::uint32_t self : ProxiesOf(bodies_[static_cast<std::size_t>(body)])) {
         Proxy& p = proxies_[self];
         Collider* c = p.collider;
         scratch_.clear();
         // A solid collider meets only triggers: most of a crowd has none near.
-        if (!p.trigger && !TriggerNear(p, rb)) continue;
+        if (!p.trigger && !TriggerNear(p, body)) continue;
         VisitRegion(p.aabb, NextStamp(), [&](std::uint32_t id) {
             const Owner& q = owners_[id];
-            if ((p.trigger || q.trigger) && q.body != &rb && (layerCollisions_[p.layer] & hot_[id].layerBit))
+            if ((p.trigger || q.trigger) && q.body != body && (layerCollisions_[p.layer] & hot_[id].layerBit))
                 scratch_.push_back(id);
         });
         for (std::uint32_t id : scratch_) {

@@ -39,12 +39,11 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/PhysicsGrid.h"
 #include "engine/physics/Ray.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Shape.h"
 
 namespace oc {
-
-class Rigidbody;
 
 class Physics : public EngineSystem {
 public:
@@ -54,6 +53,7 @@ public:
     static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);
 
     explicit Physics(Engine& engine);
+    ~Physics() override;
     // The current engine's physics.
     static Physics& Instance();
 
@@ -175,19 +175,22 @@ private:
         std::uint32_t stamp = 0;
         std::uint32_t layerBit = 1;
     };
-    // What the step's filters read of a proxy the walk met (copies of its body and trigger
-    // flag), and the next proxy of the same object (the chain objectProxies_ starts).
+    // What the step's filters read of a proxy the walk met (its body's index in bodies_, -1
+    // for none, and a copy of its trigger flag), and the next proxy of the same object (the
+    // chain objectProxies_ starts).
     struct Owner {
-        Rigidbody* body = nullptr;
+        int body = -1;
         std::uint32_t nextOfObject = PhysicsGrid::kNone;
         bool trigger = false;
     };
     // A body as the step's loops see it: its proxies' ids in the order of its colliders, inline
     // for the usual few (more live in the Rigidbody's proxyIds_), so a pass over the bodies
-    // reads one compact array instead of each body's collider list and colliders.
+    // reads one compact array instead of each body's collider list and colliders. Its step
+    // state is in states_, same index.
     static constexpr std::uint32_t kInlineProxies = 4;
     struct Body {
         Rigidbody* rb = nullptr;
+        Transform* transform = nullptr;  // the body's, which never changes
         std::uint32_t count = 0;
         std::uint32_t ids[kInlineProxies] = {};
     };
@@ -228,7 +231,7 @@ private:
     void IndexTrigger(std::uint32_t id, Proxy& p);
     // Whether a trigger of another body that p's layer meets overlaps p's bounds (a look at
     // the triggers alone).
-    bool TriggerNear(const Proxy& p, const Rigidbody& rb) const;
+    bool TriggerNear(const Proxy& p, int body) const;
     // The proxies of a body's colliders, in the order of Rigidbody::colliders().
     std::span<const std::uint32_t> ProxiesOf(const Body& b) const;
     void RefreshBody(Rigidbody& rb);
@@ -245,8 +248,8 @@ private:
     template <class F> void VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f);
     template <class Hit> bool ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask,
                                           bool triggers, RaycastHit& out, Hit&& hit);
-    void IntegrateBody(const Body& b, float dt);
-    void DetectTriggers(const Body& b);
+    void IntegrateBody(int body, float dt);
+    void DetectTriggers(int body);
     void TouchPair(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
                    const Vec3& relVel);
     void Dispatch();
@@ -259,6 +262,7 @@ private:
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> large_;
     std::vector<Body> bodies_;
+    std::vector<Rigidbody::State> states_;  // beside bodies_, same index (Rigidbody::state_)
     // By handle index of an object: the first of its proxies (chained through
     // Hot::nextOfObject), so a moved object's colliders are found without reading it.
     std::vector<std::uint32_t> objectProxies_;

@@ -12,31 +12,33 @@ void Rigidbody::MovePosition(const Vec3& p) { transform().SetPosition(p); }
 void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
 
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
-    if (isKinematic) return;
+    State& s = *state_;
+    if (s.isKinematic) return;
     WakeUp();
     switch (mode) {
-        case ForceMode::Force: pendingAcceleration_ += f * inverseMass(); break;
-        case ForceMode::Acceleration: pendingAcceleration_ += f; break;
-        case ForceMode::Impulse: velocity += f * inverseMass(); break;
-        case ForceMode::VelocityChange: velocity += f; break;
+        case ForceMode::Force: s.pendingAcceleration += f * inverseMass(); break;
+        case ForceMode::Acceleration: s.pendingAcceleration += f; break;
+        case ForceMode::Impulse: s.velocity += f * inverseMass(); break;
+        case ForceMode::VelocityChange: s.velocity += f; break;
     }
 }
 
 void Rigidbody::AddRelativeForce(const Vec3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
 
 void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
-    if (isKinematic) return;
+    State& s = *state_;
+    if (s.isKinematic) return;
     WakeUp();
     switch (mode) {
-        case ForceMode::Force: pendingAngular_ += t * inverseMass(); break;
-        case ForceMode::Acceleration: pendingAngular_ += t; break;
-        case ForceMode::Impulse: angularVelocity += t * inverseMass(); break;
-        case ForceMode::VelocityChange: angularVelocity += t; break;
+        case ForceMode::Force: s.pendingAngular += t * inverseMass(); break;
+        case ForceMode::Acceleration: s.pendingAngular += t; break;
+        case ForceMode::Impulse: s.angularVelocity += t * inverseMass(); break;
+        case ForceMode::VelocityChange: s.angularVelocity += t; break;
     }
 }
 
 void Rigidbody::AddExplosionForce(float strength, const Vec3& at, float radius, float upwardsModifier, ForceMode mode) {
-    if (isKinematic) return;
+    if (isKinematic()) return;
     const Vec3 p = position();
     const float dist = glm::length(p - at);
     if (radius > 0 && dist > radius) return;
@@ -48,9 +50,7 @@ void Rigidbody::AddExplosionForce(float strength, const Vec3& at, float radius, 
 }
 
 void Rigidbody::Sleep() {
-    if (isKinematic) return;
-    sleeping_ = true;
-    velocity = angularVelocity = Vec3(0);
+    if (!state_->isKinematic) state_->Sleep();
 }
 
 void Rigidbody::OnEnable() {

@@ -20,16 +20,56 @@ class Physics;
 class Rigidbody : public Component {
     OC_COMPONENT(Rigidbody)
 public:
-    float mass = 1;
-    float drag = 0;            // linear damping per second
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
-    bool freezeRotation = false;
-    // Share of the sliding speed lost per unit of pushing speed on contact (Coulomb-like).
-    float friction = 0.6f;
-    Vec3 velocity{0, 0, 0};
-    Vec3 angularVelocity{0, 0, 0};  // degrees per second, world axes
+    // What the fixed step reads and writes of a body. While the body is enabled it lives in the
+    // physics' own array (read in a run, a few cache lines for the whole crowd), otherwise here.
+    struct State {
+        Vec3 velocity{0, 0, 0};
+        Vec3 angularVelocity{0, 0, 0};  // degrees per second, world axes
+        Vec3 pendingAcceleration{0, 0, 0};
+        Vec3 pendingAngular{0, 0, 0};
+        float mass = 1;
+        float drag = 0;  // linear damping per second
+        float angularDrag = 0.05f;
+        // Share of the sliding speed lost per unit of pushing speed on contact (Coulomb-like).
+        float friction = 0.6f;
+        int stillSteps = 0;
+        bool useGravity = true;
+        bool isKinematic = false;
+        bool freezeRotation = false;
+        bool sleeping = false;
+
+        void WakeUp() {
+            sleeping = false;
+            stillSteps = 0;
+        }
+        void Sleep() {
+            sleeping = true;
+            velocity = angularVelocity = Vec3(0);
+        }
+    };
+
+    Rigidbody() = default;
+    Rigidbody(const Rigidbody&) = delete;
+    Rigidbody& operator=(const Rigidbody&) = delete;
+
+    float& mass() { return state_->mass; }
+    float mass() const { return state_->mass; }
+    float& drag() { return state_->drag; }
+    float drag() const { return state_->drag; }
+    float& angularDrag() { return state_->angularDrag; }
+    float angularDrag() const { return state_->angularDrag; }
+    bool& useGravity() { return state_->useGravity; }
+    bool useGravity() const { return state_->useGravity; }
+    bool& isKinematic() { return state_->isKinematic; }
+    bool isKinematic() const { return state_->isKinematic; }
+    bool& freezeRotation() { return state_->freezeRotation; }
+    bool freezeRotation() const { return state_->freezeRotation; }
+    float& friction() { return state_->friction; }
+    float friction() const { return state_->friction; }
+    Vec3& velocity() { return state_->velocity; }
+    const Vec3& velocity() const { return state_->velocity; }
+    Vec3& angularVelocity() { return state_->angularVelocity; }
+    const Vec3& angularVelocity() const { return state_->angularVelocity; }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -52,11 +92,8 @@ public:
 
     // A dynamic body that stayed still for a while sleeps: it costs nothing until a push, a
     // velocity, a move by code or something touching it wakes it.
-    bool IsSleeping() const { return sleeping_; }
-    void WakeUp() {
-        sleeping_ = false;
-        stillSteps_ = 0;
-    }
+    bool IsSleeping() const { return state_->sleeping; }
+    void WakeUp() { state_->WakeUp(); }
     void Sleep();
 
     void OnEnable() override;
@@ -76,13 +113,11 @@ public:
 
 private:
     friend class Physics;
-    float inverseMass() const { return mass > 1e-6f ? 1.0f / mass : 1e6f; }
-    // The step's state first, beside the public fields; the lists the step does not read last.
-    Vec3 pendingAcceleration_{0, 0, 0};
-    Vec3 pendingAngular_{0, 0, 0};
+    static float InverseMass(float mass) { return mass > 1e-6f ? 1.0f / mass : 1e6f; }
+    float inverseMass() const { return InverseMass(state_->mass); }
+    State own_;             // the state while the body is not in the physics
+    State* state_ = &own_;  // own_, or the body's entry in the physics
     int bodyIndex_ = -1;
-    int stillSteps_ = 0;
-    bool sleeping_ = false;
     std::vector<Collider*> colliders_;
     std::vector<std::uint32_t> proxyIds_;  // their proxies, when more than the physics keeps inline
 };

@@ -46,5 +46,5 @@ void BulletChase::Steer() {
     const oc::Vec3 to = target->transform().position() - transform().position();
     if (glm::dot(to, to) < 1e-8f) return;
     transform().SetRotation(oc::LookRotation(to));
-    if (rBody) rBody->velocity = transform().forward() * glm::length(rBody->velocity);
+    if (rBody) rBody->velocity() = transform().forward() * glm::length(rBody->velocity());
 }

@@ -48,7 +48,7 @@ void CustomRagdoll::OnStart() {
         oc::Rigidbody* body = c->GetComponentInParent<oc::Rigidbody>(true);  // its attached body, also while off
         if (!body || &body->object() == &object()) continue;
         validParts.emplace_back(c, body);
-        body->isKinematic = true;
+        body->isKinematic() = true;
         c->SetEnabled(false);
     }
     // Colliders that are no part (no body of their own) stay as they were.
@@ -108,7 +108,7 @@ void CustomRagdoll::ActiveRagdoll(const oc::DamageRecord* damage) {
     if (oc::Animator* a = animator.get()) a->SetEnabled(false);
     for (const auto& [c, body] : validParts) {
         if (c) c->SetEnabled(true);
-        if (body) body->isKinematic = false;
+        if (body) body->isKinematic() = false;
     }
     if (damage && damage->senselessTime > 0) KeepRagdolled(damage->senselessTime);
 }
@@ -157,8 +157,8 @@ void CustomRagdoll::FollowCharacter(const oc::Vec3& fromPosition, const oc::Quat
     r.SetPositionAndRotation(transform().position() + turn * (r.position() - fromPosition), turn * r.rotation());
     for (const auto& [c, body] : validParts)
         if (body) {
-            body->velocity = oc::Vec3(0);
-            body->angularVelocity = oc::Vec3(0);
+            body->velocity() = oc::Vec3(0);
+            body->angularVelocity() = oc::Vec3(0);
         }
 }
 
@@ -179,7 +179,7 @@ bool CustomRagdoll::ClearWay(const oc::Vec3& from, const oc::Vec3& to) const {
 void CustomRagdoll::DeactivateRagdoll() {
     for (const auto& [c, body] : validParts) {
         if (c) c->SetEnabled(false);
-        if (body) body->isKinematic = true;
+        if (body) body->isKinematic() = true;
     }
     oc::Object* bone = root.get();
     if (!bone) {
@@ -218,8 +218,8 @@ void CustomRagdoll::DeactivateRagdoll() {
         }
     for (const auto& [c, body] : validParts)
         if (body) {
-            body->velocity = oc::Vec3(0);
-            body->angularVelocity = oc::Vec3(0);
+            body->velocity() = oc::Vec3(0);
+            body->angularVelocity() = oc::Vec3(0);
         }
     if (oc::Animator* a = animator.get()) a->SetEnabled(true);
 }

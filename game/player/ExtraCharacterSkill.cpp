@@ -319,7 +319,7 @@ oc::Routine ExtraCharacterSkill::Leap(oc::Ref<oc::Object> target) {
         const oc::Vec3 dir = oc::Vec3(aim.x, groundHeight, aim.z) - transform().position();
         const float dt = static_cast<float>(engine().time().deltaTime());
         // Velocity from the frame time: the dash covers more ground at lower frame rates.
-        body->velocity = glm::length(dir) > 1e-5f ? glm::normalize(dir) * (kLeapSpeedFactor * kLeapEngageSpeed * dt)
+        body->velocity() = glm::length(dir) > 1e-5f ? glm::normalize(dir) * (kLeapSpeedFactor * kLeapEngageSpeed * dt)
                                                    : oc::Vec3(0);
         limit -= dt;
         co_await oc::NextFrame();
@@ -328,7 +328,7 @@ oc::Routine ExtraCharacterSkill::Leap(oc::Ref<oc::Object> target) {
     if (anim) anim->Play("Slam");
     if (SimpleParticleManager* fx = SimpleParticleManager::Instance(); fx && fx->dustFX)
         fx->Get(*fx->dustFX)->transform().SetPosition(transform().position());
-    body->velocity = oc::Vec3(0);
+    body->velocity() = oc::Vec3(0);
     co_await oc::WaitSeconds(kSlamSeconds);
     pc->HoldImmortal(IStagePlayer::ImmortalHold::Leap, false);
     parts.movement->Release(MovementMode::Leaping);

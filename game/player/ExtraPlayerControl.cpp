@@ -473,7 +473,7 @@ void ExtraPlayerControl::PlaceAt(const oc::Vec3& position, const oc::Quat& rotat
     ++placements;
     if (movement) return movement->PlaceAt(position, rotation);
     transform().SetPositionAndRotation(position, rotation);
-    if (rbody) rbody->velocity = oc::Vec3(0);
+    if (rbody) rbody->velocity() = oc::Vec3(0);
 }
 
 bool ExtraPlayerControl::IsMovementLockedByAnimation() const {

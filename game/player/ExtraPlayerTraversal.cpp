@@ -225,10 +225,10 @@ void ExtraPlayerTraversal::PullHook() {
     const oc::Vec3 from = parts.hookLine ? parts.hookLine->transform().position() : transform().position();
     const oc::Vec3 d = grappleArchonPoint - from;
     const float len = glm::length(d);
-    body->velocity = oc::Vec3(0);
+    body->velocity() = oc::Vec3(0);
     if (len > 1e-5f) {
         const float share = effectiveDistance > 0 ? std::clamp(len / effectiveDistance, kMinPullShare, 1.0f) : 1.0f;
-        body->velocity = grappleForce * share * (d / len);
+        body->velocity() = grappleForce * share * (d / len);
     }
     const oc::Vec3 f = FlatNormal(d);
     if (glm::length(f) > 0) transform().SetRotation(oc::LookRotation(f));
@@ -243,9 +243,9 @@ void ExtraPlayerTraversal::PullStep(float dt) {
     if (touched_ && engine().time().time() - lastGrappleInput > kContactGrace) return StopGrappling();
     oc::Rigidbody* body = parts.body.get();
     if (!body) return;
-    const float now = glm::length(body->velocity);
+    const float now = glm::length(body->velocity());
     const float speed = now > minGrappleSpeed ? now - grappleSpeedLost * dt : minGrappleSpeed;
-    body->velocity = std::max(speed, minGrappleSpeed) * (d / len);
+    body->velocity() = std::max(speed, minGrappleSpeed) * (d / len);
 }
 
 void ExtraPlayerTraversal::OnCollisionEnter(const oc::Collision&) {
@@ -307,13 +307,13 @@ void ExtraPlayerTraversal::JumpInput() {
     }
     if (gliding) {
         EndGlide();
-        if (body) body->velocity = oc::Vec3(0);
+        if (body) body->velocity() = oc::Vec3(0);
     } else if (GroundDistance > kGlideHeight && !hasAnchor() && !Climbing() && !doubleJumpAvailable) {
         StartGlide();
     }
     if (hasAnchor() || grapplePrep) {
         StopGrappling();
-        if (body) body->velocity = oc::Vec3(0);
+        if (body) body->velocity() = oc::Vec3(0);
     }
 }
 
@@ -331,7 +331,7 @@ void ExtraPlayerTraversal::StartGlide() {
         anim->SetBool("IsGliding", true);
         anim->CrossFade("Start Glide", 0.1f);
     }
-    if (oc::Rigidbody* body = parts.body.get()) body->velocity = oc::Vec3(0);
+    if (oc::Rigidbody* body = parts.body.get()) body->velocity() = oc::Vec3(0);
     SetButton(false, true);
 }
 
@@ -362,15 +362,15 @@ void ExtraPlayerTraversal::GlideStep(float dt) {
             const float angle = 2 * std::acos(std::min(1.0f, std::abs(glm::dot(have, want))));
             const float t = angle > 1e-5f ? std::min(1.0f, kGlideTurnRate * dt / angle) : 1.0f;
             body->MoveRotation(glm::slerp(have, want, t));
-            const float now = glm::length(body->velocity);
+            const float now = glm::length(body->velocity());
             const float speed = now + (glideSpeed - now) * dt;
-            body->velocity = g * speed;
+            body->velocity() = g * speed;
         }
     } else {
         const float k = std::clamp(5 * dt, 0.0f, 1.0f);
-        body->velocity = body->velocity * (1 - k);
+        body->velocity() = body->velocity() * (1 - k);
     }
-    body->velocity.y = -glideFallSpeed;
+    body->velocity().y = -glideFallSpeed;
 
     if (GroundDistance <= kGlideLandDistance && groundCheckDelay > 0) {
         groundCheckDelay -= dt;
@@ -500,10 +500,10 @@ void ExtraPlayerTraversal::OnClimb() {
     oc::Rigidbody* body = parts.body.get();
     if (hasAnchor()) {
         StopGrappling();
-        if (body) body->velocity = oc::Vec3(0);
+        if (body) body->velocity() = oc::Vec3(0);
     }
     if (gliding) {
         EndGlide();
-        if (body) body->velocity = oc::Vec3(0);
+        if (body) body->velocity() = oc::Vec3(0);
     }
 }

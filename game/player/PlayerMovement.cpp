@@ -203,14 +203,14 @@ void PlayerMovement::SetRow(MovementMode from, MovementMode to) {
     oc::Rigidbody* body = parts.body.get();
     if (r.setsBody) {
         if (cc) cc->SetEnabled(r.controller);
-        if (body) body->useGravity = r.gravity;
+        if (body) body->useGravity() = r.gravity;
     }
     if (in) {
         in->SetEnabled(r.input);
         in->lockInput = r.lockInput || held();
         in->shotInputEnabled = r.shotInput;
     }
-    if (body) body->isKinematic = r.kinematic;
+    if (body) body->isKinematic() = r.kinematic;
     if (cc) {
         cc->isStrafing = r.strafe;
         cc->rotateWithCamera = r.strafe;
@@ -249,10 +249,10 @@ void PlayerMovement::AirJump() {
     if (oc::Rigidbody* body = parts.body.get()) {
         oc::Vec3 move = cc->moveDirection;
         move.y = 0;
-        oc::Vec3 flat = body->velocity;
+        oc::Vec3 flat = body->velocity();
         flat.y = 0;
         const float l = glm::length(move);
-        body->velocity = (l > 1e-6f ? move / l : oc::Vec3(0)) * glm::length(flat);
+        body->velocity() = (l > 1e-6f ? move / l : oc::Vec3(0)) * glm::length(flat);
     }
     const oc::Vec3 saved = cc->input;
     cc->input = oc::Vec3(1, 1, 1);
@@ -264,6 +264,6 @@ void PlayerMovement::PlaceAt(const oc::Vec3& position, const oc::Quat& rotation)
     const oc::Vec3 fromPosition = transform().position();
     const oc::Quat fromRotation = transform().rotation();
     transform().SetPositionAndRotation(position, rotation);
-    if (oc::Rigidbody* body = parts.body.get()) body->velocity = oc::Vec3(0);
+    if (oc::Rigidbody* body = parts.body.get()) body->velocity() = oc::Vec3(0);
     if (CustomRagdoll* ragdoll = GetComponent<CustomRagdoll>()) ragdoll->FollowCharacter(fromPosition, fromRotation);
 }

@@ -145,9 +145,9 @@ void ExtraEnemyControl::Suspend() {
         ai->SetEnabled(false);
         oc::Rigidbody* body = ai->body ? ai->body.get() : GetComponent<oc::Rigidbody>();
         if (body) {
-            body->useGravity = false;
-            body->isKinematic = true;
-            body->velocity = oc::Vec3(0);
+            body->useGravity() = false;
+            body->isKinematic() = true;
+            body->velocity() = oc::Vec3(0);
         }
     }
     if (fsmController) fsmController->SetEnabled(false);
@@ -160,8 +160,8 @@ void ExtraEnemyControl::Resume() {
         ai->SetEnabled(true);
         oc::Rigidbody* body = ai->body ? ai->body.get() : GetComponent<oc::Rigidbody>();
         if (body) {
-            body->useGravity = true;
-            body->isKinematic = false;
+            body->useGravity() = true;
+            body->isKinematic() = false;
         }
     }
     if (fsmController) fsmController->SetEnabled(true);

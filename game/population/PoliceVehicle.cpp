@@ -101,9 +101,9 @@ void PoliceVehicle::DeliverJustice() {
     if (rbody) {
         // The car rolls to a halt rather than freezing on the spot.
         const oc::Ref<oc::Rigidbody> body = rbody;
-        oc::Tweens::To<oc::Vec3>([body] { return body ? body->velocity : oc::Vec3(0); },
+        oc::Tweens::To<oc::Vec3>([body] { return body ? body->velocity() : oc::Vec3(0); },
                                  [body](const oc::Vec3& v) {
-                                     if (body) body->velocity = v;
+                                     if (body) body->velocity() = v;
                                  },
                                  oc::Vec3(0), kStopSeconds, body.get());
     }

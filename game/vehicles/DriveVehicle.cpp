@@ -284,7 +284,7 @@ void DriveVehicle::ComponentsStatus(bool active, MovementMode seat) {
             if (seat == MovementMode::Seated) m->Release(MovementMode::Boarding);
         }
     }
-    if (oc::Rigidbody* b = c.myRigidbody.get()) b->velocity = oc::Vec3(0);
+    if (oc::Rigidbody* b = c.myRigidbody.get()) b->velocity() = oc::Vec3(0);
     if (oc::Collider* col = c.myCollider.get()) col->SetEnabled(active);
     if (TargetDetector* d = c.detector.get()) d->object().SetActive(active);
     if (oc::FreeClimb* fc = c.freeClimb.get()) fc->SetEnabled(active);

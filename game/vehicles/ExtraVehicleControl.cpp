@@ -56,8 +56,8 @@ void ExtraVehicleControl::OnCreate() {
 void ExtraVehicleControl::OnEnable() {
     health = maxHealth;
     if (oc::Rigidbody* b = rbody.get()) {
-        b->velocity = oc::Vec3(0);
-        b->angularVelocity = oc::Vec3(0);
+        b->velocity() = oc::Vec3(0);
+        b->angularVelocity() = oc::Vec3(0);
     }
     if (VehicleEvents& e = VehicleEvents::Get(); !e.Enabled.empty()) e.Enabled.Raise(*this);
 }
@@ -147,7 +147,7 @@ void ExtraVehicleControl::OnCollisionEnter(const oc::Collision& collision) {
     oc::Rigidbody* b = rbody.get();
     oc::Object* other = collision.gameObject();
     if (!b || !other) return;
-    const float speed = glm::length(b->velocity);
+    const float speed = glm::length(b->velocity());
     if (speed < speedPoint) return;
     oc::Object& root = other->transform().root().object();
     // Pedestrians too: a car at speed hurts whoever it hits, not only those who fight back.

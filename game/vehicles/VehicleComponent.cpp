@@ -31,8 +31,8 @@ void VehicleComponent::EmptyDriverSeat(oc::Object* thief) {
         d->transform().SetPositionAndRotation(h->transform().position(), h->transform().rotation());
     if (VehicleEvents& e = VehicleEvents::Get(); !e.Stolen.empty()) e.Stolen.Raise(*this, thief);
     for (oc::Rigidbody* b : d->GetComponentsInChildren<oc::Rigidbody>(true)) {
-        b->isKinematic = false;
-        b->useGravity = true;
+        b->isKinematic() = false;
+        b->useGravity() = true;
         b->AddExplosionForce(10, transform().position(), 5, -1, oc::ForceMode::VelocityChange);
     }
     for (oc::Collider* c : d->GetComponentsInChildren<oc::Collider>(true)) c->SetEnabled(true);

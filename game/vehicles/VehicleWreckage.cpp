@@ -21,7 +21,7 @@ void VehicleWreckage::Active(const oc::Vec3& point) {
     const oc::Vec3 centre{point.x, transform().position().y, point.z};
     for (oc::Rigidbody* b : object().GetComponentsInChildren<oc::Rigidbody>(true)) {
         b->AddExplosionForce(10, centre, 20, 0, oc::ForceMode::VelocityChange);
-        b->angularVelocity = oc::Vec3(0);
+        b->angularVelocity() = oc::Vec3(0);
         b->AddTorque({5, 5, 2}, oc::ForceMode::VelocityChange);
         if (&b->object() != &object()) b->transform().SetParent(&transform(), true);
     }

@@ -20,7 +20,7 @@ void AIController::OnCreate() {
     CharacterCore::OnCreate();
     NavMeshPath::Reserve(path_, NavMeshPath::kReservedCorners);
     if (!body) body = GetComponent<Rigidbody>();
-    if (Rigidbody* b = body.get()) b->freezeRotation = true;
+    if (Rigidbody* b = body.get()) b->freezeRotation() = true;
     // Whoever hurts us is the danger; when we have no target, also the target.
     onStartReceiveDamage.Subscribe([this](const DamageRecord& d) {
         if (Object* s = d.sender.get()) {
@@ -63,7 +63,7 @@ bool AIController::SetDestination(const Vec3& point, bool run) {
 void AIController::Halt() {
     path_.clear();
     corner_ = 0;
-    if (Rigidbody* b = body.get(); b && !b->isKinematic) b->velocity = Vec3(0, b->velocity.y, 0);
+    if (Rigidbody* b = body.get(); b && !b->isKinematic()) b->velocity() = Vec3(0, b->velocity().y, 0);
 }
 
 void AIController::Stop() { Halt(); }
@@ -134,8 +134,8 @@ void AIController::OnPhysicsStep() {
     const Vec3 dir = dist > 1e-5f ? to / dist : Vec3(0);
     FaceTowards(pos + dir, dt);
     Rigidbody* b = body.get();
-    if (b && !b->isKinematic) {
-        b->velocity = Vec3(dir.x * speed, b->velocity.y, dir.z * speed);
+    if (b && !b->isKinematic()) {
+        b->velocity() = Vec3(dir.x * speed, b->velocity().y, dir.z * speed);
     } else {
         const float stepLen = std::min(dist, speed * dt);
         transform().SetPosition(pos + dir * stepLen);

@@ -17,7 +17,7 @@ void CharacterController::OnCreate() {
     CharacterCore::OnCreate();
     if (!body) body = GetComponent<Rigidbody>();
     if (!body) Log::Warning("{}: CharacterController needs a Rigidbody; it will not move", object().name());
-    else body->freezeRotation = true;
+    else body->freezeRotation() = true;
     groundMask_ = character::MaskFromNames(engine(), groundLayers, object().name());
     stamina = std::clamp(stamina, 0.0f, maxStamina);
     heightReached = transform().position().y;
@@ -73,10 +73,10 @@ void CharacterController::OnPhysicsStep() {
     if (!b || ragdolled) return;
     const float dt = static_cast<float>(engine().time().fixedDeltaTime());
     if (isDead()) {
-        if (!b->isKinematic) b->velocity = Vec3(0, b->velocity.y, 0);
+        if (!b->isKinematic()) b->velocity() = Vec3(0, b->velocity().y, 0);
         return;
     }
-    verticalVelocity = b->velocity.y;
+    verticalVelocity = b->velocity().y;
     GroundCheck();
     const float y = transform().position().y;
     if (isGrounded) {
@@ -94,7 +94,7 @@ void CharacterController::OnPhysicsStep() {
     moveDirection = fwd * in.z + right * in.x;
     if (glm::length(moveDirection) > 1) moveDirection = glm::normalize(moveDirection);
 
-    if (!customAction && !b->isKinematic) {
+    if (!customAction && !b->isKinematic()) {
         Vec3 v(0);
         if (!lockAnimMovement && inputMagnitude > 1e-3f) {
             const float speed = inputMagnitude >= runThreshold
@@ -102,10 +102,10 @@ void CharacterController::OnPhysicsStep() {
                                     : walkSpeed * std::min(1.0f, inputMagnitude / std::max(runThreshold, 1e-3f));
             v = glm::normalize(moveDirection) * speed;
         }
-        b->velocity = Vec3(v.x, b->velocity.y, v.z);
+        b->velocity() = Vec3(v.x, b->velocity().y, v.z);
         if (!isGrounded && gravityMultiplier > 1) {
             const float g = engine().system<Physics>() ? engine().system<Physics>()->gravity.y : -9.81f;
-            b->velocity.y += (gravityMultiplier - 1) * g * dt;
+            b->velocity().y += (gravityMultiplier - 1) * g * dt;
         }
     }
     if (!lockAnimRotation && !customAction) {
@@ -138,7 +138,7 @@ bool CharacterController::JumpInput() {
     const float g = engine().system<Physics>() ? std::abs(engine().system<Physics>()->gravity.y) : 9.81f;
     // Rise to jumpHeight under the airborne gravity.
     const float up = std::sqrt(2 * g * std::max(1.0f, gravityMultiplier) * jumpHeight);
-    b->velocity.y = up;
+    b->velocity().y = up;
     verticalVelocity = up;
     stamina -= jumpStamina;
     lastJump_ = engine().time().time();

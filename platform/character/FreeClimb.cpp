@@ -48,8 +48,8 @@ bool FreeClimb::StartClimb() {
         c->SetEnabled(false);
     }
     if (Rigidbody* b = body()) {
-        b->useGravity = false;
-        b->velocity = Vec3(0);
+        b->useGravity() = false;
+        b->velocity() = Vec3(0);
     }
     transform().SetRotation(LookRotation(-normal_));
     onEnterClimb.Raise();
@@ -61,8 +61,8 @@ void FreeClimb::EndClimb(float quickReset) {
     isClimbing = false;
     blockedUntil_ = engine().time().time() + quickReset;
     if (Rigidbody* b = body()) {
-        b->useGravity = true;
-        b->velocity = Vec3(0);
+        b->useGravity() = true;
+        b->velocity() = Vec3(0);
     }
     if (CharacterController* c = controller.get()) c->SetEnabled(true);
     onExitClimb.Raise();
@@ -113,7 +113,7 @@ void FreeClimb::OnPhysicsStep() {
             return;
         }
     }
-    if (b) b->velocity = v;
+    if (b) b->velocity() = v;
     else transform().SetPosition(transform().position() + v * static_cast<float>(engine().time().fixedDeltaTime()));
 }
 

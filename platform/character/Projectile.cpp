@@ -31,9 +31,9 @@ void Projectile::Launch(const Vec3& v, Object* s, ShooterWeapon* w, const Vec3& 
     launchedAt_ = engine().time().time();
     flying_ = true;
     if (Rigidbody* b = body_.get()) {
-        b->useGravity = false;
-        b->isKinematic = false;
-        b->velocity = v;
+        b->useGravity() = false;
+        b->isKinematic() = false;
+        b->velocity() = v;
     }
 }
 
@@ -53,7 +53,7 @@ void Projectile::OnPhysicsStep() {
     const float dt = static_cast<float>(engine().time().fixedDeltaTime());
     Vec3 now;
     if (Rigidbody* b = body_.get()) {
-        velocity = b->velocity;
+        velocity = b->velocity();
         now = transform().position();
         // The body moves after this step's handlers; look ahead along its velocity.
         now = now + velocity * dt;
@@ -110,7 +110,7 @@ void Projectile::Strike(const RaycastHit& hit, const Vec3& dir) {
 
 void Projectile::Finish() {
     flying_ = false;
-    if (Rigidbody* b = body_.get()) b->velocity = Vec3(0);
+    if (Rigidbody* b = body_.get()) b->velocity() = Vec3(0);
     ProjectilePool::Release(*this);
 }
 

@@ -31,7 +31,7 @@ bool ThrowManager::Throw() {
     if (!o) return false;
     --amount;
     if (auto* t = o->GetComponent<Throwable>()) t->sender = &transform().root().object();
-    if (auto* b = o->GetComponent<Rigidbody>()) b->velocity = dir * throwSpeed;
+    if (auto* b = o->GetComponent<Rigidbody>()) b->velocity() = dir * throwSpeed;
     onThrow.Raise(o);
     return true;
 }

@@ -63,8 +63,8 @@ void VehiclePhysics::OnPhysicsStep() {
     Rigidbody* b = body.get();
     const float dt = static_cast<float>(engine().time().fixedDeltaTime());
     input = ReadInput();
-    if (b && !b->isKinematic) Drive(*b, dt);
-    speed = b ? glm::length(b->velocity) : 0.0f;
+    if (b && !b->isKinematic()) Drive(*b, dt);
+    speed = b ? glm::length(b->velocity()) : 0.0f;
     UpdateGears();
     UpdateEngineSound();
     OnDriven(dt);
@@ -78,13 +78,13 @@ void VehiclePhysics::Drive(Rigidbody& b, float dt) {
     if (glm::length(fwd) < 1e-4f) fwd = Vec3(0, 0, 1);
     fwd = glm::normalize(fwd);
     const Vec3 right{fwd.z, 0, -fwd.x};
-    float vf = glm::dot(b.velocity, fwd), vl = glm::dot(b.velocity, right);
-    const float vy = b.velocity.y;
+    float vf = glm::dot(b.velocity(), fwd), vl = glm::dot(b.velocity(), right);
+    const float vy = b.velocity().y;
 
     const float steerShare = 1.0f - (1.0f - highSpeedSteerShare) * std::min(1.0f, std::abs(vf) / std::max(1.0f, topSpeed));
     steerAngle = Toward(steerAngle, input.steer * maxSteerAngle * steerShare, steerResponse * maxSteerAngle * dt);
     if (!grounded) {
-        b.angularVelocity = Vec3(0);
+        b.angularVelocity() = Vec3(0);
         forwardSpeed = vf;
         return;
     }
@@ -108,8 +108,8 @@ void VehiclePhysics::Drive(Rigidbody& b, float dt) {
     vl *= std::max(0.0f, 1.0f - (input.handBrake ? handBrakeGrip : grip) * dt);
 
     const float yawRate = vf * std::tan(glm::radians(steerAngle)) / std::max(0.1f, wheelBase);  // radians per second
-    b.angularVelocity = Vec3(0, glm::degrees(yawRate), 0);
-    b.velocity = fwd * vf + right * vl + Vec3(0, vy, 0);
+    b.angularVelocity() = Vec3(0, glm::degrees(yawRate), 0);
+    b.velocity() = fwd * vf + right * vl + Vec3(0, vy, 0);
     if (b.IsSleeping() && (vf != 0 || vl != 0)) b.WakeUp();
     forwardSpeed = vf;
 }

@@ -141,7 +141,7 @@ TEST_F(WorldPlayTest, TheBorderStopsACarAtTheEdgeOfEveryMap) {
         oc::Ref<oc::Object> car = Spawn("Vehicles/PfCar01Parked", {wall - 25, 0.2f, 0});
         ASSERT_TRUE(car);
         car->transform().SetRotation(oc::Quat(glm::radians(oc::Vec3(0, 90, 0))));
-        car->GetComponent<oc::Rigidbody>()->velocity = {30, 0, 0};
+        car->GetComponent<oc::Rigidbody>()->velocity() = {30, 0, 0};
         Seconds(3);
         ASSERT_TRUE(car);
         EXPECT_LT(car->transform().position().x, wall) << "held by the wall";
@@ -150,7 +150,7 @@ TEST_F(WorldPlayTest, TheBorderStopsACarAtTheEdgeOfEveryMap) {
         oc::Ref<oc::Object> thrown = Spawn("Vehicles/PfCar01Parked", {wall - 25, 0.2f, 6});
         ASSERT_TRUE(thrown);
         const float strongest = TornadoEvent{}.lift / TornadoEvent::kMinLiftDistance;
-        thrown->GetComponent<oc::Rigidbody>()->velocity = {20, strongest, 0};
+        thrown->GetComponent<oc::Rigidbody>()->velocity() = {20, strongest, 0};
         // Up for ten seconds and down again (the recycler may take it once it is far above).
         float furthest = -1e9f;
         for (int i = 0; i < 220 && thrown; ++i) {

@@ -62,7 +62,7 @@ TEST_F(PhysicsFixture, TriggerEnterStayExitAndDeactivation) {
     Object* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
     auto* zoneLog = zone->AddComponent<ContactLog>();
     Object* ball = Ball("Ball", {10, 0, 0}, 0.5f);
-    ball->GetComponent<Rigidbody>()->useGravity = false;
+    ball->GetComponent<Rigidbody>()->useGravity() = false;
     auto* ballLog = ball->AddComponent<ContactLog>();
 
     Steps(1);
@@ -98,7 +98,7 @@ TEST_F(PhysicsFixture, TriggerEnterStayExitAndDeactivation) {
 // becomes a trigger, moves across cells, grows too large for the grid, or meets a new cell size.
 TEST_F(PhysicsFixture, SolidBodiesFindTriggersThatChangedKindMovedOrGrew) {
     Object* ball = Ball("Ball", {0, 0, 0}, 0.5f);
-    ball->GetComponent<Rigidbody>()->isKinematic = true;  // stays inside what it overlaps
+    ball->GetComponent<Rigidbody>()->isKinematic() = true;  // stays inside what it overlaps
     auto* log = ball->AddComponent<ContactLog>();
     Object* zone = Box("Zone", {0, 0, 0}, {4, 4, 4});
     Steps(1);
@@ -130,7 +130,7 @@ TEST_F(PhysicsFixture, SolidBodiesFindTriggersThatChangedKindMovedOrGrew) {
 TEST_F(PhysicsFixture, TriggerOnChildColliderReachesBodyObject) {
     Box("Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
     Object* car = engine.world().CreateObject("Car");
-    car->AddComponent<Rigidbody>()->isKinematic = true;
+    car->AddComponent<Rigidbody>()->isKinematic() = true;
     auto* carLog = car->AddComponent<ContactLog>();
     Object* part = engine.world().CreateObject("Part", &car->transform());
     part->AddComponent<BoxCollider>();
@@ -253,7 +253,7 @@ TEST_F(PhysicsFixture, ExplosionPushDirectionAndFalloff) {
         Object* o = Ball("Body", {0, 0, 0}, 0.5f);
         auto* rb = o->GetComponent<Rigidbody>();
         rb->AddExplosionForce(10, at, radius, up, ForceMode::VelocityChange);
-        const Vec3 v = rb->velocity;
+        const Vec3 v = rb->velocity();
         engine.world().DestroyImmediate(o);
         return v;
     };
@@ -271,7 +271,7 @@ TEST_F(PhysicsFixture, ExplosionPushDirectionAndFalloff) {
     Object* o = Ball("Spin", {0, 5, 0}, 0.5f);
     auto* rb = o->GetComponent<Rigidbody>();
     rb->AddTorque({0, 90, 0}, ForceMode::VelocityChange);
-    rb->useGravity = false;
+    rb->useGravity() = false;
     Steps(50);  // one second
     EXPECT_NEAR(o->transform().eulerAngles().y, 90, 3.0f);  // angular drag takes a little off
 }
@@ -281,13 +281,13 @@ TEST_F(PhysicsFixture, FastBodyStopsAtThinWallAndReportsCollision) {
     auto* wallLog = wall->AddComponent<ContactLog>();
     Object* ball = Ball("Ball", {0, 0, 0}, 0.5f);
     auto* rb = ball->GetComponent<Rigidbody>();
-    rb->useGravity = false;
-    rb->velocity = {0, 0, 60};
+    rb->useGravity() = false;
+    rb->velocity() = {0, 0, 60};
     auto* ballLog = ball->AddComponent<ContactLog>();
     Steps(30);
     EXPECT_LT(ball->transform().position().z, 10 - 0.25f - 0.49f);
     EXPECT_GT(ball->transform().position().z, 9.0f);
-    EXPECT_NEAR(rb->velocity.z, 0, 1e-3f);
+    EXPECT_NEAR(rb->velocity().z, 0, 1e-3f);
     ASSERT_EQ(ballLog->collisions.size(), 1u);
     EXPECT_EQ(ballLog->events, (std::vector<std::string>{"collide Wall"}));
     EXPECT_EQ(wallLog->events, (std::vector<std::string>{"collide Ball"}));
@@ -303,12 +303,12 @@ TEST_F(PhysicsFixture, GravityBodiesRestOnGroundAndOnEachOther) {
     Object* a = Ball("A", {0, 3, 0}, 0.5f);
     Object* b = Ball("B", {0, 5, 0}, 0.5f);
     Object* k = Ball("K", {10, 3, 0}, 0.5f);
-    k->GetComponent<Rigidbody>()->isKinematic = true;
+    k->GetComponent<Rigidbody>()->isKinematic() = true;
     Steps(200);
     EXPECT_NEAR(a->transform().position().y, 0.5f, 0.02f);
     EXPECT_NEAR(b->transform().position().y, 1.5f, 0.05f);
     EXPECT_EQ(k->transform().position().y, 3.0f);
-    a->GetComponent<Rigidbody>()->useGravity = false;
+    a->GetComponent<Rigidbody>()->useGravity() = false;
     Steps(5);
     EXPECT_NEAR(a->transform().position().y, 0.5f, 0.05f);
 }
@@ -374,7 +374,7 @@ TEST_F(PhysicsFixture, BodiesAndCollidersFollowRemovalsAndReuse) {
     Box("Zone", {30, 1, 0}, {8, 2, 8}, 0, true);
     Object* car = engine.world().CreateObject("Car");
     car->transform().SetPosition({0, 1, 20});
-    car->AddComponent<Rigidbody>()->isKinematic = true;
+    car->AddComponent<Rigidbody>()->isKinematic() = true;
     auto* carLog = car->AddComponent<ContactLog>();
     std::vector<Object*> parts;
     for (int i = 0; i < 6; ++i) {
@@ -427,6 +427,46 @@ TEST_F(PhysicsFixture, BodiesAndCollidersFollowRemovalsAndReuse) {
     EXPECT_NEAR(a->GetComponent<SphereCollider>()->bounds().center.y, 0.5f, 0.02f);
 }
 
+// A body's velocity, mass and the rest live in the physics while it is enabled and in the body
+// otherwise: they follow it through the physics' growth, other bodies leaving, its own
+// disabling (changed meanwhile) and a copy of its object.
+TEST_F(PhysicsFixture, BodiesKeepTheirStateWhereverThePhysicsKeepsIt) {
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 40; ++i) {
+        Rigidbody* rb = Ball("Ball", {static_cast<float>(i) * 10, 5, 0}, 0.5f)->GetComponent<Rigidbody>();
+        rb->useGravity() = false;
+        rb->velocity() = {0, 0, static_cast<float>(i + 1)};
+        rb->mass() = static_cast<float>(i + 1);
+        bodies.push_back(rb);
+    }
+    bodies[0]->object().SetActive(false);  // the last takes its place
+    bodies[7]->SetEnabled(false);
+    bodies[7]->velocity() = {0, 0, -5};
+    bodies[7]->mass() = 100;
+    Steps(1);
+    for (int i = 0; i < 40; ++i) {
+        const float expected = i == 7 ? -5.0f : static_cast<float>(i + 1);
+        EXPECT_EQ(bodies[i]->velocity().z, expected) << i;
+        EXPECT_EQ(bodies[i]->mass(), i == 7 ? 100.0f : static_cast<float>(i + 1)) << i;
+        const float moved = i == 0 || i == 7 ? 0.0f : expected * 0.02f;
+        EXPECT_NEAR(bodies[i]->transform().position().z, moved, 1e-5f) << i;
+    }
+    bodies[7]->SetEnabled(true);
+    bodies[0]->object().SetActive(true);
+    bodies[39]->velocity() = {0, 0, 10};  // moved into the first one's place
+    Steps(1);
+    EXPECT_NEAR(bodies[7]->transform().position().z, -0.1f, 1e-5f);
+    EXPECT_NEAR(bodies[0]->transform().position().z, 0.02f, 1e-5f);
+    EXPECT_NEAR(bodies[39]->transform().position().z, 1.0f, 1e-5f);
+    EXPECT_EQ(bodies[0]->velocity().z, 1.0f);
+
+    Object* copy = engine.world().Instantiate(bodies[12]->object());
+    const Rigidbody* rb = copy->GetComponent<Rigidbody>();
+    EXPECT_EQ(rb->velocity(), Vec3(0, 0, 13));
+    EXPECT_EQ(rb->mass(), 13.0f);
+    EXPECT_FALSE(rb->useGravity());
+}
+
 // The frame sync makes the cells of the occupied extent ahead of time: bodies entering those
 // cells, and bodies leaving the extent, are found as before, and rays still end at its edge.
 TEST_F(PhysicsFixture, BodiesInCellsMadeAheadOrBeyondTheExtentAreFound) {
@@ -434,7 +474,7 @@ TEST_F(PhysicsFixture, BodiesInCellsMadeAheadOrBeyondTheExtentAreFound) {
     Box("East", {100, 0, 100}, {2, 2, 2});
     Steps(1);
     Object* ball = Ball("Ball", {0, 0, 0}, 0.5f);
-    ball->GetComponent<Rigidbody>()->isKinematic = true;
+    ball->GetComponent<Rigidbody>()->isKinematic() = true;
     Steps(1);
     for (Vec3 at : {Vec3(40, 0, -60), Vec3(400, 0, 0), Vec3(-60, 0, 40)}) {
         ball->transform().SetPosition(at);
@@ -470,7 +510,7 @@ TEST_F(PhysicsFixture, NonFiniteInputFindsNothingAndStopsBodies) {
 
     Object* ball = Ball("Ball", {0, 3, 0}, 0.5f);
     auto* rb = ball->GetComponent<Rigidbody>();
-    rb->velocity = {nan, 0, 0};
+    rb->velocity() = {nan, 0, 0};
     Steps(1);
     EXPECT_TRUE(std::isfinite(ball->transform().position().x));
     EXPECT_TRUE(engine.log().Contains("non-finite velocity"));

@@ -64,7 +64,7 @@ TEST(WorldContent, TemplatesAndDataAssetsLoad) {
     for (const auto& e : engine.assets().errors()) ADD_FAILURE() << e;
     EXPECT_EQ(car->GetComponent<BoxCollider>()->size, Vec3(2, 1, 4));
     EXPECT_TRUE(car->GetComponent<CapsuleCollider>()->isTrigger);
-    EXPECT_EQ(car->GetComponent<Rigidbody>()->mass, 1200);
+    EXPECT_EQ(car->GetComponent<Rigidbody>()->mass(), 1200);
     EXPECT_EQ(car->GetComponent<BoxCollider>()->attachedRigidbody(), car->GetComponent<Rigidbody>());
     Material* paint = car->GetComponent<Renderer>()->sharedMaterial();
     ASSERT_NE(paint, nullptr);

@@ -43,8 +43,8 @@ protected:
         walker = Create("Walker", kOutside);
         walker->AddComponent<oc::SphereCollider>()->radius = 0.4f;
         auto* body = walker->AddComponent<oc::Rigidbody>();
-        body->isKinematic = true;
-        body->useGravity = false;
+        body->isKinematic() = true;
+        body->useGravity() = false;
         Step();
     }
     void Enter() { walker->transform().SetPosition({0, 0, 0}); }

@@ -158,7 +158,7 @@ TEST_F(AbilityTest, TheLeapCutsToAShortRushNearTheTargetAndStopsAfterItsTimeLimi
         EXPECT_FALSE(controller().enabled());
         const double started = engine.time().time();
         Steps(1);
-        const float speed = glm::length(body().velocity);
+        const float speed = glm::length(body().velocity());
         EXPECT_NEAR(speed, 75.0f * 45.0f * static_cast<float>(kFrame), 1.0f) << "3375 × the frame time";
         while (!controller().enabled() && engine.time().time() - started < 3) Steps(1);
         // Rush, then the 0.2 s slam.
@@ -193,7 +193,7 @@ TEST_F(AbilityTest, NoGlideOrHookBeginsDuringTheLeapAndTheBodyIsHandedBackWhole)
     EXPECT_TRUE(controller().enabled());
     EXPECT_TRUE(player->controllerInput->enabled());
     EXPECT_FALSE(player->controllerInput->lockInput);
-    EXPECT_TRUE(body().useGravity);
+    EXPECT_TRUE(body().useGravity());
     EXPECT_FALSE(controller().customAction);
     EXPECT_FALSE(controller().health->isImmortal);
 
@@ -202,7 +202,7 @@ TEST_F(AbilityTest, NoGlideOrHookBeginsDuringTheLeapAndTheBodyIsHandedBackWhole)
     traversal->StartGlide();
     Steps(10);
     EXPECT_TRUE(traversal->gliding);
-    EXPECT_NEAR(body().velocity.y, -traversal->glideFallSpeed, 1e-3f);
+    EXPECT_NEAR(body().velocity().y, -traversal->glideFallSpeed, 1e-3f);
 }
 
 TEST_F(AbilityTest, ThePowerShotAlwaysDealsItsFullDamage) {

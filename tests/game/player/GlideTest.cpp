@@ -22,12 +22,12 @@ TEST_F(GlideTest, AJumpHighUpStartsTheGlideAndTheNextOneDropsThePlayer) {
     EXPECT_FALSE(player->controllerInput->camera()->enabled());
     EXPECT_EQ(hud().glideBtn->image->color, hud().glideBtn->activeColor);
     Steps(5);
-    EXPECT_FLOAT_EQ(body().velocity.y, -traversal->glideFallSpeed) << "a steady sink";
-    EXPECT_LT(glm::length(oc::Vec3(body().velocity.x, 0, body().velocity.z)), 0.01f) << "no steering, no drift";
+    EXPECT_FLOAT_EQ(body().velocity().y, -traversal->glideFallSpeed) << "a steady sink";
+    EXPECT_LT(glm::length(oc::Vec3(body().velocity().x, 0, body().velocity().z)), 0.01f) << "no steering, no drift";
 
     traversal->JumpInput();
     EXPECT_FALSE(traversal->gliding);
-    EXPECT_EQ(body().velocity, oc::Vec3(0));
+    EXPECT_EQ(body().velocity(), oc::Vec3(0));
     EXPECT_TRUE(controller().enabled());
     EXPECT_TRUE(player->controllerInput->camera()->enabled());
     EXPECT_FALSE(player->glideCam->enabled());
@@ -44,9 +44,9 @@ TEST_F(GlideTest, SteeringSpeedsUpAlongTheCamera) {
     for (int i = 0; i < 30; ++i) {
         engine.system<oc::InputSystem>()->GetOrCreateAxis("VirtualVertical").Update(1);
         Steps(1);
-        const oc::Vec3 flat(body().velocity.x, 0, body().velocity.z);
-        EXPECT_GE(glm::length(body().velocity) + 1e-3f, last);
-        last = glm::length(body().velocity);
+        const oc::Vec3 flat(body().velocity().x, 0, body().velocity().z);
+        EXPECT_GE(glm::length(body().velocity()) + 1e-3f, last);
+        last = glm::length(body().velocity());
         if (i == 29) {
             EXPECT_GT(glm::dot(glm::normalize(flat), forward), 0.95f);
         }

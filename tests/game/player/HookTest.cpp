@@ -98,9 +98,9 @@ TEST_F(HookTest, ThePullStartsAtAShareOfTheForceByDistanceAndAnOriginAnchorIsNon
         traversal->PullHook();
         EXPECT_FALSE(traversal->grapplePrep);
         EXPECT_FALSE(controller().enabled());
-        EXPECT_FALSE(body().useGravity);
-        EXPECT_NEAR(glm::length(body().velocity), c.speed, 1e-3f);
-        EXPECT_GT(body().velocity.y, 0) << "towards the anchor";
+        EXPECT_FALSE(body().useGravity());
+        EXPECT_NEAR(glm::length(body().velocity()), c.speed, 1e-3f);
+        EXPECT_GT(body().velocity().y, 0) << "towards the anchor";
         traversal->StopGrappling();
     }
     traversal->grappleArchonPoint = oc::Vec3(0);
@@ -129,7 +129,7 @@ TEST_F(HookTest, APullFollowsTheAnchorAndEndsTwoMetresShortOfIt) {
     while (traversal->hasAnchor() && frames++ < 600) {
         Steps(1, 0.02);  // one physics step a frame
         if (traversal->hasAnchor()) {
-            EXPECT_GE(glm::length(body().velocity), 5 - 1e-3f) << "never below the floor";
+            EXPECT_GE(glm::length(body().velocity()), 5 - 1e-3f) << "never below the floor";
         }
     }
     last = glm::length(anchor - HookStart());
@@ -138,7 +138,7 @@ TEST_F(HookTest, APullFollowsTheAnchorAndEndsTwoMetresShortOfIt) {
     EXPECT_LE(last, 2.0f);
     EXPECT_GT(last, 1.8f);
     EXPECT_TRUE(controller().enabled());
-    EXPECT_TRUE(body().useGravity);
+    EXPECT_TRUE(body().useGravity());
     EXPECT_FALSE(player->grapplingHook->enabled());
 }
 
@@ -173,7 +173,7 @@ TEST_F(HookTest, TheJumpButtonEndsAimingAndAPullWithTheBodyStopped) {
     Steps(2);
     traversal->JumpInput();
     EXPECT_FALSE(traversal->hasAnchor());
-    EXPECT_EQ(body().velocity, oc::Vec3(0));
+    EXPECT_EQ(body().velocity(), oc::Vec3(0));
     EXPECT_TRUE(player->controllerInput->enabled());
 }
 

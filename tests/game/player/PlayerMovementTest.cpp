@@ -69,21 +69,21 @@ TEST_F(PlayerMovementTest, ALateReleaseFromAnOverruledFeatureLeavesTheNewModeAlo
     movement->Request(MovementMode::Leaping);
     EXPECT_FALSE(cc->enabled());
     EXPECT_TRUE(input->lockInput);
-    EXPECT_FALSE(body->useGravity);
+    EXPECT_FALSE(body->useGravity());
     movement->Request(MovementMode::Seated);
     movement->Release(MovementMode::Leaping);  // the leap's own end, late
     EXPECT_EQ(movement->mode(), MovementMode::Seated);
     EXPECT_FALSE(cc->enabled()) << "the controller stays off in the seat";
     EXPECT_FALSE(input->enabled());
-    EXPECT_TRUE(body->isKinematic);
+    EXPECT_TRUE(body->isKinematic());
     EXPECT_FALSE(cc->customAction);
 
     movement->Release(MovementMode::Seated);
     EXPECT_TRUE(cc->enabled());
     EXPECT_TRUE(input->enabled());
     EXPECT_FALSE(input->lockInput);
-    EXPECT_TRUE(body->useGravity);
-    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_FALSE(body->isKinematic());
 }
 
 TEST_F(PlayerMovementTest, AHoldLocksTheInputAndRefusesChosenModesUntilTheLastHolderLetsGo) {

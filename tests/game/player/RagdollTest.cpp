@@ -32,7 +32,7 @@ struct RagdollTest : ::testing::Test {
     void SetUp() override {
         ch = w.CreateObject("Runner");
         ch->SetActive(false);
-        ch->AddComponent<oc::Rigidbody>()->useGravity = false;
+        ch->AddComponent<oc::Rigidbody>()->useGravity() = false;
         health = ch->AddComponent<oc::HealthComponent>();
         controller = ch->AddComponent<oc::CharacterController>();
         animator = ch->AddComponent<oc::Animator>();
@@ -40,7 +40,7 @@ struct RagdollTest : ::testing::Test {
         hips = w.CreateObject("Hips", &bodyBone->transform());
         hips->transform().SetLocalPosition({0, 0.95f, 0});
         hipBox = hips->AddComponent<oc::BoxCollider>();
-        hips->AddComponent<oc::Rigidbody>()->useGravity = false;
+        hips->AddComponent<oc::Rigidbody>()->useGravity() = false;
         oc::Object* headObj = w.CreateObject("Head", &hips->transform());
         headObj->transform().SetLocalPosition({0, 0.55f, 0});
         head = headObj->AddComponent<oc::SphereCollider>();
@@ -71,7 +71,7 @@ struct RagdollTest : ::testing::Test {
         EXPECT_FALSE(controller->isRagdolled());
         EXPECT_FALSE(hipBox->enabled());
         EXPECT_FALSE(head->enabled());
-        EXPECT_TRUE(hipBody()->isKinematic);
+        EXPECT_TRUE(hipBody()->isKinematic());
         EXPECT_TRUE(animator->enabled());
         EXPECT_EQ(hips->transform().parent(), &bodyBone->transform()) << "the bones are back in the body";
         EXPECT_NEAR(glm::distance(hips->transform().localPosition(), oc::Vec3(0, 0.95f, 0)), 0, 1e-4f);
@@ -88,7 +88,7 @@ struct RagdollTest : ::testing::Test {
 TEST_F(RagdollTest, AtRestThePartsAreOffAndTheHolderIsNamedAfterTheCharacter) {
     ASSERT_EQ(ragdoll->validParts.size(), 2u) << "the head moves with the hip's body; the belt is no part";
     EXPECT_TRUE(loose->enabled());
-    EXPECT_FALSE(ch->GetComponent<oc::Rigidbody>()->isKinematic) << "the character's own body is left alone";
+    EXPECT_FALSE(ch->GetComponent<oc::Rigidbody>()->isKinematic()) << "the character's own body is left alone";
     ExpectStanding();
     ASSERT_TRUE(ragdoll->ragdollHolder);
     EXPECT_EQ(ragdoll->ragdollHolder->name(), "Runner_RagdollHolder");
@@ -113,7 +113,7 @@ TEST_F(RagdollTest, AHardHitKnocksDownForItsSenselessTimeThenTheCharacterGetsUp)
         EXPECT_TRUE(controller->isRagdolled());
         EXPECT_TRUE(hipBox->enabled());
         EXPECT_TRUE(head->enabled());
-        EXPECT_FALSE(hipBody()->isKinematic);
+        EXPECT_FALSE(hipBody()->isKinematic());
         EXPECT_FALSE(animator->enabled());
         EXPECT_EQ(ragdoll->keepRagdolled, c.senseless > 0);
         const double up = SecondsUntilUp();

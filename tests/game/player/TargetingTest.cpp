@@ -58,7 +58,7 @@ protected:
     TargetDetector& Detector() {
         StandInPlayer& player = MakeStage();
         auto* body = player.object().AddComponent<oc::Rigidbody>();
-        body->isKinematic = true;
+        body->isKinematic() = true;
         oc::Object* d = world().CreateObject("Detector", &player.transform());
         auto* trigger = d->AddComponent<oc::SphereCollider>();
         trigger->isTrigger = true;
@@ -225,8 +225,8 @@ TEST_F(TargetingTest, AHomingShotChasesTheMarkedTargetAndFliesStraightWithoutOne
         shot->SetActive(false);
         shot->transform().SetPosition({-5, 0, 0});
         auto* body = shot->AddComponent<oc::Rigidbody>();
-        body->useGravity = false;
-        body->velocity = {0, 0, 20};
+        body->useGravity() = false;
+        body->velocity() = {0, 0, 20};
         auto* chase = shot->AddComponent<BulletChase>();
         shot->SetActive(true);
         return chase;
@@ -234,7 +234,7 @@ TEST_F(TargetingTest, AHomingShotChasesTheMarkedTargetAndFliesStraightWithoutOne
     BulletChase* chase = fire();
     EXPECT_EQ(chase->target.get(), &PointOf(enemy));
     Step(7);
-    const oc::Vec3 v = chase->rBody->velocity;
+    const oc::Vec3 v = chase->rBody->velocity();
     EXPECT_NEAR(glm::length(v), 20, 1e-3);
     const oc::Vec3 to = glm::normalize(PointOf(enemy).transform().position() - chase->transform().position());
     EXPECT_GT(glm::dot(glm::normalize(v), to), 0.99f);
@@ -244,7 +244,7 @@ TEST_F(TargetingTest, AHomingShotChasesTheMarkedTargetAndFliesStraightWithoutOne
     BulletChase* straight = fire();
     EXPECT_EQ(straight->target.get(), nullptr);
     Step(10);
-    EXPECT_EQ(straight->rBody->velocity, oc::Vec3(0, 0, 20));
+    EXPECT_EQ(straight->rBody->velocity(), oc::Vec3(0, 0, 20));
 }
 
 }  // namespace

@@ -31,20 +31,20 @@ TEST_F(TraversalTest, TheSecondJumpNeedsThreeTenthsOfASecondAndKeepsTheHorizonta
     traversal->JumpInput();
     EXPECT_TRUE(traversal->doubleJumpAvailable) << "armed on the ground";
     EXPECT_FLOAT_EQ(jumpButton().cover->fillAmount(), 1);
-    EXPECT_GT(body().velocity.y, 0) << "the same press jumps off the ground";
+    EXPECT_GT(body().velocity().y, 0) << "the same press jumps off the ground";
     Steps(6);  // 0.2 s
     traversal->JumpInput();
     EXPECT_TRUE(traversal->doubleJumpAvailable) << "too early";
     EXPECT_FALSE(animator().GetBool("IsJumping"));
     Steps(5);  // 0.37 s
     ASSERT_GT(traversal->GroundDistance, 0.2f);
-    body().velocity = oc::Vec3(3, body().velocity.y, 0);
+    body().velocity() = oc::Vec3(3, body().velocity().y, 0);
     controller().moveDirection = oc::Vec3(1, 0, 0);
     traversal->JumpInput();
     EXPECT_FALSE(traversal->doubleJumpAvailable);
     EXPECT_TRUE(animator().GetBool("IsJumping"));
-    EXPECT_NEAR(body().velocity.x, 3, 1e-4f) << "horizontal speed kept";
-    EXPECT_NEAR(body().velocity.y, JumpSpeed(), 1e-3f) << "vertical speed reset, then the jump";
+    EXPECT_NEAR(body().velocity().x, 3, 1e-4f) << "horizontal speed kept";
+    EXPECT_NEAR(body().velocity().y, JumpSpeed(), 1e-3f) << "vertical speed reset, then the jump";
     traversal->JumpInput();
     EXPECT_FALSE(animator().GetBool("IsGliding")) << "one double jump per air time; low down no glide";
     Steps(60);

@@ -151,15 +151,15 @@ TEST_F(EnemyTest, SuspendAndResumeSwitchTheBodyOffAndOnAndSkipWhatIsMissing) {
     auto* body = e->object().GetComponent<oc::Rigidbody>();
     e->Suspend();
     EXPECT_FALSE(e->aiControl->enabled());
-    EXPECT_FALSE(body->useGravity);
-    EXPECT_TRUE(body->isKinematic);
+    EXPECT_FALSE(body->useGravity());
+    EXPECT_TRUE(body->isKinematic());
     EXPECT_FALSE(fsm->enabled());
     EXPECT_FALSE(e->spawnClear->enabled());
     EXPECT_EQ(registry->currentHumans(), 1) << "still counted";
     e->Resume();
     EXPECT_TRUE(e->aiControl->enabled());
-    EXPECT_TRUE(body->useGravity);
-    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_FALSE(body->isKinematic());
     EXPECT_TRUE(fsm->enabled());
     EXPECT_TRUE(e->spawnClear->enabled());
 

@@ -37,7 +37,7 @@ protected:
             // to 30 before the officer's own points are added.
             oc::Object* p = officerTemplate_ = engine_.world().CreatePrototype("PfPolice");
             p->AddComponent<oc::CapsuleCollider>()->height = 1.8f;
-            p->AddComponent<oc::Rigidbody>()->freezeRotation = true;
+            p->AddComponent<oc::Rigidbody>()->freezeRotation() = true;
             auto* h = p->AddComponent<oc::HealthComponent>();
             h->maxHealth = h->currentHealth = 150;
             p->AddComponent<oc::AIController>();
@@ -51,7 +51,7 @@ protected:
     }
     oc::Object* PoliceCarTemplate() {
         oc::Object* car = VehicleTemplate();
-        car->AddComponent<oc::Rigidbody>()->useGravity = false;
+        car->AddComponent<oc::Rigidbody>()->useGravity() = false;
         car->AddComponent<PoliceVehicle>();
         oc::Object* step = engine_.world().CreateObject("Officers");
         step->SetActive(false);
@@ -269,7 +269,7 @@ TEST_F(PoliceTest, ACarThatGetsCloseStopsParksAndLetsItsOfficersOut) {
     EXPECT_TRUE(car->active) << "still 40 m from the node";
 
     car->transform().SetPosition({0, 0, -52});  // within 15 m of the node
-    body->velocity = {0, 0, 10};
+    body->velocity() = {0, 0, 10};
     Seconds(0.3);
     EXPECT_TRUE(car->active) << "half a second before it stops";
     Seconds(0.35);
@@ -281,7 +281,7 @@ TEST_F(PoliceTest, ACarThatGetsCloseStopsParksAndLetsItsOfficersOut) {
     EXPECT_FALSE(ai->customAI);
     EXPECT_FLOAT_EQ(car->vehicleControl->spawnClear->clearDistance, PoliceVehicle::kParkedClearDistance);
     Seconds(0.6);
-    EXPECT_NEAR(glm::length(body->velocity), 0, 1e-3f);
+    EXPECT_NEAR(glm::length(body->velocity()), 0, 1e-3f);
 
     Seconds(2.1);
     EXPECT_TRUE(law->policeVehicleList.empty()) << "delivered cars are dropped at the next order";

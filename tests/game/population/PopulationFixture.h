@@ -65,7 +65,7 @@ protected:
         cap->radius = 0.35f;
         cap->height = 1.8f;
         cap->center = {0, 0.9f, 0};
-        p->AddComponent<oc::Rigidbody>()->freezeRotation = true;
+        p->AddComponent<oc::Rigidbody>()->freezeRotation() = true;
         auto* h = p->AddComponent<oc::HealthComponent>();
         h->maxHealth = h->currentHealth = health;
         p->AddComponent<oc::AIController>();

@@ -392,7 +392,7 @@ TEST_F(StageOffersTest, StandingInTheShopPointOpensTheShopForThePlayerOnly) {
     walker->transform().SetPosition(at + oc::Vec3(0, 1, 0));
     walker->AddComponent<oc::SphereCollider>()->radius = 0.4f;
     auto* body = walker->AddComponent<oc::Rigidbody>();
-    body->isKinematic = true;
+    body->isKinematic() = true;
     Seconds(2);
     EXPECT_FALSE(shop.IsOpen());
 

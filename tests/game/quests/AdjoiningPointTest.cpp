@@ -51,8 +51,8 @@ protected:
         p->transform().SetPosition(kAway);
         p->AddComponent<oc::SphereCollider>()->radius = 0.4f;
         auto* body = p->AddComponent<oc::Rigidbody>();
-        body->isKinematic = true;
-        body->useGravity = false;
+        body->isKinematic() = true;
+        body->useGravity() = false;
         player = p->AddComponent<FakeStagePlayer>();
         stageManager->player = player;
     }

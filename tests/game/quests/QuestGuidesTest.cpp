@@ -139,7 +139,7 @@ TEST_F(QuestGuidesTest, AMoveStepCompletesWhenThePlayerEntersWhileItRuns) {
         o->SetTag(tag);
         o->transform().SetPosition({0, 1, -20});
         o->AddComponent<oc::BoxCollider>()->size = {1, 1, 1};
-        o->AddComponent<oc::Rigidbody>()->isKinematic = true;
+        o->AddComponent<oc::Rigidbody>()->isKinematic() = true;
         return o;
     };
     oc::Object* walker = body("Walker", "Untagged");

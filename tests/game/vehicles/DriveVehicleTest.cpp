@@ -63,7 +63,7 @@ TEST_F(DriveVehicleTest, OnePressGetsInAndASecondPressGetsOutFacingTheCameraYaw)
     EXPECT_NEAR(glm::length(toCar), std::hypot(back, up), 0.1f);
     EXPECT_GT(glm::dot(main->transform().forward(), car.transform().forward()), 0.9f);
     EXPECT_FALSE(player->characterController->enabled());
-    EXPECT_TRUE(player->rbody->isKinematic);
+    EXPECT_TRUE(player->rbody->isKinematic());
     EXPECT_FALSE(player->detector->object().activeSelf());
     StepSeconds(2);
     EXPECT_TRUE(drive->inVehicle) << "nothing but a press takes the player out";
@@ -83,7 +83,7 @@ TEST_F(DriveVehicleTest, OnePressGetsInAndASecondPressGetsOutFacingTheCameraYaw)
     EXPECT_TRUE(vm->characterControls->activeSelf());
     EXPECT_TRUE(pop->playerCamera->enabled());
     EXPECT_TRUE(player->characterController->enabled());
-    EXPECT_FALSE(player->rbody->isKinematic);
+    EXPECT_FALSE(player->rbody->isKinematic());
     // Level, facing where the camera looked when control came back.
     const oc::Vec3 f = player->transform().forward();
     EXPECT_NEAR(f.y, 0, 1e-4);
@@ -155,7 +155,7 @@ TEST_F(DriveVehicleTest, TakingACarWithACivilianThrowsTheDriverOutAtTheDoorForFi
     EXPECT_FLOAT_EQ(law->ArrestGauge(), 15);
     ASSERT_TRUE(civilian);
     EXPECT_EQ(civilian->transform().parent(), nullptr);
-    EXPECT_FALSE(civilian->GetComponent<oc::Rigidbody>()->isKinematic);
+    EXPECT_FALSE(civilian->GetComponent<oc::Rigidbody>()->isKinematic());
     EXPECT_EQ(seat->transform().GetChild(0), &player->transform()) << "the player took the seat";
     StepSeconds(10.5);
     EXPECT_FALSE(civilian) << "an ejected driver is removed after 10 s";

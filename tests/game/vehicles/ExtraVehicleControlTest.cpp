@@ -95,7 +95,7 @@ TEST_F(ExtraVehicleControlTest, RunningDownHurtsFromSpeedPointOnceEveryHalfSecon
     hit.contacts.push_back(contact);
 
     auto runOver = [&](float speed) {
-        car.rbody->velocity = oc::Vec3(0, 0, speed);
+        car.rbody->velocity() = oc::Vec3(0, 0, speed);
         car.OnCollisionEnter(hit);
     };
     runOver(9.99f);
@@ -123,7 +123,7 @@ TEST_F(ExtraVehicleControlTest, ThePlayersVehicleKnocksATrafficBikesRiderOff) {
     bike->AIControl->setVehicleStatus(VehicleStatus::AI);
     oc::Collision hit;
     hit.collider = bikeObject->GetComponent<oc::BoxCollider>();
-    car.rbody->velocity = oc::Vec3(0, 0, 15);
+    car.rbody->velocity() = oc::Vec3(0, 0, 15);
     car.OnCollisionEnter(hit);
     EXPECT_EQ(bike->AIControl->vehicleStatus(), VehicleStatus::AI) << "only while the player drives";
     car.object().SetTag("Player");
@@ -185,7 +185,7 @@ TEST_F(ExtraVehicleControlTest, ThePlayersCarRunsDownAPedestrianOfTheCity) {
     ASSERT_NE(health, nullptr);
     const float before = health->currentHealth;
     for (int i = 0; i < 30 && health->currentHealth == before; ++i) {
-        car.rbody->velocity = body.forward() * 15.0f;
+        car.rbody->velocity() = body.forward() * 15.0f;
         Steps(1);
     }
     EXPECT_LT(health->currentHealth, before) << "hit at 15 m/s, above speedPoint";

@@ -34,7 +34,7 @@ protected:
         oc::Object* o = Create("Crate", at);
         o->AddComponent<oc::SphereCollider>()->radius = 0.5f;
         auto* b = o->AddComponent<oc::Rigidbody>();
-        b->useGravity = false;
+        b->useGravity() = false;
         return b;
     }
 };
@@ -83,10 +83,10 @@ TEST_F(DisasterTest, ATornadoThrowsBodiesUpByTheInverseOfTheirDistance) {
     Step();
     tornado->Activate({0, 0, 0});
     Step(2);
-    EXPECT_NEAR(near->velocity.y, 100, 0.5f);
-    EXPECT_NEAR(far->velocity.y, 20, 0.5f);
-    EXPECT_NEAR(centre->velocity.y, 100, 0.5f);
-    EXPECT_NEAR(car->velocity.y, 40, 0.5f);
+    EXPECT_NEAR(near->velocity().y, 100, 0.5f);
+    EXPECT_NEAR(far->velocity().y, 20, 0.5f);
+    EXPECT_NEAR(centre->velocity().y, 100, 0.5f);
+    EXPECT_NEAR(car->velocity().y, 40, 0.5f);
 }
 
 // A car is one body with many colliders (hull, bumpers, wheels, the door's trigger): it is
@@ -102,12 +102,12 @@ TEST_F(DisasterTest, ATornadoThrowsACarOnceHoweverManyOfItsCollidersEnter) {
     car->transform().SetPosition({20, 0.5f, -70});
     auto* body = car->GetComponent<oc::Rigidbody>();
     ASSERT_NE(body, nullptr);
-    body->useGravity = false;
+    body->useGravity() = false;
     Step();
     tornado->Activate({0, 0, 0});
     Step(2);
-    EXPECT_GT(body->velocity.y, tornado->lift / 25) << "thrown";
-    EXPECT_LT(body->velocity.y, tornado->lift / 15) << "once, as a body about 20 m from the centre";
+    EXPECT_GT(body->velocity().y, tornado->lift / 25) << "thrown";
+    EXPECT_LT(body->velocity().y, tornado->lift / 15) << "once, as a body about 20 m from the centre";
 }
 
 TEST_F(DisasterTest, AStormAlwaysStrikesTheOneDamageableTargetAmongScenery) {
@@ -213,7 +213,7 @@ TEST_F(DisasterTest, AMeteorImpactHurtsEachReceiverInReachOnceAfterItsFall) {
     EXPECT_EQ(inReach->blows[0].damageValue, impact->damage);
     EXPECT_GT(inReach->blows[0].force.x, 0) << "pushed away from the impact";
     EXPECT_TRUE(outOfReach->blows.empty());
-    EXPECT_LT(crate->velocity.x, 0) << "loose bodies are pushed away";
+    EXPECT_LT(crate->velocity().x, 0) << "loose bodies are pushed away";
 }
 
 }  // namespace

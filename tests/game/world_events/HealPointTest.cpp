@@ -25,8 +25,8 @@ protected:
         body.SetLayer(engine_.layers().NameToLayer("Player"));
         body.AddComponent<oc::SphereCollider>()->radius = 0.4f;
         auto* rb = body.AddComponent<oc::Rigidbody>();
-        rb->isKinematic = true;
-        rb->useGravity = false;
+        rb->isKinematic() = true;
+        rb->useGravity() = false;
         Leave();
         Step();
     }

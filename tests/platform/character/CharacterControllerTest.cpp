@@ -100,9 +100,9 @@ TEST_F(ControllerTest, LocksAndDisabledHoldTheCharacter) {
 
     // Disabled, the body is left to whoever moves it (glide, hook).
     c->SetEnabled(false);
-    c->body->velocity = Vec3(0, 0, 3);
+    c->body->velocity() = Vec3(0, 0, 3);
     Steps(1);
-    EXPECT_NEAR(c->body->velocity.z, 3, 0.5f);
+    EXPECT_NEAR(c->body->velocity().z, 3, 0.5f);
 }
 
 TEST_F(ControllerTest, KnockedDownOrDeadItNeitherMovesNorJumps) {

@@ -88,7 +88,7 @@ struct CharacterFixture : ::testing::Test {
         cap->radius = 0.35f;
         cap->height = 1.8f;
         cap->center = Vec3(0, 0.9f, 0);
-        o->AddComponent<Rigidbody>()->freezeRotation = true;
+        o->AddComponent<Rigidbody>()->freezeRotation() = true;
         o->AddComponent<HealthComponent>();
         if (activate) o->SetActive(true);
         return o;

@@ -50,7 +50,7 @@ TEST_F(TraversalTest, ClimbBeginsOnlyWithAClimbableSurfaceInReach) {
     EXPECT_EQ(entered, 1);
     EXPECT_TRUE(climb->isClimbing);
     EXPECT_FALSE(c->enabled());
-    EXPECT_FALSE(c->body->useGravity);
+    EXPECT_FALSE(c->body->useGravity());
 }
 
 TEST_F(TraversalTest, ClimbsUpOverTheTopAndAQuickResetBlocksANewClimb) {
@@ -74,7 +74,7 @@ TEST_F(TraversalTest, EndClimbAtOnceWithAQuickReset) {
     climb->EndClimb(1);
     EXPECT_FALSE(climb->isClimbing);
     EXPECT_TRUE(c->enabled());
-    EXPECT_TRUE(c->body->useGravity);
+    EXPECT_TRUE(c->body->useGravity());
     EXPECT_FALSE(climb->StartClimb());  // blocked for a second
     Seconds(1.1);
     EXPECT_TRUE(climb->StartClimb());
