@@ -1,10 +1,13 @@
 #pragma once
 // What the session benchmarks share: a headless run of the game's own content in a fresh data
-// folder under the system's temporary folder, with only errors on the console.
+// folder under the system's temporary folder (one per process, so runs side by side do not
+// remove each other's), with only errors on the console.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "apps/runner/HeadlessRunner.h"
 #include "engine/core/Engine.h"
@@ -12,7 +15,8 @@
 namespace bench_session {
 
 inline overcity::RunnerOptions FreshRunnerOptions(const std::string& folder, std::uint32_t seed, const std::string& autopilot) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / folder;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / (folder + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     overcity::RunnerOptions options;
     options.headless = true;
