@@ -7,26 +7,20 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
     return engine.AddSystem<AudioSystem>();
 }
 
-AudioSystem::AudioSystem() : ring_(kRecentPlays) {
-    for (AudioPlayRecord& r : ring_) {
-        r.clip.reserve(kNameCapacity);
-        r.source.reserve(kNameCapacity);
-    }
+AudioPlayRecord AudioSystem::RoomyRecord() {
+    AudioPlayRecord r;
+    r.clip.reserve(kNameCapacity);
+    r.source.reserve(kNameCapacity);
+    return r;
 }
+
+AudioSystem::AudioSystem() { recent_.Prepare(kRecentPlays, RoomyRecord); }
 
 AudioPlayRecord& AudioSystem::Record(std::string_view clip, std::string_view source) {
     if (auto it = counts_.find(clip); it != counts_.end()) ++it->second;
     else counts_.emplace(std::string(clip), 1);
     ++total_;
-    std::size_t slot;
-    if (size_ < kRecentPlays) {
-        slot = (oldest_ + size_) % kRecentPlays;
-        ++size_;
-    } else {
-        slot = oldest_;
-        oldest_ = (oldest_ + 1) % kRecentPlays;
-    }
-    AudioPlayRecord& r = ring_[slot];
+    AudioPlayRecord& r = recent_.Push(kRecentPlays, RoomyRecord);
     r.clip.assign(clip);
     r.source.assign(source);
     r.time = 0;
@@ -41,7 +35,7 @@ std::size_t AudioSystem::playCount(std::string_view clip) const {
 }
 
 void AudioSystem::Clear() {
-    oldest_ = size_ = 0;
+    recent_.Clear();
     counts_.clear();
     total_ = 0;
 }

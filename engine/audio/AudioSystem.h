@@ -2,16 +2,16 @@
 // The audio state of one engine. The window client plays sounds; every run (headless too)
 // records each play here, so tests and session reports can see what was heard. The latest
 // plays are kept in full (up to kRecentPlays); counts per clip cover the whole run. The records
-// are a ring made at creation, whose names are copied into buffers kept from play to play, so a
-// sound allocates nothing (but the first play of a clip, which gets its count).
+// are a kept ring made at creation, whose names are copied into buffers kept from play to play,
+// so a sound allocates nothing (but the first play of a clip, which gets its count).
 
 #include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/KeptRing.h"
 
 namespace oc {
 
@@ -37,32 +37,18 @@ public:
 
     float masterVolume = 1;
 
-    // The latest plays, oldest first.
-    class RecentPlays {
-    public:
-        std::size_t size() const { return system_.size_; }
-        const AudioPlayRecord& operator[](std::size_t i) const {
-            return system_.ring_[(system_.oldest_ + i) % kRecentPlays];
-        }
-
-    private:
-        friend class AudioSystem;
-        explicit RecentPlays(const AudioSystem& system) : system_(system) {}
-        const AudioSystem& system_;
-    };
-
     // Keeps a play of the clip from the source object: the names are copied into the next
     // record, which is returned for the caller to fill in the rest.
     AudioPlayRecord& Record(std::string_view clip, std::string_view source);
-    RecentPlays recent() const { return RecentPlays(*this); }
+    // The latest plays, oldest first.
+    const KeptRing<AudioPlayRecord>& recent() const { return recent_; }
     std::size_t playCount() const { return total_; }
     std::size_t playCount(std::string_view clip) const;
     void Clear();
 
 private:
-    std::vector<AudioPlayRecord> ring_;
-    std::size_t oldest_ = 0;
-    std::size_t size_ = 0;
+    static AudioPlayRecord RoomyRecord();
+    KeptRing<AudioPlayRecord> recent_;
     std::map<std::string, std::size_t, std::less<>> counts_;
     std::size_t total_ = 0;
 };

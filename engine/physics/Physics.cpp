@@ -384,10 +384,7 @@ bool Physics::TriggerNear(const Proxy& p, int body) const {
     };
     for (std::uint32_t id : large_)
         if (meets(id)) return true;
-    if (grid_.minX > grid_.maxX) return false;
-    PhysicsGrid::CellRange r = grid_.RangeOf(p.aabb);
-    r.x0 = std::max(r.x0, grid_.minX), r.x1 = std::min(r.x1, grid_.maxX);
-    r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
+    const PhysicsGrid::CellRange r = grid_.OccupiedRangeOf(p.aabb);
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z)
             if (const PhysicsGrid::Cell* cell = grid_.CellAt(x, z); cell && grid_.AnyTrigger(*cell, meets))
@@ -447,10 +444,7 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
         h.stamp = stamp;
         if (h.aabb.Intersects(b) && !visit(id)) return;
     }
-    PhysicsGrid::CellRange r = grid_.RangeOf(b);
-    if (grid_.minX > grid_.maxX) return;
-    r.x0 = std::max(r.x0, grid_.minX), r.x1 = std::min(r.x1, grid_.maxX);
-    r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
+    const PhysicsGrid::CellRange r = grid_.OccupiedRangeOf(b);
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
             const PhysicsGrid::Cell* cell = grid_.CellAt(x, z);

@@ -264,7 +264,7 @@ private:
     std::vector<Body> bodies_;
     std::vector<Rigidbody::State> states_;  // beside bodies_, same index (Rigidbody::state_)
     // By handle index of an object: the first of its proxies (chained through
-    // Hot::nextOfObject), so a moved object's colliders are found without reading it.
+    // Owner::nextOfObject), so a moved object's colliders are found without reading it.
     std::vector<std::uint32_t> objectProxies_;
     // The colliders a body added or removed re-resolves, kept between calls.
     std::vector<Collider*> bodyColliders_;

@@ -39,6 +39,14 @@ public:
         // Far-off values (a body falling for ever) clamp instead of overflowing.
         return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
     }
+    // The cells of b within the occupied extent; none when no cell was ever occupied.
+    CellRange OccupiedRangeOf(const Bounds& b) const {
+        if (minX > maxX) return {};
+        CellRange r = RangeOf(b);
+        r.x0 = std::max(r.x0, minX), r.x1 = std::min(r.x1, maxX);
+        r.z0 = std::max(r.z0, minZ), r.z1 = std::min(r.z1, maxZ);
+        return r;
+    }
     static constexpr std::uint32_t kNone = ~0u;
     struct Cell {
         std::vector<std::uint32_t> ids;
