@@ -531,17 +531,19 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
     }
 }
 
-template <class Hit>
+template <class Near, class Hit>
 bool Physics::ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask, bool triggers,
-                          RaycastHit& out, Hit&& hit) {
+                          RaycastHit& out, Near&& near, Hit&& hit) {
     float best = maxT;
     std::uint32_t bestId = ~0u;
     Vec3 bestN(0), bestP(0);
     const std::uint32_t stamp = NextStamp();
     VisitPath(o, d, maxT, pad, stamp, [&](std::uint32_t id, float tEnter) {
         if (tEnter - pad > best) return false;
+        // Layer and bounds from the entry the walk has just read: most candidates end there.
+        const Hot& h = hot_[id];
+        if (!(h.layerBit & mask) || !near(h.aabb, best) || (!triggers && owners_[id].trigger)) return true;
         const Proxy& p = proxies_[id];
-        if (!Accept(p, mask, triggers)) return true;
         float t;
         Vec3 n, pt;
         if (hit(p, best, t, n, pt) && (t < best || bestId == ~0u)) {
@@ -569,9 +571,11 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     const Vec3 d = Normalised(direction);
     const oc::Ray ray(origin, d);  // once per query, not per candidate: it normalises again
     return ClosestCast(origin, d, maxDistance, 0.0f, layerMask, HitTriggers(q), hit,
-                       [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
+                       [&](const Bounds& b, float best) {
                            float tb;
-                           if (!p.aabb.IntersectRay(ray, tb) || tb > best) return false;
+                           return b.IntersectRay(ray, tb) && !(tb > best);
+                       },
+                       [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
                            if (!shapes::Ray(p.shape, origin, d, best, t, n)) return false;
                            pt = origin + d * t;
                            return true;
@@ -598,11 +602,13 @@ int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxD
     const Vec3 o = ray.origin, d = Normalised(ray.direction);
     const oc::Ray path(o, d);
     VisitPath(o, d, maxDistance, 0.0f, NextStamp(), [&](std::uint32_t id, float) {
-        const Proxy& p = proxies_[id];
-        if (!Accept(p, layerMask, triggers)) return true;
         float tb, t;
         Vec3 n;
-        if (!p.aabb.IntersectRay(path, tb) || tb > maxDistance) return true;
+        const Hot& e = hot_[id];
+        if (!(e.layerBit & layerMask) || !e.aabb.IntersectRay(path, tb) || tb > maxDistance ||
+            (!triggers && owners_[id].trigger))
+            return true;
+        const Proxy& p = proxies_[id];
         if (!shapes::Ray(p.shape, o, d, maxDistance, t, n)) return true;
         RaycastHit h;
         h.point = o + d * t;
@@ -638,8 +644,8 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
         float best = maxDistance;
         bool any = false;
         VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
+            if (!Accept(id, layerMask, HitTriggers(q))) return;
             const Proxy& p = proxies_[id];
-            if (!Accept(p, layerMask, HitTriggers(q))) return;
             float t;
             Vec3 n, pt;
             if (shapes::SphereSweep(p.shape, origin, radius, d, best, t, n, pt) && (t < best || !any)) {
@@ -651,11 +657,13 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
     }
     const oc::Ray ray(origin, d);
     return ClosestCast(origin, d, maxDistance, radius, layerMask, HitTriggers(q), hit,
-                       [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
-                           Bounds fat = p.aabb;
+                       [&](const Bounds& b, float best) {
+                           Bounds fat = b;
                            fat.extents += Vec3(radius);
                            float tb;
-                           if (!fat.IntersectRay(ray, tb) || tb > best) return false;
+                           return fat.IntersectRay(ray, tb) && !(tb > best);
+                       },
+                       [&](const Proxy& p, float best, float& t, Vec3& n, Vec3& pt) {
                            return shapes::SphereSweep(p.shape, origin, radius, d, best, t, n, pt);
                        });
 }
@@ -673,8 +681,9 @@ int Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3&
     const Vec3 h = glm::abs(halfExtents);
     const Vec3 d = Normalised(direction);
     const bool triggers = HitTriggers(q);
-    auto test = [&](const Proxy& p) {
-        if (!Accept(p, layerMask, triggers)) return;
+    auto test = [&](std::uint32_t id) {
+        if (!Accept(id, layerMask, triggers)) return;
+        const Proxy& p = proxies_[id];
         float t;
         Vec3 n, pt;
         if (!shapes::BoxSweep(p.shape, center, h, d, maxDistance, t, n, pt)) return;
@@ -685,14 +694,14 @@ int Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3&
     const float pad = std::max(h.x, h.z);
     if (pad <= grid_.cellSize()) {
         VisitPath(center, d, maxDistance, std::max(pad, 1e-3f), NextStamp(), [&](std::uint32_t id, float) {
-            test(proxies_[id]);
+            test(id);
             return true;
         });
     } else {
         const float reach = std::min(maxDistance, kHuge);
         Bounds b = Bounds::FromMinMax(glm::min(center, center + d * reach), glm::max(center, center + d * reach));
         b.extents += h;
-        VisitRegion(b, NextStamp(), [&](std::uint32_t id) { test(proxies_[id]); });
+        VisitRegion(b, NextStamp(), [&](std::uint32_t id) { test(id); });
     }
     SortByDistance(out);
     return static_cast<int>(out.size());
@@ -716,8 +725,8 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::span<Collider*
     b.center = center;
     b.extents = Vec3(radius);
     VisitRegion(b, NextStamp(), [&](std::uint32_t id) {
-        const Proxy& p = proxies_[id];
-        if (Accept(p, layerMask, triggers) && shapes::OverlapSphere(p.shape, center, radius)) results[n++] = p.collider;
+        if (Accept(id, layerMask, triggers) && shapes::OverlapSphere(proxies_[id].shape, center, radius))
+            results[n++] = proxies_[id].collider;
         return n < static_cast<int>(results.size());
     });
     return n;
@@ -731,9 +740,8 @@ int Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<C
     const bool triggers = HitTriggers(q);
     const Shape box = Shape::MakeBox(center, halfExtents, orientation);
     VisitRegion(box.Aabb(), NextStamp(), [&](std::uint32_t id) {
-        const Proxy& p = proxies_[id];
-        if (Accept(p, layerMask, triggers) && shapes::OverlapBox(p.shape, center, box.half, orientation))
-            results[n++] = p.collider;
+        if (Accept(id, layerMask, triggers) && shapes::OverlapBox(proxies_[id].shape, center, box.half, orientation))
+            results[n++] = proxies_[id].collider;
         return n < static_cast<int>(results.size());
     });
     return n;

@@ -211,8 +211,10 @@ private:
     bool HitTriggers(QueryTriggerInteraction q) const {
         return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     }
-    bool Accept(const Proxy& p, std::uint32_t mask, bool triggers) const {
-        return (p.layerBit & mask) && (triggers || !p.trigger);
+    // Whether a query's filter takes proxy id, from the copies beside the walk (the proxy
+    // itself is read only for what passes).
+    bool Accept(std::uint32_t id, std::uint32_t mask, bool triggers) const {
+        return (hot_[id].layerBit & mask) && (triggers || !owners_[id].trigger);
     }
     std::uint32_t NextStamp();
     void Refresh(Proxy& p);
@@ -246,8 +248,11 @@ private:
     // within pad of the path are included. f(id, tEnter) returns false
     // to stop.
     template <class F> void VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t stamp, F&& f);
-    template <class Hit> bool ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask,
-                                          bool triggers, RaycastHit& out, Hit&& hit);
+    // The nearest hit along the path: near(bounds, best) tests a candidate's bounds (its copy
+    // beside the walk), hit(proxy, best, t, n, pt) its shape.
+    template <class Near, class Hit>
+    bool ClosestCast(const Vec3& o, const Vec3& d, float maxT, float pad, std::uint32_t mask, bool triggers,
+                     RaycastHit& out, Near&& near, Hit&& hit);
     void IntegrateBody(int body, float dt);
     void DetectTriggers(int body);
     void TouchPair(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
