@@ -33,9 +33,11 @@ void PhysicsGrid::Reset(float cellSize) {
     minX = minZ = 1;
     maxX = maxZ = 0;
     ready_ = CellRange{};
+    readyCells_.clear();
 }
 
 const PhysicsGrid::Cell* PhysicsGrid::CellAt(int x, int z) const {
+    if (const std::uint32_t c = ReadyCell(x, z); c != kNone) return &cells_[c];
     const std::int64_t k = Key(x, z);
     for (std::size_t i = Hash(k) & mask_;; i = (i + 1) & mask_) {
         const Slot& s = slots_[i];
@@ -45,6 +47,7 @@ const PhysicsGrid::Cell* PhysicsGrid::CellAt(int x, int z) const {
 }
 
 PhysicsGrid::Cell& PhysicsGrid::CellFor(int x, int z) {
+    if (const std::uint32_t c = ReadyCell(x, z); c != kNone) return cells_[c];
     const std::int64_t k = Key(x, z);
     for (std::size_t i = Hash(k) & mask_;; i = (i + 1) & mask_) {
         Slot& s = slots_[i];
@@ -102,13 +105,16 @@ void PhysicsGrid::Insert(std::uint32_t id, const CellRange& r) {
 void PhysicsGrid::Ready() {
     const CellRange extent{minX, minZ, maxX, maxZ};
     if (minX > maxX || extent == ready_ || extent.count() > kReadyCells) return;
+    std::vector<std::uint32_t> made(static_cast<std::size_t>(extent.count()));
+    std::size_t i = 0;
     for (int x = extent.x0; x <= extent.x1; ++x)
-        for (int z = extent.z0; z <= extent.z1; ++z) {
-            if (x >= ready_.x0 && x <= ready_.x1 && z >= ready_.z0 && z <= ready_.z1) continue;
-            auto& v = CellFor(x, z).ids;
-            if (v.capacity() == 0) v.reserve(kCellHeadroom);
+        for (int z = extent.z0; z <= extent.z1; ++z, ++i) {
+            Cell& c = CellFor(x, z);
+            if (c.ids.capacity() == 0) c.ids.reserve(kCellHeadroom);
+            made[i] = static_cast<std::uint32_t>(&c - cells_.data());
         }
     ready_ = extent;
+    readyCells_.swap(made);
 }
 
 void PhysicsGrid::Remove(std::uint32_t id, const CellRange& r) {

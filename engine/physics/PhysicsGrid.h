@@ -91,6 +91,13 @@ private:
     };
     void Grow();
 
+    // The index in cells_ of cell (x, z) when it lies within ready_, else kNone.
+    std::uint32_t ReadyCell(int x, int z) const {
+        if (x < ready_.x0 || x > ready_.x1 || z < ready_.z0 || z > ready_.z1) return kNone;
+        return readyCells_[static_cast<std::size_t>(x - ready_.x0) * static_cast<std::size_t>(ready_.z1 - ready_.z0 + 1) +
+                           static_cast<std::size_t>(z - ready_.z0)];
+    }
+
     float cellSize_;
     float inv_;
     std::vector<Slot> slots_;
@@ -99,6 +106,9 @@ private:
     std::uint32_t freeNodes_ = kNone;
     std::size_t mask_ = 0;
     CellRange ready_;  // the extent Ready last made
+    // Every cell of ready_ by place, x-major: the walks find a cell there in one read instead
+    // of a probe into the table, which outgrows the cache long before the cells do.
+    std::vector<std::uint32_t> readyCells_;
 };
 
 }  // namespace oc
