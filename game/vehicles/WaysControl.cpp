@@ -131,21 +131,24 @@ WaysControl* WaysControl::Controlling(const Node& node) {
 }
 
 void WaysControl::AddLight(TrafficLight& light) {
-    lights_.push_back(&light);
+    lights_.push_back(Lamp{&light, &light.transform()});
     reachVersion_ = ~0ull;
 }
 
 void WaysControl::RemoveLight(TrafficLight& light) {
-    std::erase(lights_, &light);
+    std::erase_if(lights_, [&light](const Lamp& l) { return l.light == &light; });
     reachVersion_ = ~0ull;
 }
 
 void WaysControl::SwitchLights(const oc::Vec3* player, const oc::Vec3& centre, float distance) {
     bool moved = transform().version() != reachVersion_;
-    for (const TrafficLight* light : lights_) moved = moved || light->moved();
+    for (const Lamp& l : lights_) moved = moved || l.transform->version() != l.version;
     if (moved) {
         lightsReach_ = 0;
-        for (TrafficLight* light : lights_) lightsReach_ = std::max(lightsReach_, glm::distance(centre, light->position()));
+        for (Lamp& l : lights_) {
+            lightsReach_ = std::max(lightsReach_, glm::distance(centre, l.light->position()));
+            l.version = l.transform->version();
+        }
         reachVersion_ = transform().version();
         LightsChanged();
     }
@@ -157,6 +160,6 @@ void WaysControl::SwitchLights(const oc::Vec3* player, const oc::Vec3& centre, f
     // shows what it showed.
     if (seen != LightsSeen::Unknown && seen == lightsSeen_) return;
     lightsSeen_ = seen;
-    for (TrafficLight* light : lights_)
-        if (light->isActiveAndEnabled()) light->Show(player);
+    for (const Lamp& l : lights_)
+        if (l.light->isActiveAndEnabled()) l.light->Show(player);
 }

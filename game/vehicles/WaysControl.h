@@ -71,8 +71,16 @@ private:
     // player: its position, null when there is none; distance: from it to centre, ours.
     void SwitchLights(const oc::Vec3* player, const oc::Vec3& centre, float distance);
 
+    // A lamp with its transform and the version of it its place in lightsReach_ is for: the
+    // junction sees a lamp move from the transform alone, without reading the lamp.
+    struct Lamp {
+        TrafficLight* light;
+        const oc::Transform* transform;
+        std::uint64_t version = ~0ull;
+    };
+
     oc::Ref<oc::Object> player_;
-    std::vector<TrafficLight*> lights_;
+    std::vector<Lamp> lights_;
     float lightsReach_ = 0;  // metres from the junction to its farthest lamp
     std::uint64_t reachVersion_ = ~0ull;  // the junction's transform version lightsReach_ is for
     LightsSeen lightsSeen_ = LightsSeen::Unknown;
