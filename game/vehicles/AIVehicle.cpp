@@ -143,6 +143,7 @@ bool AIVehicle::ScanRays(float& L, float& R) {
     auto& physics = *engine().system<oc::Physics>();
     const oc::Transform& origin = RayOrigin();
     const oc::Quat turn = origin.rotation();  // what TransformDirection asks for, once for all rays
+    const oc::Mat4 place = origin.localToWorldMatrix();  // and TransformPoint
     bool any = false;
     for (int k = 0; k < 6; ++k) {
         const RaySpec& s = kRays[k];
@@ -150,7 +151,7 @@ bool AIVehicle::ScanRays(float& L, float& R) {
         // with a negative reach is not cast.
         const float len = (k == 4 ? -rayCastBackLentgh : s.len) * rayCastLentgh;
         if (!(len >= 0)) continue;
-        const oc::Vec3 from = origin.TransformPoint({s.x, 0, 0});
+        const oc::Vec3 from(place * oc::Vec4(s.x, 0, 0, 1.0f));
         const oc::Vec3 dir = turn * oc::Vec3(s.a * rayCastAngle, 0, len);
         oc::RaycastHit h;
         if (!physics.Raycast(from, dir, h, len, mask_)) continue;
