@@ -46,12 +46,23 @@ public:
     // Raised once when an owner's target node is reached; its subscribers are then dropped.
     oc::Event<> NodeReached;
 
-    // Outputs read by the vehicle physics while the status is AI.
-    float AIAccel = 0;  // throttle, negative = reverse
-    float AISteer = 0;
-    bool AIBrake = false;
-    // Written by the vehicle physics: body speed × 2.7.
-    float vehicleSpeed = 0;
+    // What a frame or a physics step does not read comes first; the fields every frame reads
+    // follow together, and the physics' outputs end them beside the status, so a vehicle's
+    // driver spans a few cache lines instead of most of its own.
+
+    // --- tuning, read at the start or by others ---
+    std::vector<std::string> layerMask;  // layer names the rays see; empty: every raycast layer but "RoadNode"
+    oc::Ref<oc::AudioSource> horn;
+    // Gear data shared with the physics.
+    bool automaticGear = true, neutralGear = false;
+    int currentGear = 0;
+    float motorRPM = 0, powerShift = 0;
+
+    // --- state, read at junctions and by owners ---
+    int randomWays = 0;
+    bool wayActive = false;
+    int currentID = 0;
+    oc::Ref<Node> targetNode;
 
     // --- tuning ---
     float forwardSpeed = 1;       // cruising throttle (output ÷ 50)
@@ -62,35 +73,33 @@ public:
     float rayCastAngle = 1;       // sideways spread of the rays; also added to the steering angle
     float updateCD = 0;           // seconds before the first ray scan
     oc::Ref<oc::Object> raycastPoint;   // ray origin at the vehicle's front (the vehicle itself if unset)
-    std::vector<std::string> layerMask;  // layer names the rays see; empty: every raycast layer but "RoadNode"
-    oc::Ref<oc::AudioSource> horn;
-    // Gear data shared with the physics.
-    bool automaticGear = true, neutralGear = false;
-    int currentGear = 0;
-    float motorRPM = 0, powerShift = 0;
 
     // --- state ---
     bool trafficStop = false;  // stopped at a red node this frame
     bool AIActive = true;
-    oc::Ref<Node> currentNode, lastNode, nextNode;
-    WayMove wayMove = WayMove::Center;
-    std::string myStatue;  // direction state, "NextPoint" or "PreviousPoint"
     bool oneWay = false;
+    bool waysActive = false;
+    bool RearGear = false;   // stuck and backing up
+    bool customAI = false;
+    WayMove wayMove = WayMove::Center;
+    oc::Ref<Node> currentNode, lastNode, nextNode;
+    std::string myStatue;  // direction state, "NextPoint" or "PreviousPoint"
     float widthDistance = 0, minWidthDistance = 0, maxWidthDistance = 0;
     float waitingTime = 0;   // honk pause before reversing, seconds
     float raycastSteer = 0;  // obstacle steer; computed, not steered by
     float currentFwdSpeed = 0;
     float stopTimer = 0;     // reverse ramp, 0 to 3 s
     float targetAngle = 0;   // degrees to the next node, within ±65
-    int randomWays = 0;
-    bool wayActive = false, waysActive = false;
-    bool RearGear = false;   // stuck and backing up
+    float hittingTimer = 0;  // clear-path time while reversing, 0 to 1 s
     oc::Ref<oc::Object> player;
     oc::Ref<Node> nodeComponenet;  // last ordinary node visited
-    float hittingTimer = 0;  // clear-path time while reversing, 0 to 1 s
-    bool customAI = false;
-    int currentID = 0;
-    oc::Ref<Node> targetNode;
+
+    // Outputs read by the vehicle physics while the status is AI (each step, with the status).
+    float AIAccel = 0;  // throttle, negative = reverse
+    float AISteer = 0;
+    bool AIBrake = false;
+    // Written by the vehicle physics: body speed × 2.7.
+    float vehicleSpeed = 0;
 
     static void DeclareFields(oc::Fields<AIVehicle>& f);
 
