@@ -169,6 +169,12 @@ TEST_F(PhysicsFixture, RaycastOrderLayersAndTriggers) {
         RaycastHit hit;
         ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.q)) << c.what;
         EXPECT_EQ(hit.collider->object().name(), c.all.front()) << c.what;
+        // From between Near and Trigger, the nearest casts find the first the filter takes beyond.
+        const std::string beyond = *std::find_if(c.all.begin(), c.all.end(), [](const std::string& n) { return n != "Near"; });
+        ASSERT_TRUE(physics.Raycast({0, 0, 7}, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.q)) << c.what;
+        EXPECT_EQ(hit.collider->object().name(), beyond) << c.what;
+        ASSERT_TRUE(physics.SphereCast({0, 0, 7}, 0.25f, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.q)) << c.what;
+        EXPECT_EQ(hit.collider->object().name(), beyond) << c.what;
     }
     RaycastHit hit;
     ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 2}, hit));
