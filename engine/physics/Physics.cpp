@@ -329,7 +329,8 @@ void Physics::CollectMoved(bool bodiesOnly) {
 void Physics::SyncMoved() {
     // The order of a pass over every proxy, so the grid's cells list them as they always did.
     CollectMoved(false);
-    std::sort(ids_.begin(), ids_.end());
+    // Bodies stepping in order report their moves in order: often nothing to sort.
+    if (!std::is_sorted(ids_.begin(), ids_.end())) std::sort(ids_.begin(), ids_.end());
     for (std::uint32_t id : ids_) SyncProxy(id);
     moved_.clear();
     fresh_.clear();
@@ -384,7 +385,10 @@ bool Physics::TriggerNear(const Proxy& p, int body) const {
     };
     for (std::uint32_t id : large_)
         if (meets(id)) return true;
-    const PhysicsGrid::CellRange r = grid_.OccupiedRangeOf(p.aabb);
+    // p.range holds the cells of p.aabb (its step ended with UpdateGrid).
+    PhysicsGrid::CellRange r = p.range;
+    r.x0 = std::max(r.x0, grid_.minX), r.x1 = std::min(r.x1, grid_.maxX);
+    r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z)
             if (const PhysicsGrid::Cell* cell = grid_.CellAt(x, z); cell && grid_.AnyTrigger(*cell, meets))
