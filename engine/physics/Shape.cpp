@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace oc {
 
 namespace {
@@ -223,10 +227,11 @@ bool SphereSphere(const Vec3& ca, float ra, const Vec3& cb, float rb, Vec3& n, f
 // same order as alone; the choice then walks them in that order, so the first separating axis
 // ends it and the shallowest overlap wins, cross axes only when clearly shallower.
 bool BoxBox(const Shape& A, const Shape& B, Vec3& normal, float& depth, Vec3& point) {
-    constexpr int kAxes = 15;
+    // Sixteen lanes, the last one idle, so that every loop is whole vectors.
+    constexpr int kAxes = 15, kLanes = 16;
     const Vec3* ax = A.axis;
     const Vec3* bx = B.axis;
-    float x[kAxes], y[kAxes], z[kAxes];
+    alignas(16) float x[kLanes], y[kLanes], z[kLanes];
     for (int i = 0; i < 3; ++i) {
         x[2 * i] = ax[i].x, y[2 * i] = ax[i].y, z[2 * i] = ax[i].z;
         x[2 * i + 1] = bx[i].x, y[2 * i + 1] = bx[i].y, z[2 * i + 1] = bx[i].z;
@@ -236,12 +241,19 @@ bool BoxBox(const Shape& A, const Shape& B, Vec3& normal, float& depth, Vec3& po
             const Vec3 c = glm::cross(ax[i], bx[j]);
             x[6 + 3 * i + j] = c.x, y[6 + 3 * i + j] = c.y, z[6 + 3 * i + j] = c.z;
         }
-    float len[kAxes];
-    for (int t = 0; t < kAxes; ++t) len[t] = std::sqrt(x[t] * x[t] + y[t] * y[t] + z[t] * z[t]);
-    for (int t = 0; t < kAxes; ++t) x[t] /= len[t], y[t] /= len[t], z[t] /= len[t];
+    x[kAxes] = y[kAxes] = z[kAxes] = 1;
+    alignas(16) float len[kLanes];
+    for (int t = 0; t < kLanes; ++t) len[t] = x[t] * x[t] + y[t] * y[t] + z[t] * z[t];
+#if defined(__SSE2__)
+    // The same correctly rounded root as std::sqrt, four at a time.
+    for (int t = 0; t < kLanes; t += 4) _mm_store_ps(len + t, _mm_sqrt_ps(_mm_load_ps(len + t)));
+#else
+    for (float& l : len) l = std::sqrt(l);
+#endif
+    for (int t = 0; t < kLanes; ++t) x[t] /= len[t], y[t] /= len[t], z[t] /= len[t];
     const Vec3 dc = A.center - B.center;
-    float over[kAxes], dist[kAxes];
-    for (int t = 0; t < kAxes; ++t) {
+    alignas(16) float over[kLanes], dist[kLanes];
+    for (int t = 0; t < kLanes; ++t) {
         float ra = 0, rb = 0;
         for (int i = 0; i < 3; ++i) {
             ra += std::abs(x[t] * ax[i].x + y[t] * ax[i].y + z[t] * ax[i].z) * A.half[i];
