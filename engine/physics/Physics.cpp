@@ -28,8 +28,9 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 constexpr long long kLargeCells = 256;
 constexpr float kHuge = 1.0e7f;  // the extent unbounded rays are clipped to
 
-std::uint64_t PairKey(const Collider& a, const Collider& b) {
-    const std::uint64_t x = a.id(), y = b.id();
+// Of the two colliders' ids.
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    const std::uint64_t x = a, y = b;
     return x < y ? (x << 32) | y : (y << 32) | x;
 }
 
@@ -88,6 +89,7 @@ void Physics::AddCollider(Collider& c) {
     p.transform = &c.transform();
     p.alive = true;
     owners_[id].body = -1;
+    owners_[id].collider = c.id();
     c.proxy_ = static_cast<int>(id);
     p.transform->Watch();
     LinkToObject(id, p);
@@ -840,7 +842,6 @@ void Physics::IntegrateBody(int self, float dt) {
         for (const std::uint32_t id : ids) {
             Proxy& p = proxies_[id];
             if (p.trigger) continue;
-            Collider* c = p.collider;
             int n = 0;
             VisitRegion(p.shape.Aabb(), NextStamp(), [&](std::uint32_t other) {
                 const Owner& q = owners_[other];
@@ -874,7 +875,7 @@ void Physics::IntegrateBody(int self, float dt) {
                     const float vtl = glm::length(vt);
                     if (vtl > 1e-6f) v -= vt * (std::min(vtl, rb.friction * -vn) / vtl);
                 }
-                TouchPair(*c, *q.collider, false, point, normal, depth, rel);
+                TouchPair(id, candidates[k], false, point, normal, depth, rel);
             }
         }
     }
@@ -900,7 +901,6 @@ void Physics::IntegrateBody(int self, float dt) {
 void Physics::DetectTriggers(int body) {
     for (const std::uint32_t self : ProxiesOf(bodies_[static_cast<std::size_t>(body)])) {
         Proxy& p = proxies_[self];
-        Collider* c = p.collider;
         scratch_.clear();
         // A solid collider meets only triggers: most of a crowd has none near.
         if (!p.trigger && !TriggerNear(p, body)) continue;
@@ -913,18 +913,20 @@ void Physics::DetectTriggers(int body) {
             const Proxy& q = proxies_[id];
             Vec3 n, pt;
             float depth;
-            if (shapes::Penetration(p.shape, q.shape, n, depth, pt)) TouchPair(*c, *q.collider, true, pt, n, depth, Vec3(0));
+            if (shapes::Penetration(p.shape, q.shape, n, depth, pt)) TouchPair(self, id, true, pt, n, depth, Vec3(0));
         }
     }
 }
 
-void Physics::TouchPair(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
-                        const Vec3& relVel) {
-    auto [it, added] = pairs_.try_emplace(PairKey(a, b));
+void Physics::TouchPair(std::uint32_t pa, std::uint32_t pb, bool trigger, const Vec3& point, const Vec3& normal,
+                        float depth, const Vec3& relVel) {
+    auto [it, added] = pairs_.try_emplace(PairKey(owners_[pa].collider, owners_[pb].collider));
     Pair& p = it->second;
     if (!added && p.lastStep == step_) return;
     p.lastStep = step_;
     if (added) {
+        Collider& a = *proxies_[pa].collider;
+        Collider& b = *proxies_[pb].collider;
         p.a = &a;
         p.b = &b;
         p.trigger = trigger;
