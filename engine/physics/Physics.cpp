@@ -388,9 +388,7 @@ bool Physics::TriggerNear(const Proxy& p, int body) const {
     for (std::uint32_t id : large_)
         if (meets(id)) return true;
     // p.range holds the cells of p.aabb (its step ended with UpdateGrid).
-    PhysicsGrid::CellRange r = p.range;
-    r.x0 = std::max(r.x0, grid_.minX), r.x1 = std::min(r.x1, grid_.maxX);
-    r.z0 = std::max(r.z0, grid_.minZ), r.z1 = std::min(r.z1, grid_.maxZ);
+    const PhysicsGrid::CellRange r = grid_.Occupied(p.range);
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z)
             if (const PhysicsGrid::Cell* cell = grid_.CellAt(x, z); cell && grid_.AnyTrigger(*cell, meets))

@@ -44,9 +44,10 @@ public:
         return c < static_cast<float>(i) ? i - 1 : i;
     }
     // The cells of b within the occupied extent; none when no cell was ever occupied.
-    CellRange OccupiedRangeOf(const Bounds& b) const {
+    CellRange OccupiedRangeOf(const Bounds& b) const { return Occupied(RangeOf(b)); }
+    // The cells of r within the occupied extent.
+    CellRange Occupied(CellRange r) const {
         if (minX > maxX) return {};
-        CellRange r = RangeOf(b);
         r.x0 = std::max(r.x0, minX), r.x1 = std::min(r.x1, maxX);
         r.z0 = std::max(r.z0, minZ), r.z1 = std::min(r.z1, maxZ);
         return r;
