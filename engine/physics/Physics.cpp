@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <type_traits>
 
@@ -388,6 +389,7 @@ bool Physics::TriggerNear(const Proxy& p, int body) const {
     for (std::uint32_t id : large_)
         if (meets(id)) return true;
     // p.range holds the cells of p.aabb (its step ended with UpdateGrid).
+    assert(p.range == grid_.RangeOf(p.aabb));
     const PhysicsGrid::CellRange r = grid_.Occupied(p.range);
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z)
