@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <type_traits>
 
@@ -28,8 +29,9 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 constexpr long long kLargeCells = 256;
 constexpr float kHuge = 1.0e7f;  // the extent unbounded rays are clipped to
 
-std::uint64_t PairKey(const Collider& a, const Collider& b) {
-    const std::uint64_t x = a.id(), y = b.id();
+// Of the two colliders' ids.
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    const std::uint64_t x = a, y = b;
     return x < y ? (x << 32) | y : (y << 32) | x;
 }
 
@@ -88,6 +90,7 @@ void Physics::AddCollider(Collider& c) {
     p.transform = &c.transform();
     p.alive = true;
     owners_[id].body = -1;
+    owners_[id].collider = c.id();
     c.proxy_ = static_cast<int>(id);
     p.transform->Watch();
     LinkToObject(id, p);
@@ -329,7 +332,8 @@ void Physics::CollectMoved(bool bodiesOnly) {
 void Physics::SyncMoved() {
     // The order of a pass over every proxy, so the grid's cells list them as they always did.
     CollectMoved(false);
-    std::sort(ids_.begin(), ids_.end());
+    // Bodies stepping in order report their moves in order: often nothing to sort.
+    if (!std::is_sorted(ids_.begin(), ids_.end())) std::sort(ids_.begin(), ids_.end());
     for (std::uint32_t id : ids_) SyncProxy(id);
     moved_.clear();
     fresh_.clear();
@@ -384,7 +388,9 @@ bool Physics::TriggerNear(const Proxy& p, int body) const {
     };
     for (std::uint32_t id : large_)
         if (meets(id)) return true;
-    const PhysicsGrid::CellRange r = grid_.OccupiedRangeOf(p.aabb);
+    // p.range holds the cells of p.aabb (its step ended with UpdateGrid).
+    assert(p.range == grid_.RangeOf(p.aabb));
+    const PhysicsGrid::CellRange r = grid_.Occupied(p.range);
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z)
             if (const PhysicsGrid::Cell* cell = grid_.CellAt(x, z); cell && grid_.AnyTrigger(*cell, meets))
@@ -844,7 +850,6 @@ void Physics::IntegrateBody(int self, float dt) {
         for (const std::uint32_t id : ids) {
             Proxy& p = proxies_[id];
             if (p.trigger) continue;
-            Collider* c = p.collider;
             int n = 0;
             VisitRegion(p.shape.Aabb(), NextStamp(), [&](std::uint32_t other) {
                 const Owner& q = owners_[other];
@@ -878,7 +883,7 @@ void Physics::IntegrateBody(int self, float dt) {
                     const float vtl = glm::length(vt);
                     if (vtl > 1e-6f) v -= vt * (std::min(vtl, rb.friction * -vn) / vtl);
                 }
-                TouchPair(*c, *q.collider, false, point, normal, depth, rel);
+                TouchPair(id, candidates[k], false, point, normal, depth, rel);
             }
         }
     }
@@ -904,7 +909,6 @@ void Physics::IntegrateBody(int self, float dt) {
 void Physics::DetectTriggers(int body) {
     for (const std::uint32_t self : ProxiesOf(bodies_[static_cast<std::size_t>(body)])) {
         Proxy& p = proxies_[self];
-        Collider* c = p.collider;
         scratch_.clear();
         // A solid collider meets only triggers: most of a crowd has none near.
         if (!p.trigger && !TriggerNear(p, body)) continue;
@@ -917,18 +921,20 @@ void Physics::DetectTriggers(int body) {
             const Proxy& q = proxies_[id];
             Vec3 n, pt;
             float depth;
-            if (shapes::Penetration(p.shape, q.shape, n, depth, pt)) TouchPair(*c, *q.collider, true, pt, n, depth, Vec3(0));
+            if (shapes::Penetration(p.shape, q.shape, n, depth, pt)) TouchPair(self, id, true, pt, n, depth, Vec3(0));
         }
     }
 }
 
-void Physics::TouchPair(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
-                        const Vec3& relVel) {
-    auto [it, added] = pairs_.try_emplace(PairKey(a, b));
+void Physics::TouchPair(std::uint32_t pa, std::uint32_t pb, bool trigger, const Vec3& point, const Vec3& normal,
+                        float depth, const Vec3& relVel) {
+    auto [it, added] = pairs_.try_emplace(PairKey(owners_[pa].collider, owners_[pb].collider));
     Pair& p = it->second;
     if (!added && p.lastStep == step_) return;
     p.lastStep = step_;
     if (added) {
+        Collider& a = *proxies_[pa].collider;
+        Collider& b = *proxies_[pb].collider;
         p.a = &a;
         p.b = &b;
         p.trigger = trigger;

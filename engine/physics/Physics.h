@@ -176,11 +176,13 @@ private:
         std::uint32_t layerBit = 1;
     };
     // What the step's filters read of a proxy the walk met (its body's index in bodies_, -1
-    // for none, and a copy of its trigger flag), and the next proxy of the same object (the
-    // chain objectProxies_ starts).
+    // for none, and a copy of its trigger flag), the next proxy of the same object (the
+    // chain objectProxies_ starts), and its collider's id, so that a contact that goes on
+    // finds its pair without reading either collider.
     struct Owner {
         int body = -1;
         std::uint32_t nextOfObject = PhysicsGrid::kNone;
+        std::uint32_t collider = 0;
         bool trigger = false;
     };
     // A body as the step's loops see it: its proxies' ids in the order of its colliders, inline
@@ -255,7 +257,8 @@ private:
                      RaycastHit& out, Near&& near, Hit&& hit);
     void IntegrateBody(int body, float dt);
     void DetectTriggers(int body);
-    void TouchPair(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
+    // A contact between proxies a and b this step.
+    void TouchPair(std::uint32_t a, std::uint32_t b, bool trigger, const Vec3& point, const Vec3& normal, float depth,
                    const Vec3& relVel);
     void Dispatch();
 

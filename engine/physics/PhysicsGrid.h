@@ -34,15 +34,20 @@ public:
         return CellRange{CellOf(mn.x), CellOf(mn.z), CellOf(mx.x), CellOf(mx.z)};
     }
     int CellOf(float v) const {
-        const float c = std::floor(v * inv_);
-        if (std::isnan(c)) return 0;
-        // Far-off values (a body falling for ever) clamp instead of overflowing.
-        return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
+        const float c = v * inv_;
+        // Far-off values (a body falling for ever) clamp instead of overflowing; NaN is cell 0.
+        if (!(c > -1.0e9f)) return std::isnan(c) ? 0 : -1000000000;
+        if (!(c < 1.0e9f)) return 1000000000;
+        // The floor of c, by truncation (exact in this range; std::floor is a long sequence
+        // on the baseline instruction set, and every moved proxy asks four of these).
+        const int i = static_cast<int>(c);
+        return c < static_cast<float>(i) ? i - 1 : i;
     }
     // The cells of b within the occupied extent; none when no cell was ever occupied.
-    CellRange OccupiedRangeOf(const Bounds& b) const {
+    CellRange OccupiedRangeOf(const Bounds& b) const { return Occupied(RangeOf(b)); }
+    // The cells of r within the occupied extent.
+    CellRange Occupied(CellRange r) const {
         if (minX > maxX) return {};
-        CellRange r = RangeOf(b);
         r.x0 = std::max(r.x0, minX), r.x1 = std::min(r.x1, maxX);
         r.z0 = std::max(r.z0, minZ), r.z1 = std::min(r.z1, maxZ);
         return r;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace oc {
 
 namespace {
@@ -217,36 +221,61 @@ bool SphereSphere(const Vec3& ca, float ra, const Vec3& cb, float rb, Vec3& n, f
     return true;
 }
 
+// Separating axes of two boxes: the faces of each (A's and B's in turn), then the cross
+// products of A's axes with B's. Every axis is worked out side by side with the others (lanes
+// of one array, which the compiler turns into vector code), each by the same operations in the
+// same order as alone; the choice then walks them in that order, so the first separating axis
+// ends it and the shallowest overlap wins, cross axes only when clearly shallower.
 bool BoxBox(const Shape& A, const Shape& B, Vec3& normal, float& depth, Vec3& point) {
+    // Sixteen lanes, the last one idle, so that every loop is whole vectors.
+    constexpr int kAxes = 15, kLanes = 16;
     const Vec3* ax = A.axis;
     const Vec3* bx = B.axis;
+    alignas(16) float x[kLanes], y[kLanes], z[kLanes];
+    for (int i = 0; i < 3; ++i) {
+        x[2 * i] = ax[i].x, y[2 * i] = ax[i].y, z[2 * i] = ax[i].z;
+        x[2 * i + 1] = bx[i].x, y[2 * i + 1] = bx[i].y, z[2 * i + 1] = bx[i].z;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const Vec3 c = glm::cross(ax[i], bx[j]);
+            x[6 + 3 * i + j] = c.x, y[6 + 3 * i + j] = c.y, z[6 + 3 * i + j] = c.z;
+        }
+    x[kAxes] = y[kAxes] = z[kAxes] = 1;
+    alignas(16) float len[kLanes];
+    for (int t = 0; t < kLanes; ++t) len[t] = x[t] * x[t] + y[t] * y[t] + z[t] * z[t];
+#if defined(__SSE2__)
+    // The same correctly rounded root as std::sqrt, four at a time.
+    for (int t = 0; t < kLanes; t += 4) _mm_store_ps(len + t, _mm_sqrt_ps(_mm_load_ps(len + t)));
+#else
+    for (float& l : len) l = std::sqrt(l);
+#endif
+    for (int t = 0; t < kLanes; ++t) x[t] /= len[t], y[t] /= len[t], z[t] /= len[t];
     const Vec3 dc = A.center - B.center;
-    float best = std::numeric_limits<float>::infinity();
-    Vec3 bestAxis(0, 1, 0);
-    auto test = [&](Vec3 L, float bias) {
-        const float l = glm::length(L);
-        if (l < 1e-5f) return true;
-        L /= l;
+    alignas(16) float over[kLanes], dist[kLanes];
+    for (int t = 0; t < kLanes; ++t) {
         float ra = 0, rb = 0;
         for (int i = 0; i < 3; ++i) {
-            ra += std::abs(glm::dot(L, ax[i])) * A.half[i];
-            rb += std::abs(glm::dot(L, bx[i])) * B.half[i];
+            ra += std::abs(x[t] * ax[i].x + y[t] * ax[i].y + z[t] * ax[i].z) * A.half[i];
+            rb += std::abs(x[t] * bx[i].x + y[t] * bx[i].y + z[t] * bx[i].z) * B.half[i];
         }
-        const float dist = glm::dot(L, dc);
-        const float o = ra + rb - std::abs(dist);
+        dist[t] = x[t] * dc.x + y[t] * dc.y + z[t] * dc.z;
+        over[t] = ra + rb - std::abs(dist[t]);
+    }
+    float best = std::numeric_limits<float>::infinity();
+    Vec3 bestAxis(0, 1, 0);
+    for (int t = 0; t < kAxes; ++t) {
+        if (len[t] < 1e-5f) continue;  // parallel edges: no axis
+        const float o = over[t];
         if (o < 0) return false;
-        if (o * bias < best) {
-            best = o * bias;
+        const float biased = o * (t < 6 ? 1.0f : 1.05f);
+        if (biased < best) {
+            best = biased;
             depth = o;
-            bestAxis = dist >= 0 ? L : -L;
+            const Vec3 L(x[t], y[t], z[t]);
+            bestAxis = dist[t] >= 0 ? L : -L;
         }
-        return true;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (!test(ax[i], 1.0f) || !test(bx[i], 1.0f)) return false;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (!test(glm::cross(ax[i], bx[j]), 1.05f)) return false;
+    }
     normal = bestAxis;
     point = shapes::ClosestPoint(B, A.center);
     return true;
@@ -489,8 +518,9 @@ bool Penetration(const Shape& A, const Shape& B, Vec3& normal, float& depth, Vec
     const Shape& box = aIsBox ? A : B;
     const Shape& round = aIsBox ? B : A;
     const Quat& inv = box.inverse;
-    const Vec3 la = inv * (coreA(round) - box.center), lb = inv * (coreB(round) - box.center);
-    const Vec3 p = round.kind == ShapeKind::Sphere ? la : SegmentPointNearestBox(la, lb, box.half);
+    const Vec3 la = inv * (coreA(round) - box.center);
+    const Vec3 p = round.kind == ShapeKind::Sphere ? la
+                                                   : SegmentPointNearestBox(la, inv * (coreB(round) - box.center), box.half);
     Vec3 n, pt;
     if (!SphereBoxLocal(p, round.radius, box.half, n, depth, pt)) return false;
     n = box.rotation * n;  // from the box towards the round shape

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 
+#include "engine/physics/PhysicsGrid.h"
 #include "engine/physics/Shape.h"
 
 namespace {
@@ -51,6 +54,89 @@ TEST(ShapeTest, SegmentNearestBoxMatchesTheSearchOnRandomCases) {
         worst = std::max(worst, excess);
     }
     EXPECT_EQ(worse, 0) << "closed form farther than the search by up to " << worst << " m";
+}
+
+// Box against box as the solver worked it before: one separating axis after another.
+bool AxisByAxis(const oc::Shape& A, const oc::Shape& B, Vec3& normal, float& depth, Vec3& point) {
+    const Vec3* ax = A.axis;
+    const Vec3* bx = B.axis;
+    const Vec3 dc = A.center - B.center;
+    float best = std::numeric_limits<float>::infinity();
+    Vec3 bestAxis(0, 1, 0);
+    auto test = [&](Vec3 L, float bias) {
+        const float l = glm::length(L);
+        if (l < 1e-5f) return true;
+        L /= l;
+        float ra = 0, rb = 0;
+        for (int i = 0; i < 3; ++i) {
+            ra += std::abs(glm::dot(L, ax[i])) * A.half[i];
+            rb += std::abs(glm::dot(L, bx[i])) * B.half[i];
+        }
+        const float dist = glm::dot(L, dc);
+        const float o = ra + rb - std::abs(dist);
+        if (o < 0) return false;
+        if (o * bias < best) {
+            best = o * bias;
+            depth = o;
+            bestAxis = dist >= 0 ? L : -L;
+        }
+        return true;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!test(ax[i], 1.0f) || !test(bx[i], 1.0f)) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (!test(glm::cross(ax[i], bx[j]), 1.05f)) return false;
+    normal = bestAxis;
+    point = oc::shapes::ClosestPoint(B, A.center);
+    return true;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
+// Cars on the street, in each other and on the ground: the same answer to the last bit, for
+// rotated boxes, boxes sharing an axis (parallel edges give no cross axis) and boxes apart.
+TEST(ShapeTest, BoxAgainstBoxGivesTheAxisByAxisAnswerToTheBit) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(-3.0f, 3.0f), size(0.1f, 3.0f), angle(-3.2f, 3.2f);
+    int hits = 0;
+    for (int i = 0; i < 20'000; ++i) {
+        const int kind = i % 4;  // both turned freely; about the vertical only; one unturned; both unturned
+        auto turn = [&](bool any) {
+            if (kind == 3 || (kind == 2 && any)) return oc::Quat(1, 0, 0, 0);
+            const Vec3 axis = kind == 0 ? Vec3(pos(rng), pos(rng), pos(rng)) : Vec3(0, 1, 0);
+            return glm::length(axis) > 1e-3f ? glm::angleAxis(angle(rng), glm::normalize(axis)) : oc::Quat(1, 0, 0, 0);
+        };
+        const oc::Shape a = oc::Shape::MakeBox(Vec3(pos(rng), pos(rng), pos(rng)), Vec3(size(rng), size(rng), size(rng)), turn(false));
+        const oc::Shape b = oc::Shape::MakeBox(Vec3(pos(rng), pos(rng), pos(rng)), Vec3(size(rng), size(rng), size(rng)), turn(true));
+        Vec3 n0(9), p0(9), n1(9), p1(9);
+        float d0 = 9, d1 = 9;
+        const bool met = oc::shapes::Penetration(a, b, n0, d0, p0);
+        ASSERT_EQ(met, AxisByAxis(a, b, n1, d1, p1)) << "case " << i;
+        if (!met) continue;
+        ++hits;
+        ASSERT_TRUE(SameBits(d0, d1) && SameBits(n0, n1) && SameBits(p0, p1)) << "case " << i;
+    }
+    EXPECT_GT(hits, 2'000);
+}
+
+// The grid's cell of a coordinate is its floor, clamped far out; NaN is cell 0.
+TEST(ShapeTest, GridCellsAreTheFloorOfTheCoordinate) {
+    const oc::PhysicsGrid grid(16.0f);
+    const float values[] = {0.0f, -0.0f, 15.999f, 16.0f, -0.001f, -16.0f, -16.001f, 1e-30f, -1e-30f, 8.4e6f * 16,
+                            -8.4e6f * 16, 1.5e10f, -1.5e10f, 1.6e10f, -1.6e10f, 1e30f, -1e30f};
+    for (const float v : values)
+        EXPECT_EQ(grid.CellOf(v), static_cast<int>(std::clamp(std::floor(v / 16.0f), -1.0e9f, 1.0e9f))) << v;
+    EXPECT_EQ(grid.CellOf(std::numeric_limits<float>::infinity()), 1'000'000'000);
+    EXPECT_EQ(grid.CellOf(-std::numeric_limits<float>::infinity()), -1'000'000'000);
+    EXPECT_EQ(grid.CellOf(std::numeric_limits<float>::quiet_NaN()), 0);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> any(-5000.0f, 5000.0f);
+    for (int i = 0; i < 100'000; ++i) {
+        const float v = any(rng);
+        ASSERT_EQ(grid.CellOf(v), static_cast<int>(std::floor(v * (1.0f / 16.0f)))) << v;
+    }
 }
 
 TEST(ShapeTest, SegmentNearestBoxCases) {
