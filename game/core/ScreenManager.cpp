@@ -226,7 +226,7 @@ bool ScreenManager::PlayerDown() const {
     return stage && stage->player && stage->player->CurrentHealth() <= 0;
 }
 
-bool ScreenManager::Spotlight(std::string name, oc::Button& target, int canvasOrder, bool useRing, bool usePointer,
+bool ScreenManager::Spotlight(std::string_view name, oc::Button& target, int canvasOrder, bool useRing, bool usePointer,
                               bool useBG) {
     IFocusHighlight* focus = HudFocus();
     if (!focus || PlayerDown() || !Pressable(&target)) return false;
@@ -236,7 +236,7 @@ bool ScreenManager::Spotlight(std::string name, oc::Button& target, int canvasOr
         if (!top || !target.transform().IsChildOf(top->transform())) return false;
     }
     if (!focus->Highlight(target, canvasOrder, useRing, usePointer, useBG)) return false;
-    spotlightName_ = std::move(name);
+    spotlightName_.assign(name);
     StopRoutine(spotlightTimeout_);
     spotlightTimeout_ = StartRoutine(SpotlightTimeout());
     return true;
