@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+
 namespace oc {
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
@@ -14,11 +16,32 @@ AudioPlayRecord AudioSystem::RoomyRecord() {
     return r;
 }
 
-AudioSystem::AudioSystem() { recent_.Prepare(kRecentPlays, RoomyRecord); }
+namespace {
+bool ByClip(const auto& count, std::string_view clip) { return count.clip < clip; }
+}  // namespace
+
+AudioSystem::AudioSystem() {
+    recent_.Prepare(kRecentPlays, RoomyRecord);
+    counts_.resize(kClipRoom);
+    for (ClipCount& c : counts_) c.clip.reserve(kNameCapacity);
+}
 
 AudioPlayRecord& AudioSystem::Record(std::string_view clip, std::string_view source) {
-    if (auto it = counts_.find(clip); it != counts_.end()) ++it->second;
-    else counts_.emplace(std::string(clip), 1);
+    const auto used = counts_.begin() + static_cast<std::ptrdiff_t>(clips_);
+    auto it = std::lower_bound(counts_.begin(), used, clip, ByClip<ClipCount>);
+    if (it == used || it->clip != clip) {
+        // The first record after the used ones takes the clip and moves into its place.
+        const auto pos = it - counts_.begin();
+        if (clips_ == counts_.size()) counts_.emplace_back();
+        ClipCount& fresh = counts_[clips_];
+        fresh.clip.assign(clip);
+        fresh.plays = 0;
+        std::rotate(counts_.begin() + pos, counts_.begin() + static_cast<std::ptrdiff_t>(clips_),
+                    counts_.begin() + static_cast<std::ptrdiff_t>(clips_) + 1);
+        ++clips_;
+        it = counts_.begin() + pos;
+    }
+    ++it->plays;
     ++total_;
     AudioPlayRecord& r = recent_.Push(kRecentPlays, RoomyRecord);
     r.clip.assign(clip);
@@ -30,13 +53,14 @@ AudioPlayRecord& AudioSystem::Record(std::string_view clip, std::string_view sou
 }
 
 std::size_t AudioSystem::playCount(std::string_view clip) const {
-    auto it = counts_.find(clip);
-    return it == counts_.end() ? 0 : it->second;
+    const auto used = counts_.begin() + static_cast<std::ptrdiff_t>(clips_);
+    auto it = std::lower_bound(counts_.begin(), used, clip, ByClip<ClipCount>);
+    return it == used || it->clip != clip ? 0 : it->plays;
 }
 
 void AudioSystem::Clear() {
     recent_.Clear();
-    counts_.clear();
+    clips_ = 0;
     total_ = 0;
 }
 
