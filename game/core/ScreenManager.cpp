@@ -83,6 +83,13 @@ void ScreenManager::Open(Screen screen) {
     Restack();
 }
 
+ScreenManager::ScreenManager() {
+    spotlightName_.reserve(kSpotlightNameRoom);
+    screens_.reserve(2 * kKeptAnswerLists);
+    answerLists_.resize(kKeptAnswerLists);
+    for (auto& list : answerLists_) list.reserve(kAnswerRoom);
+}
+
 std::vector<ScreenManager::Answer> ScreenManager::AnswerList() {
     if (answerLists_.empty()) return {};
     std::vector<Answer> list = std::move(answerLists_.back());
@@ -91,10 +98,7 @@ std::vector<ScreenManager::Answer> ScreenManager::AnswerList() {
 }
 
 void ScreenManager::KeepAnswerList(std::vector<Answer>& answers) {
-    // A few lists are enough: screens rarely stack deeper.
-    constexpr std::size_t kKeptLists = 4;
-    if (answers.capacity() == 0 || answerLists_.size() >= kKeptLists) return;
-    answerLists_.reserve(kKeptLists);
+    if (answers.capacity() == 0 || answerLists_.size() >= kKeptAnswerLists) return;
     answers.clear();
     answerLists_.push_back(std::move(answers));
 }

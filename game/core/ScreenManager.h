@@ -52,8 +52,11 @@ public:
     // Room for the tutorials' spotlight names ("FirstDriveTutorial"), so naming one copies
     // into the kept name.
     static constexpr std::size_t kSpotlightNameRoom = 32;
+    // Answer lists kept for the screens to come (screens rarely stack deeper), each with room
+    // for a screen's usual answers; the first ones are made with the manager.
+    static constexpr std::size_t kKeptAnswerLists = 4, kAnswerRoom = 16;
 
-    ScreenManager() { spotlightName_.reserve(kSpotlightNameRoom); }
+    ScreenManager();
 
     // A button that closes a screen or moves it on, with a short name ("cancel", "accept",
     // "close", "giveUp", ...). By convention the first answer of a screen is the one that

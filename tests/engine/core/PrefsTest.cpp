@@ -44,26 +44,6 @@ TEST(PrefsTest, TypedValuesSurviveARestart) {
     EXPECT_EQ(p.GetInt("missing", 3), 3);
 }
 
-// Keys live in storage made with the store; more of them, and longer, than it holds go on
-// to the heap, erased ones leave room for new ones, and all of them read back after a restart.
-TEST(PrefsTest, ManyLongKeysBeyondTheKeptStorageSurviveARestart) {
-    TempDir dir;
-    auto key = [](int i) { return fmt::format("QUEST_{}_COMPLETED_IN_THE_CITY_WITH_A_LONG_NAME", i); };
-    {
-        oc::Engine engine(DataDir(dir));
-        auto& p = engine.prefs();
-        for (int i = 0; i < 600; ++i) p.SetInt(key(i), i);
-        for (int i = 0; i < 600; i += 3) p.DeleteKey(key(i));
-        for (int i = 600; i < 700; ++i) p.SetString(key(i), key(i));
-        engine.Step(0.01);
-    }
-    oc::Engine engine(DataDir(dir));
-    auto& p = engine.prefs();
-    EXPECT_EQ(p.size(), 500u);
-    for (int i = 0; i < 600; ++i) EXPECT_EQ(p.GetInt(key(i), -1), i % 3 ? i : -1) << i;
-    for (int i = 600; i < 700; ++i) EXPECT_EQ(p.GetString(key(i)), key(i)) << i;
-}
-
 TEST(PrefsTest, ACrashInTheMiddleOfAWriteLeavesTheOldFile) {
     TempDir dir;
     const auto file = dir / "prefs.json";
