@@ -1,7 +1,5 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <algorithm>
-
 namespace oc {
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
@@ -16,32 +14,10 @@ AudioPlayRecord AudioSystem::RoomyRecord() {
     return r;
 }
 
-namespace {
-bool ByClip(const auto& count, std::string_view clip) { return count.clip < clip; }
-}  // namespace
-
-AudioSystem::AudioSystem() {
-    recent_.Prepare(kRecentPlays, RoomyRecord);
-    counts_.resize(kClipRoom);
-    for (ClipCount& c : counts_) c.clip.reserve(kNameCapacity);
-}
+AudioSystem::AudioSystem() { recent_.Prepare(kRecentPlays, RoomyRecord); }
 
 AudioPlayRecord& AudioSystem::Record(std::string_view clip, std::string_view source) {
-    const auto used = counts_.begin() + static_cast<std::ptrdiff_t>(clips_);
-    auto it = std::lower_bound(counts_.begin(), used, clip, ByClip<ClipCount>);
-    if (it == used || it->clip != clip) {
-        // The first record after the used ones takes the clip and moves into its place.
-        const auto pos = it - counts_.begin();
-        if (clips_ == counts_.size()) counts_.emplace_back();
-        ClipCount& fresh = counts_[clips_];
-        fresh.clip.assign(clip);
-        fresh.plays = 0;
-        std::rotate(counts_.begin() + pos, counts_.begin() + static_cast<std::ptrdiff_t>(clips_),
-                    counts_.begin() + static_cast<std::ptrdiff_t>(clips_) + 1);
-        ++clips_;
-        it = counts_.begin() + pos;
-    }
-    ++it->plays;
+    counts_.Add(clip);
     ++total_;
     AudioPlayRecord& r = recent_.Push(kRecentPlays, RoomyRecord);
     r.clip.assign(clip);
@@ -52,15 +28,11 @@ AudioPlayRecord& AudioSystem::Record(std::string_view clip, std::string_view sou
     return r;
 }
 
-std::size_t AudioSystem::playCount(std::string_view clip) const {
-    const auto used = counts_.begin() + static_cast<std::ptrdiff_t>(clips_);
-    auto it = std::lower_bound(counts_.begin(), used, clip, ByClip<ClipCount>);
-    return it == used || it->clip != clip ? 0 : it->plays;
-}
+std::size_t AudioSystem::playCount(std::string_view clip) const { return counts_.Count(clip); }
 
 void AudioSystem::Clear() {
     recent_.Clear();
-    clips_ = 0;
+    counts_.Clear();
     total_ = 0;
 }
 

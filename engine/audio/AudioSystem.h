@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/KeptCounts.h"
 #include "engine/core/KeptRing.h"
 
 namespace oc {
@@ -50,15 +50,9 @@ public:
     void Clear();
 
 private:
-    struct ClipCount {
-        std::string clip;
-        std::size_t plays = 0;
-    };
     static AudioPlayRecord RoomyRecord();
     KeptRing<AudioPlayRecord> recent_;
-    // The first clips_ records are the clips played so far, by name; the rest are made ahead.
-    std::vector<ClipCount> counts_;
-    std::size_t clips_ = 0;
+    KeptCounts counts_{kClipRoom, kNameCapacity};
     std::size_t total_ = 0;
 };
 
