@@ -22,7 +22,8 @@ public:
 
     std::string DeviceId() const override { return deviceId_; }
     static constexpr std::size_t kRecentRecords = 1000;
-    static constexpr std::size_t kPreparedRecords = 32;
+    // An hour of play sends about 200 revenue reports (a banner pays every refresh).
+    static constexpr std::size_t kPreparedRecords = 256;
     static constexpr std::size_t kCountedNames = 64, kNameRoom = 48;
     using IAttributionSdk::TrackEvent;
     void TrackEvent(std::string_view name, std::span<const StringParameter> parameters) override;
