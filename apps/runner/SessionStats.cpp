@@ -44,6 +44,9 @@ std::string BlowCause(const oc::DamageRecord& d) {
 }  // namespace
 
 SessionStats::SessionStats(oc::Engine& engine) : engine_(engine) {
+    for (std::string* s : {&runningCategory_, &runningLine_}) s->reserve(kSeenNameRoom);
+    for (int i = 0; i < kSeenRoom; ++i) NextSeen();
+    seenCount_ = 0;
     if (auto* a = Analytics()) analyticsToken_ = a->logged.Subscribe([this](const oc::AnalyticsEvent& e) { OnAnalytics(e); });
 }
 
@@ -59,26 +62,50 @@ void SessionStats::OnAnalytics(const oc::AnalyticsEvent& e) {
     const bool started = e.name == AnalyticsEvents::kMissionStarted, completed = e.name == AnalyticsEvents::kMissionComplete,
                failed = e.name == AnalyticsEvents::kMissionFailed;
     if (started || completed || failed) {
-        std::string category = "unknown", line = "unknown";
+        const char* category = "unknown";
+        std::string_view line = "unknown";
         if (QuestManager::HaveInstance())
             if (QuestLine* q = QuestManager::Instance()->current.get()) {
                 category = CategoryName(q->type);
                 line = q->object().name();
             }
-        for (MissionCounts* c : {&missionsByCategory[category], &missionsByLine[line]}) {
-            c->started += started;
-            c->completed += completed;
-            c->failed += failed;
-        }
-        if (started) runningCategory_ = category, runningLine_ = line;
+        Seen& s = NextSeen();
+        s.unlock = false;
+        s.started = started, s.completed = completed, s.failed = failed;
+        s.category = category;
+        s.name.assign(line);
+        if (started) runningCategory_.assign(category), runningLine_.assign(line);
         else runningCategory_.clear(), runningLine_.clear();
         return;
     }
     const std::string_view suffix = AnalyticsEvents::kUnlockedSuffix;
     if (e.name.size() > suffix.size() && e.name.ends_with(suffix)) {
-        ++unlocks[e.name.substr(0, e.name.size() - suffix.size())];
+        Seen& s = NextSeen();
+        s.unlock = true;
+        s.name.assign(std::string_view(e.name).substr(0, e.name.size() - suffix.size()));
         if (firstUnlockAt < 0) firstUnlockAt = e.gameTime;
     }
+}
+
+SessionStats::Seen& SessionStats::NextSeen() {
+    if (seenCount_ == seen_.size()) seen_.emplace_back().name.reserve(kSeenNameRoom);
+    return seen_[seenCount_++];
+}
+
+void SessionStats::CountSeen() {
+    for (std::size_t i = 0; i < seenCount_; ++i) {
+        const Seen& s = seen_[i];
+        if (s.unlock) {
+            ++unlocks[s.name];
+            continue;
+        }
+        for (MissionCounts* c : {&missionsByCategory[s.category], &missionsByLine[s.name]}) {
+            c->started += s.started;
+            c->completed += s.completed;
+            c->failed += s.failed;
+        }
+    }
+    seenCount_ = 0;
 }
 
 void SessionStats::WatchPlayer() {
@@ -105,6 +132,7 @@ void SessionStats::WatchPlayer() {
 }
 
 void SessionStats::AfterFrame() {
+    CountSeen();
     WatchPlayer();
     if (player_) {
         const std::string& scene = engine_.scenes().activeSceneName();

@@ -55,7 +55,23 @@ public:
 
 private:
     void OnAnalytics(const oc::AnalyticsEvent& e);
+    void CountSeen();
     void WatchPlayer();
+
+    // A mission or unlock line logged during the frame: counted after it, so a line's first
+    // count (a new key) is the runner's work, not the game step's. Records kept from frame to
+    // frame with room for a line's name.
+    struct Seen {
+        bool unlock = false;
+        bool started = false, completed = false, failed = false;
+        const char* category = "unknown";
+        std::string name;  // the mission line, or the unlocked item
+    };
+    static constexpr int kSeenRoom = 8;
+    static constexpr std::size_t kSeenNameRoom = 64;
+    Seen& NextSeen();
+    std::vector<Seen> seen_;
+    std::size_t seenCount_ = 0;
 
     oc::Engine& engine_;
     oc::EventToken analyticsToken_ = 0;

@@ -17,8 +17,7 @@ AudioPlayRecord AudioSystem::RoomyRecord() {
 AudioSystem::AudioSystem() { recent_.Prepare(kRecentPlays, RoomyRecord); }
 
 AudioPlayRecord& AudioSystem::Record(std::string_view clip, std::string_view source) {
-    if (auto it = counts_.find(clip); it != counts_.end()) ++it->second;
-    else counts_.emplace(std::string(clip), 1);
+    counts_.Add(clip);
     ++total_;
     AudioPlayRecord& r = recent_.Push(kRecentPlays, RoomyRecord);
     r.clip.assign(clip);
@@ -29,14 +28,11 @@ AudioPlayRecord& AudioSystem::Record(std::string_view clip, std::string_view sou
     return r;
 }
 
-std::size_t AudioSystem::playCount(std::string_view clip) const {
-    auto it = counts_.find(clip);
-    return it == counts_.end() ? 0 : it->second;
-}
+std::size_t AudioSystem::playCount(std::string_view clip) const { return counts_.Count(clip); }
 
 void AudioSystem::Clear() {
     recent_.Clear();
-    counts_.clear();
+    counts_.Clear();
     total_ = 0;
 }
 

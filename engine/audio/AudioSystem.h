@@ -3,14 +3,15 @@
 // records each play here, so tests and session reports can see what was heard. The latest
 // plays are kept in full (up to kRecentPlays); counts per clip cover the whole run. The records
 // are a kept ring made at creation, whose names are copied into buffers kept from play to play,
-// so a sound allocates nothing (but the first play of a clip, which gets its count).
+// and the counts are kept records made with it too (room for kClipRoom clips), so a sound
+// allocates nothing.
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "engine/core/KeptCounts.h"
 #include "engine/core/KeptRing.h"
 
 namespace oc {
@@ -30,6 +31,8 @@ public:
     static constexpr std::size_t kRecentPlays = 1024;
     // Names up to this long fit the records' buffers as made; a longer one grows its record once.
     static constexpr std::size_t kNameCapacity = 48;
+    // Clips counted before a new clip's count needs a new record (the content has 13).
+    static constexpr std::size_t kClipRoom = 64;
     static AudioSystem& Of(Engine& engine);
     static AudioSystem& Instance() { return Of(Engine::Current()); }
 
@@ -49,7 +52,7 @@ public:
 private:
     static AudioPlayRecord RoomyRecord();
     KeptRing<AudioPlayRecord> recent_;
-    std::map<std::string, std::size_t, std::less<>> counts_;
+    KeptCounts counts_{kClipRoom, kNameCapacity};
     std::size_t total_ = 0;
 };
 

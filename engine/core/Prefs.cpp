@@ -53,16 +53,16 @@ void Prefs::Load() {
         if (v.is_number_unsigned()) {
             const auto u = v.get<unsigned long long>();
             if (u > static_cast<unsigned long long>(INT_MAX)) OutOfRange(it.key());
-            values_[it.key()] = static_cast<int>(std::min<unsigned long long>(u, INT_MAX));
+            Entry(it.key()) = static_cast<int>(std::min<unsigned long long>(u, INT_MAX));
         } else if (v.is_number_integer()) {
             const auto i = v.get<long long>();
             if (i > INT_MAX || i < INT_MIN) OutOfRange(it.key());
-            values_[it.key()] = static_cast<int>(std::clamp<long long>(i, INT_MIN, INT_MAX));
+            Entry(it.key()) = static_cast<int>(std::clamp<long long>(i, INT_MIN, INT_MAX));
         } else if (v.is_number_float()) {
             const double d = v.get<double>();
             if (d > kFloatMax || d < -kFloatMax) OutOfRange(it.key());
-            values_[it.key()] = static_cast<float>(std::clamp(d, -kFloatMax, kFloatMax));
-        } else if (v.is_string()) values_[it.key()] = v.get<std::string>();
+            Entry(it.key()) = static_cast<float>(std::clamp(d, -kFloatMax, kFloatMax));
+        } else if (v.is_string()) Entry(it.key()) = v.get<std::string>();
         else Log::Warning("preference \"{}\" in {} is neither a number nor a string; ignored", it.key(), file_.string());
     }
 }
@@ -87,11 +87,17 @@ std::string Prefs::GetString(std::string_view key, std::string_view fallback) co
                                                                                    : std::string(fallback);
 }
 
+Prefs::Value& Prefs::Entry(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).first;
+    return it->second;
+}
+
 void Prefs::Set(std::string_view key, Value v) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == v) return;
     if (it != values_.end()) it->second = std::move(v);
-    else values_.emplace(std::string(key), std::move(v));
+    else values_.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::move(v)));
     dirty_ = true;
 }
 
@@ -131,10 +137,11 @@ bool Prefs::Save() {
     // every key up one by one.
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : values_) {
-        if (std::holds_alternative<int>(v)) j[k] = std::get<int>(v);
+        auto& entry = j[std::string(k)];
+        if (std::holds_alternative<int>(v)) entry = std::get<int>(v);
         // Doubles print as written ("0.5"), floats with their binary noise.
-        else if (std::holds_alternative<float>(v)) j[k] = static_cast<double>(std::get<float>(v));
-        else j[k] = std::get<std::string>(v);
+        else if (std::holds_alternative<float>(v)) entry = static_cast<double>(std::get<float>(v));
+        else entry = std::get<std::string>(v);
     }
     std::string error;
     if (!WriteFileAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error)) {

@@ -4,11 +4,16 @@
 // Save), atomically; a failed write is retried later, with a growing pause. A file that cannot be read or parsed is kept aside as "<file>.bad" with
 // one log line, and the store starts empty.
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/core/KeptStorage.h"
 
 namespace oc {
 
@@ -16,6 +21,8 @@ class Prefs {
 public:
     // An empty path keeps the store in memory only.
     explicit Prefs(std::filesystem::path file = {});
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
 
     // A key of another type reads as the default, as a missing key does.
     int GetInt(std::string_view key, int fallback = 0) const;
@@ -43,10 +50,20 @@ private:
     using Value = std::variant<int, float, std::string>;
     void Load();
     void Set(std::string_view key, Value v);
+    // The key's entry, made (holding 0) when new.
+    Value& Entry(std::string_view key);
     void OutOfRange(const std::string& key) const;
 
+    // Keys and their entries live in storage made with the store, so a key's first write in
+    // play (a quest's first completion) allocates nothing; beyond it the heap serves. Under
+    // AddressSanitizer entries come from the heap (KeptStorage.h).
+    static constexpr std::size_t kKeptBytes = 16 * 1024;
     std::filesystem::path file_;
-    std::map<std::string, Value, std::less<>> values_;
+    std::unique_ptr<std::byte[]> kept_ = std::make_unique<std::byte[]>(kKeptBytes);
+    std::pmr::monotonic_buffer_resource keptBuffer_{kept_.get(), kKeptBytes};
+    std::pmr::unsynchronized_pool_resource keptPool_{&keptBuffer_};
+    std::pmr::map<std::pmr::string, Value, std::less<>> values_{
+        kKeepFreedStorage ? static_cast<std::pmr::memory_resource*>(&keptPool_) : std::pmr::new_delete_resource()};
     bool dirty_ = false;
     bool failing_ = false;
     double retryAt_ = 0;

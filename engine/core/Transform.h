@@ -32,6 +32,9 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
     Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    // Room for n children, so children attached later (a marker hung under a target mid-play)
+    // do not grow the list.
+    void ReserveChildren(std::size_t n) { children_.reserve(n); }
     // Re-parents; with worldPositionStays the world pose is kept, else the local pose is.
     // A null parent makes this a root. Refuses cycles.
     void SetParent(Transform* parent, bool worldPositionStays = true);

@@ -17,6 +17,7 @@ constexpr std::size_t kClasses = RoutineFrames::kLargest / RoutineFrames::kGranu
 
 struct FrameLists {
     FreeFrame* heads[kClasses] = {};
+    std::size_t made[kClasses] = {};
     ~FrameLists() {
         for (FreeFrame*& head : heads)
             while (head) ::operator delete(std::exchange(head, head->next));
@@ -40,7 +41,18 @@ void* RoutineFrames::Allocate(std::size_t size) {
         lists.heads[c] = f->next;
         return f;
     }
+    ++lists.made[c];
     return ::operator new((c + 1) * kGranule);
+}
+
+void RoutineFrames::Keep(std::size_t size, std::size_t count) {
+    const std::size_t c = ClassOf(size);
+    if (!kKeepFreedStorage || c >= kClasses) return;
+    for (; lists.made[c] < count; ++lists.made[c]) {
+        auto* f = static_cast<FreeFrame*>(::operator new((c + 1) * kGranule));
+        f->next = lists.heads[c];
+        lists.heads[c] = f;
+    }
 }
 
 void RoutineFrames::Release(void* frame, std::size_t size) noexcept {

@@ -17,6 +17,9 @@ public:
     static void* Allocate(std::size_t size);
     // size: the size given to Allocate.
     static void Release(void* frame, std::size_t size) noexcept;
+    // Makes frames of size's class now, until this thread has made count of them (in use or
+    // kept), so a later peak of routines takes kept frames instead of the heap.
+    static void Keep(std::size_t size, std::size_t count);
 
     // Frames are rounded up to a multiple of kGranule bytes; up to kLargest bytes they are kept.
     static constexpr std::size_t kGranule = 64;

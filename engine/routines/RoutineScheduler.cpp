@@ -14,6 +14,16 @@ constexpr double kDueEpsilon = 1e-9;
 // An owner's list starts with the places one kept block holds, so a component running a few
 // routines at a time does not grow it one by one.
 constexpr std::size_t kFirstOwnerPlaces = RoutineFrames::kGranule / sizeof(RoutineHandle);
+// Room made with the scheduler for a busy session's peak, so a frame that starts more routines
+// at once than ever before still allocates nothing: an hour of play peaks at about 60 live
+// routines and 140 small frames and owner lists (64 bytes), 55 of 128 bytes, a few larger.
+constexpr std::size_t kKeptSlots = 256;
+constexpr std::size_t kKeptWaits = 256;
+struct KeptFrames {
+    std::size_t size, count;
+};
+constexpr KeptFrames kKeptFrames[] = {{64, 512}, {128, 256}, {192, 32}, {256, 32},
+                                      {320, 32}, {384, 16},  {448, 16}, {512, 16}};
 }  // namespace
 
 namespace detail {
@@ -29,7 +39,14 @@ void SuspendCondition(std::uint32_t slot, std::coroutine_handle<> h, const Routi
 }  // namespace detail
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
-    states_.emplace_back();  // slot 0 means "no routine"
+    // Slot 0 means "no routine"; the others are made ahead and handed out in order.
+    states_.resize(kKeptSlots + 1);
+    for (std::size_t i = 1; i < states_.size(); ++i) states_[i].name.reserve(kNameCapacity);
+    free_.reserve(kKeptSlots);
+    for (auto* list : {&gameHeap_, &realHeap_, &gameStaging_, &realStaging_}) list->reserve(kKeptWaits);
+    for (auto* list : {&nextFrame_, &endOfFrame_, &frameScratch_}) list->reserve(kKeptWaits);
+    for (auto* list : {&conditions_, &conditionScratch_}) list->reserve(kKeptWaits);
+    for (const KeptFrames& k : kKeptFrames) RoutineFrames::Keep(k.size, k.count);
 }
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
@@ -45,9 +62,12 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineHandleList* ownerL
         slot = free_.back();
         free_.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(states_.size());
-        // Room for the usual delayed-call names: slots are reused with whatever name comes.
-        states_.emplace_back().name.reserve(kNameCapacity);
+        slot = made_++;
+        if (slot == states_.size()) {
+            // Room for the usual delayed-call names: slots are reused with whatever name comes.
+            states_.emplace_back().name.reserve(kNameCapacity);
+            free_.reserve(states_.capacity());
+        }
     }
     State& s = states_[slot];
     s.root = routine.Release();

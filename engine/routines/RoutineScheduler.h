@@ -93,6 +93,8 @@ private:
     const Time& time_;
     std::vector<State> states_;
     std::vector<std::uint32_t> free_;
+    // Slots handed out so far (slot 0 included); the ones after it are made and never used.
+    std::uint32_t made_ = 1;
     std::size_t live_ = 0;
     std::uint64_t seq_ = 0;
     std::vector<Timed> gameHeap_, realHeap_, gameStaging_, realStaging_;

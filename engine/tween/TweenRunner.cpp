@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/tween/Tweens.h"
+
 namespace oc {
 
 // Room for the tweens a busy screen runs at once, so that starting one in play does not grow
-// the list.
+// the list; as many states are kept ahead.
 constexpr std::size_t kReservedTweens = 64;
 
-TweenRunner::TweenRunner(Engine& engine) : engine_(engine) { tweens_.reserve(kReservedTweens); }
+TweenRunner::TweenRunner(Engine& engine) : engine_(engine) {
+    tweens_.reserve(kReservedTweens);
+    Tweens::KeepStates(kReservedTweens);
+}
 
 TweenRunner::~TweenRunner() {
     for (auto& s : tweens_) s->killed = true;

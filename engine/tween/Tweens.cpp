@@ -1,5 +1,7 @@
 #include "engine/tween/Tweens.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/RecyclingAllocator.h"
@@ -22,6 +24,14 @@ std::shared_ptr<Tween::State> Tweens::NewState(double duration, const Handled* t
     }
     s->property = property;
     return s;
+}
+
+void Tweens::KeepStates(std::size_t count) {
+    static std::size_t kept = 0;
+    if (!kKeepFreedStorage || kept >= count) return;
+    std::vector<std::shared_ptr<Tween::State>> made;
+    made.reserve(count - kept);
+    for (; kept < count; ++kept) made.push_back(std::allocate_shared<Tween::State>(RecyclingAllocator<Tween::State>()));
 }
 
 Tween Tweens::Add(std::shared_ptr<Tween::State> state) {

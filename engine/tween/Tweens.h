@@ -75,6 +75,9 @@ public:
     // Kills the tweens of a target; with complete they jump to their end first.
     static int Kill(const Handled& target, bool complete = false);
     static void KillAll();
+    // Puts count states in kept storage, once a process (later calls with no larger count do
+    // nothing), so a frame that runs more tweens at once than ever before takes kept states.
+    static void KeepStates(std::size_t count);
 
     static float Lerp(float a, float b, float t) { return a + (b - a) * t; }
     static int Lerp(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * static_cast<double>(t))); }

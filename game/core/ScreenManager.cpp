@@ -83,6 +83,13 @@ void ScreenManager::Open(Screen screen) {
     Restack();
 }
 
+ScreenManager::ScreenManager() {
+    spotlightName_.reserve(kSpotlightNameRoom);
+    screens_.reserve(2 * kKeptAnswerLists);
+    answerLists_.resize(kKeptAnswerLists);
+    for (auto& list : answerLists_) list.reserve(kAnswerRoom);
+}
+
 std::vector<ScreenManager::Answer> ScreenManager::AnswerList() {
     if (answerLists_.empty()) return {};
     std::vector<Answer> list = std::move(answerLists_.back());
@@ -91,10 +98,7 @@ std::vector<ScreenManager::Answer> ScreenManager::AnswerList() {
 }
 
 void ScreenManager::KeepAnswerList(std::vector<Answer>& answers) {
-    // A few lists are enough: screens rarely stack deeper.
-    constexpr std::size_t kKeptLists = 4;
-    if (answers.capacity() == 0 || answerLists_.size() >= kKeptLists) return;
-    answerLists_.reserve(kKeptLists);
+    if (answers.capacity() == 0 || answerLists_.size() >= kKeptAnswerLists) return;
     answers.clear();
     answerLists_.push_back(std::move(answers));
 }
@@ -226,7 +230,7 @@ bool ScreenManager::PlayerDown() const {
     return stage && stage->player && stage->player->CurrentHealth() <= 0;
 }
 
-bool ScreenManager::Spotlight(std::string name, oc::Button& target, int canvasOrder, bool useRing, bool usePointer,
+bool ScreenManager::Spotlight(std::string_view name, oc::Button& target, int canvasOrder, bool useRing, bool usePointer,
                               bool useBG) {
     IFocusHighlight* focus = HudFocus();
     if (!focus || PlayerDown() || !Pressable(&target)) return false;
@@ -236,7 +240,7 @@ bool ScreenManager::Spotlight(std::string name, oc::Button& target, int canvasOr
         if (!top || !target.transform().IsChildOf(top->transform())) return false;
     }
     if (!focus->Highlight(target, canvasOrder, useRing, usePointer, useBG)) return false;
-    spotlightName_ = std::move(name);
+    spotlightName_.assign(name);
     StopRoutine(spotlightTimeout_);
     spotlightTimeout_ = StartRoutine(SpotlightTimeout());
     return true;

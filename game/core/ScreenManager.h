@@ -49,6 +49,14 @@ class ScreenManager : public oc::Component {
 public:
     // Seconds of real time after which a spotlight ends by itself.
     static constexpr double kSpotlightSeconds = 4.0;
+    // Room for the tutorials' spotlight names ("FirstDriveTutorial"), so naming one copies
+    // into the kept name.
+    static constexpr std::size_t kSpotlightNameRoom = 32;
+    // Answer lists kept for the screens to come (screens rarely stack deeper), each with room
+    // for a screen's usual answers; the first ones are made with the manager.
+    static constexpr std::size_t kKeptAnswerLists = 4, kAnswerRoom = 16;
+
+    ScreenManager();
 
     // A button that closes a screen or moves it on, with a short name ("cancel", "accept",
     // "close", "giveUp", ...). By convention the first answer of a screen is the one that
@@ -104,7 +112,7 @@ public:
     // --- spotlights -------------------------------------------------------------------------
     // Focuses target with the HUD's focus utility; false (nothing shown) when busy or when
     // target cannot be pressed. canvasOrder is the focus canvas's sorting order.
-    bool Spotlight(std::string name, oc::Button& target, int canvasOrder, bool useRing, bool usePointer, bool useBG);
+    bool Spotlight(std::string_view name, oc::Button& target, int canvasOrder, bool useRing, bool usePointer, bool useBG);
     void EndSpotlight();
     bool SpotlightUp() const;
     // The focused element's name, or "" when nothing is in focus.

@@ -20,7 +20,13 @@ SimpleParticleManager* SimpleParticleManager::Instance() {
 
 ParticleElement* SimpleParticleManager::Get(const ParticleElement& element) {
     const std::string& key = element.object().name();
-    auto& stack = cachedParticle[key];
+    auto found = cachedParticle.find(key);
+    if (found == cachedParticle.end()) {
+        // A kind's stack is made with its first copy, just below: part of that spawn.
+        oc::ExpectedAllocations spawning;
+        found = cachedParticle.emplace(key, std::vector<oc::Ref<ParticleElement>>{}).first;
+    }
+    auto& stack = found->second;
     // Copies destroyed with a scene leave stale entries behind.
     while (!stack.empty() && !stack.back()) stack.pop_back();
     if (stack.empty()) {

@@ -4,16 +4,32 @@
 
 #include "engine/core/Time.h"
 
+StagePause::StagePause(oc::Time& time) : time_(time) {
+    reasons_.reserve(kReasonRoom);
+    spare_.resize(kReasonRoom);
+    for (std::string& s : spare_) s.reserve(kNameRoom);
+}
+
 void StagePause::Add(std::string_view reason) {
     if (Has(reason)) return;
-    reasons_.emplace_back(reason);
+    if (spare_.empty()) {
+        reasons_.emplace_back(reason);
+        spare_.reserve(reasons_.capacity());
+    } else {
+        reasons_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        reasons_.back().assign(reason);
+    }
     Apply();
 }
 
 void StagePause::Remove(std::string_view reason) {
     auto it = std::find(reasons_.begin(), reasons_.end(), reason);
     if (it == reasons_.end()) return;
-    reasons_.erase(it);
+    // The others keep their order; the removed one's string is kept for the next reason.
+    std::rotate(it, it + 1, reasons_.end());
+    spare_.push_back(std::move(reasons_.back()));
+    reasons_.pop_back();
     Apply();
 }
 
@@ -37,6 +53,7 @@ void StagePause::SetPlaySpeed(double speed) {
 }
 
 void StagePause::Clear() {
+    for (std::string& r : reasons_) spare_.push_back(std::move(r));
     reasons_.clear();
     playSpeed_ = 1;
     Apply();

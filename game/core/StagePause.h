@@ -22,7 +22,7 @@ class StagePause {
 public:
     static constexpr float kPausedTimeScale = 0.001f;
 
-    explicit StagePause(oc::Time& time) : time_(time) {}
+    explicit StagePause(oc::Time& time);
 
     void Add(std::string_view reason);
     void Remove(std::string_view reason);
@@ -43,7 +43,13 @@ public:
 private:
     void Apply();
 
+    // Reasons held at once in a busy moment, and room for a screen's name in each, made with
+    // the pause so pausing for a screen copies its name into kept storage.
+    static constexpr std::size_t kReasonRoom = 8;
+    static constexpr std::size_t kNameRoom = 32;
+
     oc::Time& time_;
     std::vector<std::string> reasons_;
+    std::vector<std::string> spare_;  // removed reasons' strings, for the next ones
     double playSpeed_ = 1;
 };

@@ -88,6 +88,8 @@ void CustomRagdoll::OnStart() {
     rootTr.SetParent(&rootParent->transform(), true);
 
     ragdollHolder = engine().world().CreateObject(object().name() + "_RagdollHolder");
+    // The root bone moves under it at the first fall: room for it now.
+    ragdollHolder->transform().ReserveChildren(1);
     setUp_ = true;
 }
 

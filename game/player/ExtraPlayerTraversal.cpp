@@ -109,10 +109,11 @@ bool ExtraPlayerTraversal::Climbing() const { return parts.climbing(); }
 
 // A hook or glide overruled by another mode: its own state and visuals go, the new mode
 // sets the body.
-std::function<void()> ExtraPlayerTraversal::Ender(void (ExtraPlayerTraversal::*clear)()) {
+template <void (ExtraPlayerTraversal::*Clear)()>
+std::function<void()> ExtraPlayerTraversal::Ender() {
     oc::Ref<ExtraPlayerTraversal> self(this);
-    return [self, clear] {
-        if (ExtraPlayerTraversal* t = self.get()) (t->*clear)();
+    return [self] {
+        if (ExtraPlayerTraversal* t = self.get()) (t->*Clear)();
     };
 }
 
@@ -159,7 +160,7 @@ void ExtraPlayerTraversal::GrappleInput() {
     if (parts.weapons) parts.weapons->ForceHideWeapons();
     if (oc::ControllerInput* in = parts.input.get()) in->CancelReload();
     if (parts.crosshair) parts.crosshair->Show(true, false);
-    parts.movement->Request(MovementMode::HookAim, Ender(&ExtraPlayerTraversal::ClearHook));
+    parts.movement->Request(MovementMode::HookAim, Ender<&ExtraPlayerTraversal::ClearHook>());
     if (auto* anim = GetComponent<oc::Animator>()) {
         anim->SetBool("IsGrappling", true);
         anim->CrossFade("Prep Hook", 0.2f);
@@ -184,7 +185,7 @@ void ExtraPlayerTraversal::AttackInput() {
 }
 
 void ExtraPlayerTraversal::StartGrapple() {
-    if (!parts.movement || !parts.movement->Request(MovementMode::HookThrow, Ender(&ExtraPlayerTraversal::ClearHook)))
+    if (!parts.movement || !parts.movement->Request(MovementMode::HookThrow, Ender<&ExtraPlayerTraversal::ClearHook>()))
         return;
     if (parts.crosshair) parts.crosshair->Close();
     if (oc::ControllerInput* in = parts.input.get()) in->ResetCameraState();
@@ -216,7 +217,7 @@ void ExtraPlayerTraversal::ShootHook() {
 
 void ExtraPlayerTraversal::PullHook() {
     if (!hasAnchor() || !parts.movement) return;
-    if (!parts.movement->Request(MovementMode::HookPull, Ender(&ExtraPlayerTraversal::ClearHook))) return StopGrappling();
+    if (!parts.movement->Request(MovementMode::HookPull, Ender<&ExtraPlayerTraversal::ClearHook>())) return StopGrappling();
     grapplePrep = false;
     lastGrappleInput = engine().time().time();
     touched_ = false;
@@ -325,7 +326,7 @@ void ExtraPlayerTraversal::EndJump() {
 
 void ExtraPlayerTraversal::StartGlide() {
     if (gliding || !parts.movement) return;
-    if (!parts.movement->Request(MovementMode::Gliding, Ender(&ExtraPlayerTraversal::ClearGlide))) return;
+    if (!parts.movement->Request(MovementMode::Gliding, Ender<&ExtraPlayerTraversal::ClearGlide>())) return;
     gliding = true;
     if (auto* anim = GetComponent<oc::Animator>()) {
         anim->SetBool("IsGliding", true);

@@ -112,7 +112,10 @@ public:
 
 private:
     bool Active() const;
-    std::function<void()> Ender(void (ExtraPlayerTraversal::*clear)());
+    // The clear step is a template argument, so the closure holds only a reference and fits
+    // std::function's own room (a member pointer beside it did not: a heap block per hook).
+    template <void (ExtraPlayerTraversal::*Clear)()>
+    std::function<void()> Ender();
     void ClearHook();
     void ClearGlide();
     bool Climbing() const;

@@ -26,6 +26,9 @@ class TargetDetector : public oc::Component {
 public:
     static constexpr double kSelectionInterval = 0.1;  // seconds of game time
     static constexpr float kVisibilityRange = 1000;    // metres
+    // Room for the targets of a crowded fight, made with the detector, so one more coming in
+    // does not grow the list mid-play.
+    static constexpr std::size_t kTargetRoom = 32;
 
     // Lock-on points of the targetables inside the trigger, in the order they came in.
     std::vector<oc::Ref<oc::Object>> targetList;
@@ -33,6 +36,8 @@ public:
     std::vector<std::string> obstacleLayerMask;
     std::vector<std::string> targetTags;
     oc::Ref<oc::Camera> mainCam;
+
+    TargetDetector() { targetList.reserve(kTargetRoom); }
 
     static void DeclareFields(oc::Fields<TargetDetector>& f);
 

@@ -43,6 +43,11 @@ void ExtraEnemyControl::OnCreate() {
             lockOnPoint_ = &child->object();
             break;
         }
+    // The lock-on marker hangs under the point and a fight's quest marker under the character,
+    // mid-play: room for them now.
+    oc::Transform& point = lockOnPoint_->transform();
+    point.ReserveChildren(point.childCount() + 1);
+    transform().ReserveChildren(transform().childCount() + 2);
 }
 
 void ExtraEnemyControl::OnEnable() {

@@ -27,6 +27,9 @@ public:
     static constexpr float kNavSampleDistance = 2;  // metres
     static constexpr float kClearRadius = 1;        // metres kept free of obstacles
     static constexpr float kSpawnLift = 0.2f;       // metres above the mesh
+    // Room for a fight's enemies (the content spawns up to four), made with the step: it is
+    // first activated mid-play.
+    static constexpr std::size_t kEnemyRoom = 8;
 
     MobType type = MobType::Thug;
     float spawnRange = 10;  // metres around the step
@@ -36,6 +39,8 @@ public:
     int currentAmount = 0;
     bool justSpawn = false;
     std::vector<oc::Ref<oc::Object>> enemyList;
+
+    FightQuestPoint() { enemyList.reserve(kEnemyRoom); }
 
     static void DeclareFields(oc::Fields<FightQuestPoint>& f);
 

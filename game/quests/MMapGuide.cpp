@@ -18,15 +18,38 @@ void MMapGuide::DeclareFields(oc::Fields<MMapGuide>& f) {
     f.Add("sampleDis", &MMapGuide::sampleDis);
 }
 
+namespace {
+
+// Gives the line the room's buffer (with the line's points) unless it has room enough already.
+void TakeRoom(std::vector<oc::Vec3>& line, std::vector<oc::Vec3>& room) {
+    if (line.capacity() >= oc::NavMeshPath::kReservedCorners) return;
+    room.assign(line.begin(), line.end());
+    line.swap(room);
+}
+
+}  // namespace
+
+// The path is found again every few frames: its buffers are made with the guide.
+MMapGuide::MMapGuide() {
+    oc::NavMeshPath::Reserve(path, oc::NavMeshPath::kReservedCorners);
+    oc::NavMeshPath::Reserve(miniMapRoom_, oc::NavMeshPath::kReservedCorners);
+    oc::NavMeshPath::Reserve(groundRoom_, oc::NavMeshPath::kReservedCorners);
+}
+
 void MMapGuide::OnCreate() {
     if (miniMapGuide) {
         baseStartWidth_ = miniMapGuide->startWidth;
         baseEndWidth_ = miniMapGuide->endWidth;
     }
-    // The path is found again every few frames: its buffers are made with the guide.
     oc::NavMeshPath::Reserve(path, oc::NavMeshPath::kReservedCorners);
-    if (miniMapGuide) oc::NavMeshPath::Reserve(miniMapGuide->positions, oc::NavMeshPath::kReservedCorners);
-    if (groundGuide) oc::NavMeshPath::Reserve(groundGuide->positions, oc::NavMeshPath::kReservedCorners);
+    if (miniMapGuide) {
+        TakeRoom(miniMapGuide->positions, miniMapRoom_);
+        oc::NavMeshPath::Reserve(miniMapGuide->positions, oc::NavMeshPath::kReservedCorners);
+    }
+    if (groundGuide) {
+        TakeRoom(groundGuide->positions, groundRoom_);
+        oc::NavMeshPath::Reserve(groundGuide->positions, oc::NavMeshPath::kReservedCorners);
+    }
 }
 
 namespace {

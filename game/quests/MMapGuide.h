@@ -34,6 +34,8 @@ public:
     // How many paths were computed (reports and tests).
     int pathQueries = 0;
 
+    MMapGuide();
+
     static void DeclareFields(oc::Fields<MMapGuide>& f);
 
     void OnCreate() override;
@@ -45,4 +47,7 @@ private:
     float baseStartWidth_ = 1, baseEndWidth_ = 1;
     // Kept between computations, so that a new path reuses the last one's storage.
     oc::NavMeshPath found_;
+    // Buffers for the lines' points, made with the guide (a quest point's guide is made with
+    // the city and first runs when the point is activated mid-play); the lines take them then.
+    std::vector<oc::Vec3> miniMapRoom_, groundRoom_;
 };

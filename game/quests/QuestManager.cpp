@@ -29,8 +29,11 @@ bool QuestManager::HaveInstance() { return oc::SceneSingleton<QuestManager>::Hav
 
 void QuestManager::OnCreate() {
     oc::SceneSingleton<QuestManager>::Register(this);
-    for (const auto& [name, list] : mobDict)
+    for (auto& [name, list] : mobDict) {
         if (!MobTypeFromName(name)) oc::Log::Warning("QuestManager: mobDict key \"{}\" is no enemy kind (Thug, Police, Boss, VIP); it is never drawn", name);
+        // Summed with the city, not at a fight's first draw (the draw itself is the same).
+        list.Init();
+    }
     for (const auto& [name, sprites] : questDisplayDict)
         if (!QuestTypeFromName(name)) oc::Log::Warning("QuestManager: questDisplayDict key \"{}\" is no quest category (Race, Heist, Fight, Boss); it is never shown", name);
 }
@@ -50,6 +53,7 @@ void QuestManager::OnStart() {
         questLines.emplace_back(line);
         DrawDisplay(*line);
     }
+    candidates_.reserve(questLines.size());
 }
 
 void QuestManager::DrawDisplay(QuestLine& line) {

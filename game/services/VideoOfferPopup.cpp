@@ -32,7 +32,10 @@ bool VideoOfferPopup::ShowThrottled(float interval) {
     lastShown = now;
     showing_ = true;
     object().SetActive(true);
-    screens->Open({typeName(), &object(), true, {{"decline", declineBtn}, {"accept", acceptBtn}}});
+    ScreenManager::Screen screen{typeName(), &object(), true, screens->AnswerList()};
+    screen.answers.push_back({"decline", declineBtn});
+    screen.answers.push_back({"accept", acceptBtn});
+    screens->Open(std::move(screen));
     return true;
 }
 

@@ -30,6 +30,8 @@ public:
     float lift = 1000;     // metres per second at 1 m from the centre
     double activeTime = 0; // game time at which it ends
 
+    TornadoEvent() { thrown_.reserve(kThrownRoom); }
+
     static void DeclareFields(oc::Fields<TornadoEvent>& f);
 
     void Activate(const oc::Vec3& position) override;
@@ -38,5 +40,8 @@ public:
     void OnTriggerEnter(oc::Collider& other) override;
 
 private:
+    // Room for the bodies of a busy street, made with the event, so a pass that throws more
+    // than any before does not grow the list mid-play.
+    static constexpr std::size_t kThrownRoom = 64;
     std::vector<oc::Ref<oc::Rigidbody>> thrown_;  // this pass
 };

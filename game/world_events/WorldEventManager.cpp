@@ -19,6 +19,8 @@ void WorldEventManager::DeclareFields(oc::Fields<WorldEventManager>& f) {
 }
 
 void WorldEventManager::OnStart() {
+    // Summed now rather than at the first random draw; listedCount() reads the same either way.
+    worldEvents.Init();
     eventWait = oc::WaitSeconds(eventDelay);
     eventTime = engine().time().time() + DrawInterval();
     if (worldEvents.empty()) oc::Log::Info("WorldEventManager on {}: no world events listed, none will happen", object().name());

@@ -47,6 +47,9 @@ LocalAdNetwork::LocalAdNetwork(Services& services, const ServiceSettings::Ads& s
         }
         units_[*id].format = format;
     }
+    shows_.Prepare(kRecentShows, [] { return ShowRecord{}; });
+    placementText_.reserve(kPlacementText);
+    placements_.reserve(kPlacements);
     // Answer records with room for the usual ids and placements, for the answers to come.
     constexpr std::size_t kPreparedAnswers = 16, kNameRoom = 32;
     freeAnswers_.reserve(kPreparedAnswers);
@@ -221,6 +224,21 @@ bool LocalAdNetwork::IsReady(AdFormat format, std::string_view adUnitId) const {
     return u && u->format == format && !IsAdView(format) && u->state == State::Ready;
 }
 
+std::string_view LocalAdNetwork::KeepPlacement(std::string_view placement) {
+    for (std::string_view known : placements_)
+        if (known == placement) return known;
+    std::string_view kept;
+    if (placementText_.size() + placement.size() <= placementText_.capacity()) {
+        const std::size_t at = placementText_.size();
+        placementText_.append(placement);
+        kept = std::string_view(placementText_).substr(at, placement.size());
+    } else {
+        kept = longPlacements_.emplace_back(placement);
+    }
+    placements_.push_back(kept);
+    return kept;
+}
+
 void LocalAdNetwork::Show(AdFormat format, std::string_view adUnitId, std::string_view placement) {
     Unit* u = Find(adUnitId);
     AdErrorCode error = AdErrorCode::None;
@@ -240,10 +258,7 @@ void LocalAdNetwork::Show(AdFormat format, std::string_view adUnitId, std::strin
     playing_.assign(adUnitId);
     Describe(playingInfo_, adUnitId, format, placement);
     const std::uint64_t serial = ++showSerial_;
-    auto known = placements_.find(placement);
-    if (known == placements_.end()) known = placements_.emplace(placement).first;
-    shows_.push_back({format, units_.find(adUnitId)->first, *known});
-    if (shows_.size() > kRecentShows) shows_.pop_front();
+    shows_.Push(kRecentShows, [] { return ShowRecord{}; }) = {format, units_.find(adUnitId)->first, KeepPlacement(placement)};
     const std::uint32_t displayed = NewAnswer(AnswerKind::Displayed, adUnitId);
     answers_[displayed].info = playingInfo_;
     Post(displayed);

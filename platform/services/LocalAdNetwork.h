@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/KeptRing.h"
 #include "platform/services/IAdMediationSdk.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -67,12 +67,12 @@ public:
     // The names point into the network's own lists of units and placements, which keep
     // every name they were given.
     struct ShowRecord {
-        AdFormat format;
+        AdFormat format = AdFormat::Interstitial;
         std::string_view adUnitId, placement;
     };
-    // The most recent kRecentShows.
+    // The most recent kRecentShows, oldest first (records made with the network).
     static constexpr std::size_t kRecentShows = 1000;
-    const std::deque<ShowRecord>& shows() const { return shows_; }
+    const KeptRing<ShowRecord>& shows() const { return shows_; }
     int LoadRequests(std::string_view adUnitId) const;
     bool IsShowingFullscreenAd() const { return !playing_.empty(); }
     bool IsAdViewVisible(std::string_view adUnitId) const;
@@ -140,8 +140,15 @@ private:
     AdError loadError_;
     std::vector<std::uint32_t> freeAnswers_;
     std::uint64_t showSerial_ = 0;
-    std::deque<ShowRecord> shows_;
-    std::set<std::string, std::less<>> placements_;
+    // Each placement's name once, for the records' views. Names are copied into text made with
+    // the network (kPlacementText characters, never moved); a name beyond that room gets a
+    // string of its own.
+    std::string_view KeepPlacement(std::string_view placement);
+    static constexpr std::size_t kPlacementText = 2048, kPlacements = 64;
+    KeptRing<ShowRecord> shows_;
+    std::string placementText_;
+    std::vector<std::string_view> placements_;
+    std::deque<std::string> longPlacements_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

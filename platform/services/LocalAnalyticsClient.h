@@ -33,7 +33,8 @@ public:
     void SetUserProperty(std::string_view name, std::string_view value) override;
     void SetInactivityTimeout(double seconds) override { inactivityTimeoutSeconds_ = seconds; }
 
-    static constexpr std::size_t kPreparedEvents = 64;
+    // An hour of play logs about 300 events (a 300 s session 28-37).
+    static constexpr std::size_t kPreparedEvents = 512;
 
     // What was logged, oldest first (at most the settings' memory limit).
     const KeptRing<AnalyticsEvent>& events() const { return events_; }

@@ -45,8 +45,7 @@ LocalAttributionSdk::LocalAttributionSdk(const ServiceSettings::Attribution& set
 }
 
 void LocalAttributionSdk::TrackEvent(std::string_view name, std::span<const StringParameter> parameters) {
-    if (auto it = counts_.find(name); it != counts_.end()) ++it->second;
-    else counts_.emplace(std::string(name), 1);
+    counts_.Add(name);
     Event& kept = events_.Push(kRecentRecords, PreparedEvent);
     kept.name.assign(name);
     Keep(kept.parameters, parameters);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -54,4 +58,27 @@ TEST(AudioSource, PlaysForTheClipLengthInGameTimeAndRecordsEveryPlay) {
 
     o->SetActive(false);
     EXPECT_FALSE(src->isPlaying());
+}
+
+// The counts are kept records sorted by clip: clips first played in any order, more of them
+// than the room made ahead, and a clear in between still count as a map would.
+TEST(AudioSource, CountsEveryClipThroughKeptRecords) {
+    AudioSystem audio;
+    std::map<std::string, std::size_t> expected;
+    std::uint32_t x = 12345;
+    const std::size_t clips = AudioSystem::kClipRoom + 20;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 600; ++i) {
+            x = x * 1664525u + 1013904223u;
+            const std::string clip = "Clip" + std::to_string((x >> 8) % clips) + (x % 3 ? "" : "WithALongerName");
+            audio.Record(clip, "Source");
+            ++expected[clip];
+        }
+        for (const auto& [clip, plays] : expected) EXPECT_EQ(audio.playCount(clip), plays) << clip;
+        EXPECT_EQ(audio.playCount("NeverPlayed"), 0u);
+        EXPECT_EQ(audio.playCount(), 600u);
+        audio.Clear();
+        for (const auto& [clip, plays] : expected) EXPECT_EQ(audio.playCount(clip), 0u) << clip;
+        expected.clear();
+    }
 }

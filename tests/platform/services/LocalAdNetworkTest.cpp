@@ -287,5 +287,23 @@ TEST_F(LocalAdNetworkTest, ReplacedNetworksDropTheirWaitingAnswers) {
     EXPECT_FALSE(services->ads().IsReady(AdFormat::Interstitial, kInter));
 }
 
+// The show records name their placements from the network's kept text; more and longer names
+// than that text has room for must still read back as shown, the first ones too.
+TEST_F(LocalAdNetworkTest, ShowRecordsKeepEveryPlacementsName) {
+    std::vector<std::string> shown;
+    for (int i = 0; i < 60; ++i) {
+        shown.push_back("placement_" + std::to_string(i % 45) + std::string(40, 'x'));
+        LoadNow(AdFormat::Interstitial, kInter);
+        ads().Show(AdFormat::Interstitial, kInter, shown.back());
+        Frames(21);
+    }
+    ASSERT_EQ(net().shows().size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(net().shows()[i].placement, shown[i]) << i;
+        EXPECT_EQ(net().shows()[i].adUnitId, kInter);
+        EXPECT_EQ(net().shows()[i].format, AdFormat::Interstitial);
+    }
+}
+
 }  // namespace
 }  // namespace oc::testing
