@@ -27,7 +27,6 @@ AdManager* AdManager::Instance() {
 }
 
 void AdManager::OnCreate() {
-    pendingPlacement_.reserve(kPlacementRoom);
     auto& slot = engine().singletonSlot<AdManager>();
     if (slot.instance && slot.instance.get() != this) {
         engine().world().Destroy(&object());
@@ -152,14 +151,14 @@ int AdManager::ShowAdsReward(std::function<void(int)> OnRewarded, const std::str
         }
         return static_cast<int>(RewardAdStatus::NoInternet);
     }
-    const oc::Ref<AdManager> self(this);
     if (IsReady()) {
-        pendingReward_ = std::move(OnRewarded);
-        pendingPlacement_.assign(_placement);
-        pendingLogsWatch_ = true;
-        ShowInterstitial(_placement, kRewarded, nullptr, nullptr, nullptr, [self](int x) {
-            if (self) self->PayPendingReward(x);
-        });
+        ShowInterstitial(_placement, kRewarded, nullptr, nullptr, nullptr,
+                         [OnRewarded, placement = _placement](int x) {
+                             if (!OnRewarded) return;
+                             Analytics::LogEventWatchVideo(placement);
+                             Analytics::LogEventByName(placement);
+                             OnRewarded(x);
+                         });
         return static_cast<int>(RewardAdStatus::ShowVideoReward);
     }
     if (isAutoLog) Analytics::LogEventByName(AnalyticsEvents::kNoReward);
@@ -171,26 +170,10 @@ int AdManager::ShowAdsReward(std::function<void(int)> OnRewarded, const std::str
         return static_cast<int>(RewardAdStatus::NoVideoNoInterstitialReward);
     }
     Mediation->SetBackupInter();
-    pendingReward_ = std::move(OnRewarded);
-    pendingLogsWatch_ = false;
-    ShowInterstitial(_placement, kInterstitial, nullptr, nullptr, nullptr, [self](int x) {
-        if (self) self->PayPendingReward(x);
+    ShowInterstitial(_placement, kInterstitial, nullptr, nullptr, nullptr, [OnRewarded](int x) {
+        if (OnRewarded) OnRewarded(x);
     });
     return static_cast<int>(RewardAdStatus::ShowInterstitialReward);
-}
-
-void AdManager::PayPendingReward(int x) {
-    if (!pendingReward_) return;
-    if (pendingLogsWatch_) {
-        Analytics::LogEventWatchVideo(pendingPlacement_);
-        Analytics::LogEventByName(pendingPlacement_);
-    }
-    // The reward may ask for the next show, which sets the next pending reward: this one is
-    // called from here and stays pending only if no other took its place.
-    std::function<void(int)> pay = std::move(pendingReward_);
-    pendingReward_ = nullptr;
-    pay(x);
-    if (!pendingReward_) pendingReward_ = std::move(pay);
 }
 
 bool AdManager::HideInterstitial(int) { return false; }

@@ -73,17 +73,8 @@ public:
 
 private:
     void WireLoadingScreen();
-    // Pays the reward of the rewarded show asked last (logging its placement when the video
-    // itself paid). The closure registered for a show holds only the manager and the reward
-    // waits here, so asking for a rewarded show allocates nothing (a closure holding the
-    // callback and the placement did, twice).
-    void PayPendingReward(int x);
-    static constexpr std::size_t kPlacementRoom = 64;
     bool initialized_ = false;
     bool wired_ = false;
-    std::function<void(int)> pendingReward_;
-    std::string pendingPlacement_;
-    bool pendingLogsWatch_ = false;
 };
 
 }  // namespace KestrelTeam::Sdk::Services::Ads
