@@ -454,13 +454,13 @@ void Physics::VisitRegion(const Bounds& b, std::uint32_t stamp, F&& f) {
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
             const PhysicsGrid::Cell* cell = grid_.CellAt(x, z);
-            if (!cell) continue;
-            for (std::uint32_t id : cell->ids) {
-                Hot& h = hot_[id];
-                if (h.stamp == stamp) continue;
-                h.stamp = stamp;
-                if (h.aabb.Intersects(b) && !visit(id)) return;
-            }
+            if (cell && !cell->Each([&](std::uint32_t id) {
+                    Hot& h = hot_[id];
+                    if (h.stamp == stamp) return true;
+                    h.stamp = stamp;
+                    return !h.aabb.Intersects(b) || visit(id);
+                }))
+                return;
         }
 }
 
@@ -493,14 +493,12 @@ void Physics::VisitPath(const Vec3& o, const Vec3& d, float maxT, float pad, std
     // Each proxy once per query (the stamp), false as soon as f asks to stop.
     auto visitCell = [&](int x, int z, float tIn) {
         const PhysicsGrid::Cell* cell = grid_.CellAt(x, z);
-        if (!cell) return true;
-        for (std::uint32_t id : cell->ids) {
+        return !cell || cell->Each([&](std::uint32_t id) {
             Hot& h = hot_[id];
-            if (h.stamp == stamp) continue;
+            if (h.stamp == stamp) return true;
             h.stamp = stamp;
-            if (!f(id, tIn)) return false;
-        }
-        return true;
+            return f(id, tIn);
+        });
     };
     auto visitSpan = [&](int cx, int cz, float tIn, float tOut) {
         if (pad <= 0) return visitCell(cx, cz, tIn);

@@ -75,12 +75,34 @@ void PhysicsGrid::Grow() {
     }
 }
 
-void PhysicsGrid::Erase(std::vector<std::uint32_t>& v, std::uint32_t id) {
-    auto it = std::find(v.begin(), v.end(), id);
-    if (it != v.end()) {
-        *it = v.back();
-        v.pop_back();
+void PhysicsGrid::Cell::Reserve(std::uint32_t n) {
+    if (n <= kInline || n <= moreCapacity) return;
+    auto grown = std::make_unique<std::uint32_t[]>(n);
+    if (count > kInline) std::copy(more.get(), more.get() + count, grown.get());
+    more = std::move(grown);
+    moreCapacity = n;
+}
+
+void PhysicsGrid::Cell::Add(std::uint32_t id) {
+    if (count < kInline) {
+        first[count++] = id;
+        return;
     }
+    // Bodies come and go through the cells all the time: a cell that fills up grows with
+    // room to spare, so the first bodies to pass a full cell do not reallocate it.
+    if (count == std::max(kInline, moreCapacity)) Reserve(2 * count + static_cast<std::uint32_t>(kCellHeadroom));
+    if (count == kInline) std::copy(first, first + kInline, more.get());
+    more[count++] = id;
+}
+
+void PhysicsGrid::Cell::Erase(std::uint32_t id) {
+    std::uint32_t* ids = count > kInline ? more.get() : first;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (ids[i] == id) {
+            ids[i] = ids[--count];
+            if (count == kInline) std::copy(more.get(), more.get() + kInline, first);
+            return;
+        }
 }
 
 void PhysicsGrid::Insert(std::uint32_t id, const CellRange& r) {
@@ -93,13 +115,7 @@ void PhysicsGrid::Insert(std::uint32_t id, const CellRange& r) {
         minZ = std::min(minZ, r.z0), maxZ = std::max(maxZ, r.z1);
     }
     for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z) {
-            auto& v = CellFor(x, z).ids;
-            // Bodies come and go through the cells all the time: a cell that fills up grows with
-            // room to spare, so the first bodies to pass a full cell do not reallocate it.
-            if (v.size() == v.capacity()) v.reserve(2 * v.size() + kCellHeadroom);
-            v.push_back(id);
-        }
+        for (int z = r.z0; z <= r.z1; ++z) CellFor(x, z).Add(id);
 }
 
 void PhysicsGrid::Ready() {
@@ -110,7 +126,7 @@ void PhysicsGrid::Ready() {
     for (int x = extent.x0; x <= extent.x1; ++x)
         for (int z = extent.z0; z <= extent.z1; ++z, ++i) {
             Cell& c = CellFor(x, z);
-            if (c.ids.capacity() == 0) c.ids.reserve(kCellHeadroom);
+            c.Reserve(static_cast<std::uint32_t>(kCellHeadroom));
             made[i] = static_cast<std::uint32_t>(&c - cells_.data());
         }
     ready_ = extent;
@@ -119,7 +135,7 @@ void PhysicsGrid::Ready() {
 
 void PhysicsGrid::Remove(std::uint32_t id, const CellRange& r) {
     for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z) Erase(CellFor(x, z).ids, id);
+        for (int z = r.z0; z <= r.z1; ++z) CellFor(x, z).Erase(id);
 }
 
 void PhysicsGrid::InsertTrigger(std::uint32_t id, const CellRange& r) {

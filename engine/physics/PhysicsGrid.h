@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/Bounds.h"
@@ -53,10 +54,32 @@ public:
         return r;
     }
     static constexpr std::uint32_t kNone = ~0u;
-    struct Cell {
-        std::vector<std::uint32_t> ids;
+    // A cell's ids in the order they were added (a removal moves the last into the gap). A
+    // cell of up to kInline ids keeps them in its own record, one cache line with the count,
+    // so that a walk over it reads that line only; a fuller one keeps them all on the heap.
+    struct alignas(64) Cell {
+        static constexpr std::uint32_t kInline = 11;
+        std::uint32_t size() const { return count; }
+        const std::uint32_t* data() const { return count > kInline ? more.get() : first; }
+        // f(id) for each id in order; false as soon as f returns false.
+        template <class F> bool Each(F&& f) const {
+            // The bounds in locals: f's writes could otherwise be the count's.
+            for (const std::uint32_t *id = data(), *end = id + count; id != end; ++id)
+                if (!f(*id)) return false;
+            return true;
+        }
+        void Add(std::uint32_t id);
+        void Erase(std::uint32_t id);
+        // Room for n ids without allocating.
+        void Reserve(std::uint32_t n);
+
+        std::uint32_t count = 0;
         std::uint32_t triggers = kNone;  // first of its trigger nodes
+        std::unique_ptr<std::uint32_t[]> more;
+        std::uint32_t moreCapacity = 0;
+        std::uint32_t first[kInline];
     };
+    static_assert(sizeof(Cell) == 64, "a cell is one cache line");
     void Insert(std::uint32_t id, const CellRange& r);
     void Remove(std::uint32_t id, const CellRange& r);
     // The trigger list of cells already holding id (Insert first).
@@ -88,7 +111,6 @@ private:
     static constexpr std::size_t kCellHeadroom = 16;
     static std::int64_t Key(int x, int z) { return (std::int64_t(x) << 32) | std::uint32_t(z); }
     Cell& CellFor(int x, int z);
-    static void Erase(std::vector<std::uint32_t>& v, std::uint32_t id);
     // Trigger lists are linked through one pool of nodes, so that triggers moving about the
     // grid reuse nodes instead of growing a list per cell.
     struct Node {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "engine/physics/PhysicsGrid.h"
 #include "engine/physics/Shape.h"
@@ -160,3 +161,43 @@ TEST(ShapeTest, SegmentNearestBoxCases) {
 }
 
 }  // namespace
+
+// A cell lists its ids in the order they came, a removal moving the last into the gap, whether
+// they sit in the cell's own record or past it; cells made ahead and cells made on entry alike,
+// through growing past the record's room and shrinking back into it.
+TEST(ShapeTest, GridCellsKeepTheirIdsInOrderAcrossTheirRoom) {
+    oc::PhysicsGrid grid(16.0f);
+    const oc::PhysicsGrid::CellRange ahead{0, 0, 0, 0}, beyond{40, 40, 40, 40};
+    grid.Insert(1000, oc::PhysicsGrid::CellRange{0, 0, 3, 3});
+    grid.Ready();
+    grid.Remove(1000, oc::PhysicsGrid::CellRange{0, 0, 3, 3});
+    std::vector<std::uint32_t> model[2];
+    const oc::PhysicsGrid::CellRange ranges[2] = {ahead, beyond};
+    auto listed = [&](const oc::PhysicsGrid::CellRange& r) {
+        std::vector<std::uint32_t> ids;
+        const oc::PhysicsGrid::Cell* cell = grid.CellAt(r.x0, r.z0);
+        if (cell) cell->Each([&](std::uint32_t id) { return ids.push_back(id), true; });
+        return ids;
+    };
+    std::mt19937 rng(11);
+    std::uint32_t next = 0;
+    for (int step = 0; step < 4'000; ++step) {
+        const int c = static_cast<int>(rng() % 2);
+        std::vector<std::uint32_t>& m = model[c];
+        // Swings between empty and about 60 ids, so the lists cross the record's room often.
+        const bool add = m.empty() || (step / 300 % 2 == 0 ? rng() % 4 != 0 : rng() % 4 == 0);
+        if (add) {
+            grid.Insert(next, ranges[c]);
+            m.push_back(next++);
+        } else {
+            const std::size_t at = rng() % m.size();
+            grid.Remove(m[at], ranges[c]);
+            m[at] = m.back();
+            m.pop_back();
+        }
+        ASSERT_EQ(listed(ranges[c]), m) << "step " << step;
+        ASSERT_EQ(grid.CellAt(ranges[c].x0, ranges[c].z0)->size(), m.size());
+    }
+    EXPECT_EQ(listed(ahead), model[0]);
+    EXPECT_EQ(listed(beyond), model[1]);
+}
