@@ -77,7 +77,7 @@ void PhysicsGrid::Grow() {
 
 void PhysicsGrid::Cell::Reserve(std::uint32_t n) {
     if (n <= kInline || n <= moreCapacity) return;
-    auto grown = std::make_unique<std::uint32_t[]>(n);
+    auto grown = std::make_unique_for_overwrite<std::uint32_t[]>(n);
     if (count > kInline) std::copy(more.get(), more.get() + count, grown.get());
     more = std::move(grown);
     moreCapacity = n;
