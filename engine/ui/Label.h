@@ -26,6 +26,8 @@ public:
     // Copied into the label's own buffer, which is kept: a counter that changes every second
     // allocates nothing once its longest text has been shown.
     void SetText(std::string_view text) { text_.assign(text); }
+    // Makes room for a text of n characters ahead, for a label whose longest text is known.
+    void ReserveText(std::size_t n) { text_.reserve(n); }
     // The text with every <...> tag removed (all of it as is when richText is off).
     std::string PlainText() const;
 

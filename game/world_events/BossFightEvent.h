@@ -13,6 +13,7 @@
 // each controller's enabled state afterwards (the vehicle camera only when neither of the
 // other two was on).
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/TypeRegistry.h"
@@ -55,6 +56,9 @@ public:
 
     // Looks for a free spot near the player (position only gives the direction) and starts the
     // cut-scene there; with every try blocked, or no player, nothing happens.
+    std::size_t LongestAnnouncement() const override {
+        return std::max(announcement.size(), defeatAnnouncement.size());
+    }
     void Activate(const oc::Vec3& position) override;
     // Does nothing: the bosses live on by themselves.
     void Deactivate() override {}

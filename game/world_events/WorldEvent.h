@@ -16,6 +16,9 @@ public:
 
     static void DeclareFields(oc::Fields<WorldEvent>& f) { f.Add("announcement", &WorldEvent::announcement); }
 
+    // The longest text this event shows on the HUD banner.
+    virtual std::size_t LongestAnnouncement() const { return announcement.size(); }
+
     // Places and starts the event at a world point (the scheduler passes height 0).
     virtual void Activate(const oc::Vec3& position) = 0;
     // Ends the event and hides its object.

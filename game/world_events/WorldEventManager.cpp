@@ -1,9 +1,12 @@
 #include "game/world_events/WorldEventManager.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Label.h"
 #include "game/core/ExtraStageManager.h"
 #include "game/core/UIControl.h"
 #include "game/world_events/WorldEvent.h"
@@ -21,6 +24,7 @@ void WorldEventManager::DeclareFields(oc::Fields<WorldEventManager>& f) {
 void WorldEventManager::OnStart() {
     // Summed now rather than at the first random draw; listedCount() reads the same either way.
     worldEvents.Init();
+    ReserveAnnouncerText();
     eventWait = oc::WaitSeconds(eventDelay);
     eventTime = engine().time().time() + DrawInterval();
     if (worldEvents.empty()) oc::Log::Info("WorldEventManager on {}: no world events listed, none will happen", object().name());
@@ -31,6 +35,20 @@ void WorldEventManager::OnUpdate() {
     if (eventTime >= now || worldEvents.empty()) return;
     eventTime = now + DrawInterval() + eventDelay;
     StartRoutine(WaitStartEvent());
+}
+
+void WorldEventManager::ReserveAnnouncerText() {
+    // The banner's label keeps its buffer; sized for the longest announcement now, showing one
+    // mid-play does not allocate.
+    if (!ExtraStageManager::HaveInstance()) return;
+    ExtraStageManager* stage = ExtraStageManager::Instance();
+    if (!stage->UIControl || !stage->UIControl->worldEventAnnouncer) return;
+    oc::Label* label = stage->UIControl->worldEventAnnouncer->messageDisplay.get();
+    if (!label) return;
+    std::size_t longest = 0;
+    for (const auto& entry : worldEvents.items)
+        if (entry.item) longest = std::max(longest, entry.item->LongestAnnouncement());
+    label->ReserveText(longest);
 }
 
 float WorldEventManager::DrawInterval() const { return engine().random().Range(eventInterval.x, eventInterval.y); }

@@ -40,4 +40,5 @@ private:
     oc::Routine WaitStartEvent();
     WorldEvent* PickEvent();
     float DrawInterval() const;
+    void ReserveAnnouncerText();
 };
