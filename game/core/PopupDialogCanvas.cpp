@@ -31,7 +31,8 @@ void PopupDialogCanvas::Show(const std::string& txt) {
     isShow = true;
     if (text) text->SetText(txt);
     object().SetActive(true);
-    ScreenManager::Instance()->Open({kScreenName, &object(), false, {{"close", btnClose}}});
+    ScreenManager* screens = ScreenManager::Instance();
+    screens->Open({kScreenName, &object(), false, screens->AnswerList({{"close", btnClose}})});
 }
 
 void PopupDialogCanvas::Hide() {

@@ -97,6 +97,12 @@ std::vector<ScreenManager::Answer> ScreenManager::AnswerList() {
     return list;
 }
 
+std::vector<ScreenManager::Answer> ScreenManager::AnswerList(std::initializer_list<Answer> answers) {
+    std::vector<Answer> list = AnswerList();
+    list.insert(list.end(), answers);
+    return list;
+}
+
 void ScreenManager::KeepAnswerList(std::vector<Answer>& answers) {
     if (answers.capacity() == 0 || answerLists_.size() >= kKeptAnswerLists) return;
     answers.clear();

@@ -27,6 +27,7 @@
 //   if (auto top = screens->Top()) for (auto& a : top->answers) ... a.button ...
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,8 @@ public:
     // An empty answer list with the storage a closed screen's answers left behind: building a
     // screen's answers in it allocates nothing once screens have come and gone.
     std::vector<Answer> AnswerList();
+    // The same list holding `answers`.
+    std::vector<Answer> AnswerList(std::initializer_list<Answer> answers);
     // Closes the named screen; a name that is not open is ignored.
     void Close(std::string_view name);
     bool IsOpen(std::string_view name) const;

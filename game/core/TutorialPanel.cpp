@@ -21,7 +21,8 @@ void TutorialPanel::OnUpdate() {
 
 void TutorialPanel::OnEnable() {
     // Play waits under the card until it is dismissed; its own card is the way on.
-    ScreenManager::Instance()->Open({object().name(), &object(), true, {{"continue", GetComponentInChildren<oc::Button>(true)}}});
+    ScreenManager* screens = ScreenManager::Instance();
+    screens->Open({object().name(), &object(), true, screens->AnswerList({{"continue", GetComponentInChildren<oc::Button>(true)}})});
 }
 
 void TutorialPanel::OnDisable() {

@@ -98,7 +98,8 @@ void DeadUI::ShowReviveWindow() {
     if (oc::Object* w = reviveWindow.get()) {
         w->SetActive(true);
         // Play goes on behind it (the ring runs on real time); giving up is always possible.
-        ScreenManager::Instance()->Open({kScreenName, w, false, {{"giveUp", cancelBtn}, {"revive", reviveBtn}}});
+        ScreenManager* screens = ScreenManager::Instance();
+        screens->Open({kScreenName, w, false, screens->AnswerList({{"giveUp", cancelBtn}, {"revive", reviveBtn}})});
     }
     reviveTween.Kill();
     oc::Object* offer = reviveBtn && reviveBtn->transform().parent() ? &reviveBtn->transform().parent()->object() : nullptr;

@@ -1,5 +1,7 @@
 #include "game/progression/CharacterTrialUI.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/tween/TweenAnimation.h"
@@ -40,6 +42,10 @@ void CharacterTrialUI::OnDestroy() {
 }
 
 void CharacterTrialUI::OnStart() {
+    // The draws' lists are kept between showings: a showing allocates nothing for them.
+    if (ExtraResourceManager::HaveInstance())
+        drawnModels_.reserve(ExtraResourceManager::Instance()->characterModels.size());
+    positions_.reserve(std::max(drawnModels_.capacity(), weaponOptions.size()));
     if (cancelBtn) {
         cancelBtn->onClick.Subscribe([] { ClickSound::PlayClick(); });
         cancelBtn->onClick.Subscribe(this, &CharacterTrialUI::Cancel);
@@ -80,21 +86,24 @@ void CharacterTrialUI::ShowNow(bool ads) {
     if (selectionUI) selectionUI->SetActive(true);
     StopRoutine(reveal_);
     reveal_ = StartRoutine(RevealCancel());
-    ScreenManager::Screen screen{kScreenName, selectionUI, true, {{"cancel", cancelBtn}}};
+    ScreenManager* screens = ScreenManager::Instance();
+    ScreenManager::Screen screen{kScreenName, selectionUI, true, screens->AnswerList({{"cancel", cancelBtn}})};
     for (const auto& item : trialOptions)
         if (item) screen.answers.push_back({"character", item->selectBtn});
     for (const auto& item : weaponTrialOptions)
         if (item) screen.answers.push_back({"weapon", item->selectBtn});
-    ScreenManager::Instance()->Open(std::move(screen));
+    screens->Open(std::move(screen));
 }
 
 void CharacterTrialUI::DrawCharacters() {
     ExtraResourceManager* registry = ExtraResourceManager::Instance();
     ExtraDataManager* profile = ExtraDataManager::Instance();
     if (!registry || !profile) return;
-    std::vector<CharacterModelInfo*> all;
+    std::vector<CharacterModelInfo*>& all = drawnModels_;
+    all.clear();
     for (const auto& [id, model] : registry->characterModels) all.push_back(model);
-    std::vector<int> positions;
+    std::vector<int>& positions = positions_;
+    positions.clear();
     for (int i = 0; i < static_cast<int>(all.size()); ++i) positions.push_back(i);
     for (auto& item : trialOptions) {
         if (!item) continue;
@@ -113,7 +122,8 @@ void CharacterTrialUI::DrawCharacters() {
 }
 
 void CharacterTrialUI::DrawWeapons() {
-    std::vector<int> positions;
+    std::vector<int>& positions = positions_;
+    positions.clear();
     for (int i = 0; i < static_cast<int>(weaponOptions.size()); ++i) positions.push_back(i);
     for (auto& item : weaponTrialOptions) {
         if (!item || positions.empty()) continue;

@@ -14,6 +14,7 @@ namespace oc {
 class Button;
 class TweenAnimation;
 }  // namespace oc
+class CharacterModelInfo;
 class CharacterTrialItem;
 class WeaponTrialItem;
 
@@ -59,4 +60,6 @@ private:
     void DrawCharacters();
     void DrawWeapons();
     oc::RoutineHandle reveal_;
+    std::vector<CharacterModelInfo*> drawnModels_;
+    std::vector<int> positions_;
 };

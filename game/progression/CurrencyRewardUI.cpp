@@ -42,7 +42,8 @@ void CurrencyRewardUI::OnCreate() {
 void CurrencyRewardUI::Show() {
     showing_ = true;
     object().SetActive(true);
-    ScreenManager::Instance()->Open({ScreenName(), &object(), true, {{"decline", declineBtn}, {"accept", acceptBtn}}});
+    ScreenManager* screens = ScreenManager::Instance();
+    screens->Open({ScreenName(), &object(), true, screens->AnswerList({{"decline", declineBtn}, {"accept", acceptBtn}})});
 }
 
 std::string CurrencyRewardUI::ScreenName() const { return "CurrencyReward." + counter; }

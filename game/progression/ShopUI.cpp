@@ -36,7 +36,8 @@ void ShopUI::OnStart() { Close(); }
 void ShopUI::Open() {
     object().SetActive(true);
     // Play goes on behind the shop; the close button and the backdrop are the ways out.
-    ScreenManager::Instance()->Open({kScreenName, &object(), false, {{"close", closeBtn}, {"close", background}}});
+    ScreenManager* screens = ScreenManager::Instance();
+    screens->Open({kScreenName, &object(), false, screens->AnswerList({{"close", closeBtn}, {"close", background}})});
 }
 
 void ShopUI::Close() {

@@ -47,7 +47,8 @@ void InterReward::Show() {
     if (AdsUIControl* pacing = AdsUIControl::Instance()) pacing->ResetTimer(true);
     showing_ = true;
     object().SetActive(true);
-    ScreenManager::Instance()->Open({kScreenName, &object(), true, {{"decline", declineBtn}, {"accept", acceptBtn}}});
+    ScreenManager* screens = ScreenManager::Instance();
+    screens->Open({kScreenName, &object(), true, screens->AnswerList({{"decline", declineBtn}, {"accept", acceptBtn}})});
     if (amountDisplay) {
         amountDisplay->SetText("0");
         const oc::Ref<oc::Label> label = amountDisplay;

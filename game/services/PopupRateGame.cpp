@@ -55,9 +55,10 @@ void PopupRateGame::Show() {
     if (btnConfirm) btnConfirm->object().SetActive(false);
     // A pop-up shown again can always be closed.
     if (btnNoThanks) btnNoThanks->object().SetActive(true);
-    ScreenManager::Screen screen{"RateGame", &object(), false, {{"noThanks", btnNoThanks}, {"confirm", btnConfirm}}};
+    ScreenManager* screens = ScreenManager::Instance();
+    ScreenManager::Screen screen{"RateGame", &object(), false, screens->AnswerList({{"noThanks", btnNoThanks}, {"confirm", btnConfirm}})};
     for (const auto& b : listBtnStar) screen.answers.push_back({"star", b});
-    ScreenManager::Instance()->Open(std::move(screen));
+    screens->Open(std::move(screen));
 }
 
 void PopupRateGame::Hide() {
